@@ -1,0 +1,10 @@
+#include "ads/AdManager.h"
+
+namespace kick {
+
+void AdManager::InsterstitialGoster() {
+  AdManager* m = instance.get();
+  if (!m) return;
+}
+
+}  // namespace kick

@@ -1,0 +1,100 @@
+#include "app/app.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+
+#include "platform/headless/harness.h"
+#include "platform/headless/script.h"
+#include "platform/store/save_store.h"
+#include "scenes/scenes.h"
+
+#ifdef KICKABOUT_HAS_SDL
+#include "platform/sdl/desktop.h"
+#endif
+
+namespace kick {
+
+int parseOptions(int argc, char** argv, AppOptions& o) {
+  CLI::App app{"Kickabout: a side-on football game"};
+  app.add_flag("--headless", o.headless, "Run without a window, on the virtual clock");
+  app.add_flag("--offscreen", o.offscreen, "Draw offscreen on the virtual clock (screenshots)");
+  app.add_flag("--window", o.window, "Run a script in a real window");
+  app.add_option("--script", o.script, "Run automation commands from FILE (- for standard input)");
+  auto* seed = app.add_option("--seed", o.seed, "Seed of the random source (reproducible runs)");
+  app.add_option("--fps", o.fps, "Frames per second of the virtual clock")->check(CLI::Range(1.0, 1000.0));
+  auto* save = app.add_option("--save", o.savePath, "Save file (default: the user's data folder)");
+  app.add_flag("--memory", o.memory, "Keep the save in memory only")->excludes(save);
+  app.add_option("--scene", o.scene, "First scene (default: position 0 of the scene list)");
+  app.add_option("--width", o.screenWidth, "Screen width in pixels")->check(CLI::Range(100, 10000));
+  app.add_option("--height", o.screenHeight, "Screen height in pixels")->check(CLI::Range(100, 10000));
+  app.add_flag("--autoplay", o.autoplay, "A bot plays the human's side");
+  app.add_option("--matches", o.matches, "Matches to play with --autoplay")->check(CLI::Range(1, 100000));
+  app.add_flag("--season", o.season, "With --autoplay: play a whole season from the main menu");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  o.seedGiven = seed->count() > 0;
+  if (!o.seedGiven)
+    o.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  // Scripts and bots run on a throwaway save unless a file is named.
+  if ((!o.script.empty() || o.autoplay) && o.savePath.empty()) o.memory = true;
+  return -1;
+}
+
+std::unique_ptr<Engine> makeEngine(const AppOptions& o) {
+  EngineConfig config;
+  config.seed = o.seed;
+  config.screenWidth = o.screenWidth;
+  config.screenHeight = o.screenHeight;
+  auto engine = std::make_unique<Engine>(config);
+  if (!o.memory) engine->setStore(openSaveFile(o.savePath.empty() ? defaultSavePath() : o.savePath, engine->log()));
+  registerGame(*engine);
+  return engine;
+}
+
+namespace {
+int runHeadless(const AppOptions& o) {
+  auto engine = makeEngine(o);
+  Harness harness(*engine, o.fps);
+  const std::string first = o.scene.empty() ? engine->sceneList().front() : o.scene;
+  if (engine->sceneIndex(first) < 0) {
+    std::cerr << "kickabout: there is no scene named \"" << first << "\"\n";
+    return 2;
+  }
+  engine->loadSceneNow(first);
+  if (o.script.empty()) {
+    std::cerr << "kickabout: --headless needs --script FILE or --autoplay\n";
+    return 2;
+  }
+  ScriptRunner runner(harness, std::cout);
+  int errors;
+  if (o.script == "-") {
+    errors = runner.run(std::cin);
+  } else {
+    std::ifstream in(o.script);
+    if (!in) {
+      std::cerr << "kickabout: cannot read script " << o.script << "\n";
+      return 2;
+    }
+    errors = runner.run(in);
+  }
+  return errors == 0 ? 0 : 1;
+}
+}  // namespace
+
+int runApp(const AppOptions& o) {
+  if (o.headless) return runHeadless(o);
+#ifdef KICKABOUT_HAS_SDL
+  return runDesktop(o);
+#else
+  std::cerr << "kickabout: this build has no window; run with --headless\n";
+  return 2;
+#endif
+}
+
+}  // namespace kick

@@ -1,0 +1,36 @@
+#pragma once
+// The game's start: command line, store, services, front end.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+
+namespace kick {
+
+struct AppOptions {
+  bool headless = false;
+  bool offscreen = false;
+  bool window = false;
+  std::string script;       // a file, or "-" for standard input
+  std::uint64_t seed = 0;   // 0: seeded from the clock
+  bool seedGiven = false;
+  double fps = 60;
+  std::string savePath;
+  bool memory = false;
+  std::string scene;
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  bool autoplay = false;
+  int matches = 1;
+  bool season = false;
+};
+
+// Parses the command line; returns an exit code >= 0 when the app should stop at once.
+int parseOptions(int argc, char** argv, AppOptions& options);
+// A ready engine: scenes and prefabs registered, the store opened, the first scene not loaded.
+std::unique_ptr<Engine> makeEngine(const AppOptions& options);
+// Runs the game as the options say; returns the process exit code.
+int runApp(const AppOptions& options);
+
+}  // namespace kick

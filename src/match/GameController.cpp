@@ -1,0 +1,140 @@
+#include "match/GameController.h"
+
+#include <sstream>
+
+#include "match/Ball.h"
+#include "menus/Menu.h"
+#include "platform/physics/physics.h"
+#include "platform/store/save_store.h"
+#include "season/SetupScoreWC.h"
+#include "state/UITeam.h"
+#include "state/keys.h"
+
+namespace kick {
+
+namespace {
+constexpr float kMatchSeconds = 90;
+constexpr Vec3 kAIRestart{-5, 0, 0};
+constexpr Vec3 kPlayerRestart{5, 0, 0};
+constexpr Vec2 kRestartPush{100, 200};
+constexpr int kLastMatchday = 34;
+
+// The clock only ever holds whole numbers, shown without a decimal point.
+std::string clockText(float t) {
+  std::ostringstream s;
+  s << t;
+  return s.str();
+}
+}  // namespace
+
+void GameController::onCreate() {
+  if (!instance) instance = this;
+}
+
+void GameController::onStart() {
+  if (time().timeScale() == 0) time().setTimeScale(1);  // a match left while paused
+  number_GoalsLeft = 0;
+  number_GoalsRight = 0;
+  timeMatch = kMatchSeconds;
+  _ball = engine().findWithTag("Ball");
+  _player = engine().findWithTag("Player");
+  _AI = engine().findWithTag("AI");
+
+  if (UITeam* teams = UITeam::instance.get()) {
+    SaveStore& s = store();
+    if (flagLeft) flagLeft->sprite = teams->flagOf(s.getInt(keys::valueAI, 1));
+    if (flagRight) flagRight->sprite = teams->flagOf(s.getInt(keys::valuePlayer, 1));
+    if (nameLeft) nameLeft->text = teams->nameOf(s.getInt(keys::valueAI, 1));
+    if (nameRight) nameRight->text = teams->nameOf(s.getInt(keys::valuePlayer, 1));
+    if (bodyPlayer) bodyPlayer->sprite = teams->bodyOf(s.getInt(keys::valuePlayer, 1));
+    const int shoePlayerPick = random().range(0, 3);
+    if (shoePlayer) shoePlayer->sprite = teams->shoeOf(shoePlayerPick);
+    if (headAI) headAI->sprite = teams->headOf(s.getInt(keys::valueAI, 1));
+    if (bodyAI) bodyAI->sprite = teams->bodyOf(s.getInt(keys::valueAI, 1));
+    const int shoeAIPick = random().range(0, 3);
+    if (shoeAI) shoeAI->sprite = teams->shoeOf(shoeAIPick);
+  } else {
+    log().line("match: the team catalogue is missing; sides are not dressed");
+  }
+
+  startSequence(BegintMatch());
+
+  if (Menu::mode == Menu::WORLDCUP) {
+    const int stage = store().getInt(keys::matchStageWC, 0) + 1;
+    store().setInt(keys::matchStageWC, stage);
+    if (stage <= kLastMatchday) {
+      if (SetupScoreWC* sim = SetupScoreWC::instance.get()) sim->SetupScoreGroupStage();
+      else log().line("match: no season simulator in this scene; the other results of the matchday stay open");
+    }
+  }
+}
+
+void GameController::onFrame() {
+  if (txt_GoalsLeft) txt_GoalsLeft->text = std::to_string(number_GoalsLeft);
+  if (txt_GoalsRight) txt_GoalsRight->text = std::to_string(number_GoalsRight);
+  if (txt_MatchTime) txt_MatchTime->text = clockText(timeMatch);
+}
+
+void GameController::createWhistle() {
+  if (!_ball) return;
+  if (Ball* ball = _ball->get<Ball>()) engine().instantiate(ball->dudukSesi, {0, 0, 0});
+}
+
+Sequence GameController::BegintMatch() {
+  createWhistle();  // kickoff
+  for (;;) {
+    co_await waitSeconds(1);
+    if (timeMatch > 0) {
+      timeMatch -= 1;
+      continue;
+    }
+    EndMatch = true;
+    startSequence(WaitEndGame());
+    createWhistle();  // final whistle
+    co_return;
+  }
+}
+
+void GameController::ContinueMatch(bool winPlayer) { startSequence(WaitContinueMatch(winPlayer)); }
+
+Sequence GameController::WaitContinueMatch(bool winPlayer) {
+  co_await waitSeconds(2);
+  isScore = false;
+  if (EndMatch) co_return;
+  if (_ball) {
+    _ball->setPosition({0, 0, 0});
+    if (auto* rb = _ball->body()) rb->setVelocity({0, 0});
+  }
+  if (_AI) _AI->setPosition(kAIRestart);
+  if (_player) _player->setPosition(kPlayerRestart);
+  if (_ball)
+    if (auto* rb = _ball->body())
+      rb->addForce(winPlayer ? kRestartPush : Vec2{-kRestartPush.x, kRestartPush.y}, ForceMode::Force);
+}
+
+Sequence GameController::WaitEndGame() {
+  co_await waitSeconds(1);
+  engine().loadScene("EndGame");
+}
+
+void GameController::ButtonPause() {
+  if (panelPause) panelPause->setActive(true);
+  time().setTimeScale(0);
+}
+
+void GameController::ButtonResume() {
+  if (panelPause) panelPause->setActive(false);
+  time().setTimeScale(1);
+}
+
+void GameController::ButtonLose() {
+  number_GoalsLeft = 3;
+  number_GoalsRight = 0;
+  timeMatch = 0;
+  if (panelPause) panelPause->setActive(false);
+  time().setTimeScale(1);
+  startSequence(WaitEndGame());
+  createWhistle();
+}
+
+}  // namespace kick

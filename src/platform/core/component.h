@@ -1,0 +1,73 @@
+#pragma once
+// Components live on game objects. Behaviours are components with hooks the engine calls:
+//   onCreate (right after the object is built), onEnable, onStart (once, before the first frame),
+//   onFrame, onPhysicsStep, onTriggerBegin/End, onCollisionBegin, onDisable, onAppPause.
+// docs/architecture.md gives the order; tests/engine_lifecycle_test.cpp pins it down.
+#include <functional>
+#include <string_view>
+
+#include "platform/core/sequence.h"
+
+namespace kick {
+
+class Engine;
+class GameObject;
+class Collider2D;
+class Time;
+class Random;
+class Log;
+class SaveStore;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  // The object this component lives on; valid for the component's whole life.
+  GameObject& gameObject() const { return *owner_; }
+  Engine& engine() const;
+
+ private:
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+};
+
+class Behaviour : public Component {
+ public:
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onStart() {}
+  virtual void onFrame() {}
+  virtual void onPhysicsStep() {}
+  virtual void onTriggerBegin(Collider2D& /*other*/) {}
+  virtual void onTriggerEnd(Collider2D& /*other*/) {}
+  virtual void onCollisionBegin(Collider2D& /*other*/) {}
+  virtual void onDisable() {}
+  // The app goes to (true) or returns from (false) the background.
+  virtual void onAppPause(bool /*paused*/) {}
+
+  // Starts a timed sequence owned by this behaviour; it runs at once up to its first wait.
+  SequenceHandle startSequence(Sequence s);
+  // Stops a sequence; a stopped or ended one is left alone. The handle is cleared.
+  void stopSequence(SequenceHandle& h);
+
+  // Waits: n seconds of scaled game time, n seconds of real time, the next frame, a condition.
+  static WaitAwaiter waitSeconds(double seconds);
+  static WaitAwaiter waitRealSeconds(double seconds);
+  static WaitAwaiter nextFrame();
+  static WaitAwaiter waitUntil(std::function<bool()> condition);
+
+  Time& time() const;
+  Random& random() const;
+  Log& log() const;
+  SaveStore& store() const;
+
+  bool started() const { return started_; }
+  bool created() const { return created_; }
+
+ private:
+  friend class Engine;
+  bool created_ = false;
+  bool started_ = false;
+  bool enableNotified_ = false;
+};
+
+}  // namespace kick

@@ -1,0 +1,268 @@
+#pragma once
+// The engine: objects, scenes, prefabs, the frame loop, clocks, sequences, input and services.
+// One frame is one call of tick(); a front end (headless, desktop, browser) only calls tick()
+// with the measured or virtual frame time and draws in between.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/sequence.h"
+#include "platform/core/time.h"
+
+namespace kick {
+
+class PhysicsWorld;
+class SaveStore;
+class Services;
+
+using SceneBuilder = std::function<void(Engine&)>;
+using PrefabRecipe = std::function<void(Engine&, GameObject& root)>;
+
+// A named recipe that builds an object; copies are made with Engine::instantiate.
+struct Prefab {
+  std::string name;
+  bool valid() const { return !name.empty(); }
+};
+
+struct EngineConfig {
+  std::uint64_t seed = 1;
+  int screenWidth = 800;
+  int screenHeight = 480;
+  bool quietLog = false;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this process; checked handles resolve through it.
+  static Engine* current();
+  std::uint64_t serial() const { return serial_; }
+
+  // --- scenes -------------------------------------------------------------------------------
+  // Appends a scene to the scene list; its position is its build index.
+  void registerScene(std::string name, SceneBuilder builder);
+  // Loads a scene at the end of this frame (by name or by position in the scene list).
+  // An unknown name or position logs one line and keeps the current scene.
+  void loadScene(std::string_view name);
+  void loadScene(int index);
+  // Starts loading in the background; the switch comes a frame or more later.
+  void loadSceneInBackground(std::string_view name);
+  // Builds a scene now, outside any frame (start-up and tests).
+  void loadSceneNow(std::string_view name);
+  const std::string& sceneName() const { return sceneName_; }
+  int sceneIndex(std::string_view name) const;
+  const std::vector<std::string>& sceneList() const { return sceneNames_; }
+  // Scene loads completed so far (tests and scripts watch it).
+  int scenesLoaded() const { return scenesLoaded_; }
+
+  // --- prefabs and objects ------------------------------------------------------------------
+  void registerPrefab(std::string name, PrefabRecipe recipe);
+  Prefab prefab(std::string_view name) const;
+  // Builds a copy of a prefab at a position; its created hooks run before this returns.
+  GameObject* instantiate(const Prefab& prefab, Vec3 position, float rotation = 0);
+  // Creates an empty object in the loaded scene (under parent when given).
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // The live object behind an id, or nullptr when it is gone or being destroyed.
+  GameObject* get(ObjectId id) const;
+  // Destroys an object and what it holds at the end of the frame; it is dead to lookups at once.
+  void destroy(GameObject& object);
+  // The object (a root) survives scene loads.
+  void keepAcrossLoads(GameObject& object);
+
+  // Lookups among active objects, in creation order.
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  GameObject* find(std::string_view name) const;
+  // Lookups that also see hidden objects (scripts and tests address panels by name).
+  GameObject* findAnyNamed(std::string_view name) const;
+  std::vector<GameObject*> findAllNamedOrTagged(std::string_view nameOrTag) const;
+  // First live component of type T on an active object.
+  template <class T>
+  T* findObjectOfType() const {
+    for (auto* o : liveObjects())
+      if (o->activeInHierarchy())
+        if (auto* c = o->get<T>()) return c;
+    return nullptr;
+  }
+  // Every live object in creation order (hidden ones included).
+  std::vector<GameObject*> liveObjects() const;
+
+  // --- build batches: hooks of objects built inside run when the outermost batch ends -------
+  void beginBuild();
+  void endBuild();
+
+  // --- the frame ------------------------------------------------------------------------------
+  // Runs one frame of the given length in seconds (capped at 1/3 s on the game clock).
+  void tick(double frameSeconds);
+  // Called in each frame after the sequences, before the end of the frame (drawing).
+  std::function<void(Engine&)> onDraw;
+  // Work handed over to the start of the next frame (for services calling from elsewhere).
+  void postToNextFrame(std::function<void()> work);
+
+  // --- input: buttons are pressed through these, by front ends and scripts alike -----------
+  void pointerDown(ObjectId button);
+  void pointerUp(ObjectId button);      // release over the button: a click when it was pressed
+  void pointerCancel(ObjectId button);  // pointer left the button: release without a click
+
+  // The app goes to (true) or returns from (false) the background.
+  void setAppPaused(bool paused);
+
+  // --- services -------------------------------------------------------------------------------
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Log& log() { return log_; }
+  SaveStore& store() { return *store_; }
+  void setStore(std::unique_ptr<SaveStore> store);
+  PhysicsWorld& physics() { return *physics_; }
+  Services& services() { return *services_; }
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void setScreenSize(int w, int h) {
+    screenWidth_ = w;
+    screenHeight_ = h;
+  }
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // --- sequences (used through Behaviour) ---------------------------------------------------
+  SequenceHandle startSequence(Behaviour& owner, Sequence s);
+  void stopSequence(SequenceHandle h);
+  bool sequenceRunning(SequenceHandle h) const;
+  int runningSequences() const;
+
+ private:
+  friend class GameObject;
+  struct Slot {
+    std::uint32_t generation = 1;
+    std::unique_ptr<GameObject> object;
+  };
+  struct SeqSlot {
+    std::uint32_t generation = 1;
+    Sequence::Handle handle{};
+    ObjectId owner{};
+    bool running = false;
+    bool stopRequested = false;
+  };
+  struct PointerEvent {
+    enum Kind { Down, Up, Cancel } kind;
+    ObjectId target;
+  };
+
+  GameObject& newObject(std::string name, GameObject* parent);
+  void buildScene(int index);
+  void runCreateHooks(GameObject& o);
+  void lateBehaviour(GameObject& o, Behaviour& b);
+  void onBecameActive(GameObject& o);
+  void onBecameInactive(GameObject& o);
+  void runPendingStarts();
+  void processInput();
+  void physicsPhase();
+  void framePhase();
+  void sequencePhase();
+  void endOfFrame();
+  void flushDestroyed();
+  void unloadScene();
+  void resume(std::uint32_t index);
+  void freeSequence(std::uint32_t index);
+  bool waitOver(const WaitState& w) const;
+
+  static inline std::uint64_t nextSerial_ = 1;
+  std::uint64_t serial_;
+  Time time_;
+  Random random_;
+  Log log_;
+  std::unique_ptr<SaveStore> store_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<Services> services_;
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<std::uint32_t> order_;  // live object slots in creation order
+  std::vector<ObjectId> pendingDestroy_;
+  std::vector<ObjectId> building_;
+  int buildDepth_ = 0;
+  std::vector<std::pair<ObjectId, Behaviour*>> pendingStart_;
+
+  std::vector<SeqSlot> sequences_;
+  std::vector<std::uint32_t> freeSequences_;
+
+  std::vector<std::string> sceneNames_;
+  std::vector<SceneBuilder> sceneBuilders_;
+  std::vector<std::pair<std::string, PrefabRecipe>> prefabs_;
+  std::string sceneName_;
+  std::optional<int> pendingScene_;
+  std::optional<int> backgroundScene_;
+  int backgroundFrames_ = 0;
+  int scenesLoaded_ = 0;
+
+  std::vector<PointerEvent> input_;
+  std::vector<std::function<void()>> nextFrameWork_;
+  double physicsAccumulator_ = 0;
+  int screenWidth_, screenHeight_;
+  bool quitRequested_ = false;
+  bool unloading_ = false;
+};
+
+// A checked handle to a component: finds "no live object" once its object is gone, or when the
+// engine that made it has been replaced (a process-wide static outliving a test's engine).
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* c) { *this = c; }  // NOLINT: implicit from a component pointer, as statics are assigned
+  Ref& operator=(T* c) {
+    if (c) {
+      id_ = c->gameObject().id();
+      serial_ = c->engine().serial();
+      ptr_ = c;
+    } else {
+      id_ = {};
+      serial_ = 0;
+      ptr_ = nullptr;
+    }
+    return *this;
+  }
+  // The live component, or nullptr.
+  T* get() const {
+    Engine* e = Engine::current();
+    if (!ptr_ || !e || e->serial() != serial_) return nullptr;
+    return e->get(id_) ? ptr_ : nullptr;
+  }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  void reset() { *this = nullptr; }
+
+ private:
+  ObjectId id_{};
+  std::uint64_t serial_ = 0;
+  T* ptr_ = nullptr;
+};
+
+// A checked handle to an object.
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+  ObjectRef(GameObject* o) { *this = o; }  // NOLINT
+  ObjectRef& operator=(GameObject* o);
+  GameObject* get() const;
+  GameObject* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+ private:
+  ObjectId id_{};
+  std::uint64_t serial_ = 0;
+};
+
+}  // namespace kick

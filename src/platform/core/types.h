@@ -1,0 +1,32 @@
+#pragma once
+// Small value types shared by the engine and the game.
+#include <cmath>
+
+namespace kick {
+
+struct Vec2 {
+  float x = 0, y = 0;
+  constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+  constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+  constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
+  constexpr bool operator==(const Vec2&) const = default;
+};
+
+struct Vec3 {
+  float x = 0, y = 0, z = 0;
+  constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+  constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+  constexpr bool operator==(const Vec3&) const = default;
+  constexpr Vec2 xy() const { return {x, y}; }
+};
+
+// Colour with components 0..1.
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  constexpr bool operator==(const Color&) const = default;
+};
+
+inline constexpr Color kWhite{1, 1, 1, 1};
+inline constexpr Color kGreen{0, 1, 0, 1};
+
+}  // namespace kick

@@ -1,0 +1,334 @@
+#include "platform/physics/physics.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "platform/core/engine.h"
+
+namespace kick {
+
+namespace {
+constexpr float kDegToRad = 0.017453292519943295f;
+constexpr float kRadToDeg = 57.29577951308232f;
+
+Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Rigidbody2D* bodyOf(b2Body* b) { return reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer); }
+}  // namespace
+
+// Records contacts while Box2D steps; nothing acts inside the solver.
+class PhysicsWorld::Listener final : public b2ContactListener {
+ public:
+  explicit Listener(PhysicsWorld& w) : w_(w) {}
+  void BeginContact(b2Contact* c) override { record(c, true); }
+  void EndContact(b2Contact* c) override { record(c, false); }
+  bool recording = true;
+
+ private:
+  void record(b2Contact* c, bool begin) {
+    if (!recording) return;
+    Collider2D* a = colliderOf(c->GetFixtureA());
+    Collider2D* b = colliderOf(c->GetFixtureB());
+    if (!a || !b) return;
+    const bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+    w_.events_.push_back({begin, trigger, a->gameObject().id(), b->gameObject().id(), a, b});
+  }
+  PhysicsWorld& w_;
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+  world_ = std::make_unique<b2World>(b2Vec2(0, -9.81f));
+  listener_ = std::make_unique<Listener>(*this);
+  world_->SetContactListener(listener_.get());
+  for (auto& m : masks_) m = 0xFFFF;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  listener_->recording = false;
+  world_.reset();
+}
+
+void PhysicsWorld::setGravity(Vec2 g) { world_->SetGravity(b2Vec2(g.x, g.y)); }
+Vec2 PhysicsWorld::gravity() const {
+  b2Vec2 g = world_->GetGravity();
+  return {g.x, g.y};
+}
+
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a > 15 || b < 0 || b > 15) return;
+  auto set = [&](int x, int y) {
+    if (collide) masks_[x] = static_cast<std::uint16_t>(masks_[x] | (1u << y));
+    else masks_[x] = static_cast<std::uint16_t>(masks_[x] & ~(1u << y));
+  };
+  set(a, b);
+  set(b, a);
+  refilterAll();
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+  if (a < 0 || a > 15 || b < 0 || b > 15) return false;
+  return (masks_[a] >> b) & 1u;
+}
+
+void PhysicsWorld::filterFor(Collider2D& c, std::uint16_t& category, std::uint16_t& mask) const {
+  int layer = c.gameObject().layer;
+  if (layer < 0 || layer > 15) layer = 0;
+  category = static_cast<std::uint16_t>(1u << layer);
+  mask = masks_[layer];
+}
+
+void PhysicsWorld::refilterAll() {
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      b2Filter filter = f->GetFilterData();
+      filterFor(*colliderOf(f), filter.categoryBits, filter.maskBits);
+      f->SetFilterData(filter);
+    }
+}
+
+void PhysicsWorld::attachObjects(const std::vector<ObjectId>& built) {
+  std::vector<Rigidbody2D*> fresh;
+  // Bodies first, so colliders on children find the body above them.
+  for (ObjectId id : built) {
+    GameObject* o = engine_.get(id);
+    if (!o || !o->body_ || o->body_->body_) continue;
+    Rigidbody2D& rb = *o->body_;
+    b2BodyDef def;
+    def.type = rb.type == BodyType::Static ? b2_staticBody
+                                           : (rb.type == BodyType::Kinematic ? b2_kinematicBody : b2_dynamicBody);
+    const Vec3 p = o->position();
+    def.position.Set(p.x, p.y);
+    def.angle = o->rotation() * kDegToRad;
+    def.gravityScale = rb.gravityScale;
+    def.fixedRotation = rb.fixedRotation;
+    def.linearDamping = rb.linearDamping;
+    def.allowSleep = false;  // a resting ball must still feel a one-step push
+    def.bullet = rb.type == BodyType::Dynamic;
+    def.linearVelocity.Set(rb.pendingVelocity_.x, rb.pendingVelocity_.y);
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
+    rb.body_ = world_->CreateBody(&def);
+    fresh.push_back(&rb);
+  }
+  for (ObjectId id : built) {
+    GameObject* o = engine_.get(id);
+    if (!o) continue;
+    for (auto& comp : o->components()) {
+      auto* c = dynamic_cast<Collider2D*>(comp.get());
+      if (!c || c->fixture_) continue;
+      GameObject* holder = o;
+      while (holder && !(holder->body_ && holder->body_->body_)) holder = holder->parent();
+      b2Body* body;
+      b2Vec2 local(0, 0);
+      float angle = 0;
+      const Vec3 scale = o->worldScale();
+      if (holder) {
+        body = holder->body_->body_;
+        c->attached_ = holder->body_;
+        const Vec3 d = o->position() - holder->position();
+        local.Set(d.x, d.y);
+      } else {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        const Vec3 p = o->position();
+        def.position.Set(p.x, p.y);
+        def.angle = o->rotation() * kDegToRad;
+        body = c->ownStaticBody_ = world_->CreateBody(&def);
+      }
+      local += b2Vec2(c->offset.x * scale.x, c->offset.y * scale.y);
+      b2FixtureDef fd;
+      b2PolygonShape box;
+      b2CircleShape circle;
+      if (auto* bc = dynamic_cast<BoxCollider2D*>(c)) {
+        box.SetAsBox(std::fabs(bc->size.x * scale.x) / 2, std::fabs(bc->size.y * scale.y) / 2, local, angle);
+        fd.shape = &box;
+      } else if (auto* cc = dynamic_cast<CircleCollider2D*>(c)) {
+        circle.m_radius = cc->radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+        circle.m_p = local;
+        fd.shape = &circle;
+      } else {
+        continue;
+      }
+      fd.isSensor = c->isTrigger;
+      fd.density = c->isTrigger ? 0.0f : 1.0f;  // zones never weigh on their footballer
+      fd.friction = c->friction;
+      fd.restitution = c->bounciness;
+      fd.userData.pointer = reinterpret_cast<std::uintptr_t>(c);
+      filterFor(*c, fd.filter.categoryBits, fd.filter.maskBits);
+      c->fixture_ = body->CreateFixture(&fd);
+    }
+  }
+  // The mass is the body's setting, whatever the size of its colliders.
+  for (Rigidbody2D* rb : fresh) {
+    b2Body* b = rb->body_;
+    if (b->GetType() != b2_dynamicBody) continue;
+    b2MassData md;
+    b->GetMassData(&md);
+    const float m0 = md.mass > 0 ? md.mass : 1.0f;
+    const float inertiaAtCenter = md.I - md.mass * b2Dot(md.center, md.center);
+    b2MassData want;
+    want.mass = rb->mass > 0 ? rb->mass : 1.0f;
+    want.center = md.center;
+    const float iCenter = md.mass > 0 ? inertiaAtCenter * want.mass / m0 : 0.1f * want.mass;
+    want.I = iCenter + want.mass * b2Dot(want.center, want.center);
+    b->SetMassData(&want);
+  }
+}
+
+void PhysicsWorld::detachObject(GameObject& o) {
+  listener_->recording = false;  // a body taken away reports no contact ends
+  for (auto& comp : o.components()) {
+    if (auto* c = dynamic_cast<Collider2D*>(comp.get())) {
+      if (c->ownStaticBody_) {
+        world_->DestroyBody(c->ownStaticBody_);
+        c->ownStaticBody_ = nullptr;
+      } else if (c->fixture_ && c->attached_ && c->attached_->body_) {
+        c->attached_->body_->DestroyFixture(c->fixture_);
+      }
+      c->fixture_ = nullptr;
+    }
+  }
+  if (o.body_ && o.body_->body_) {
+    // Fixtures of children on this body are gone with it.
+    for (b2Fixture* f = o.body_->body_->GetFixtureList(); f; f = f->GetNext())
+      if (Collider2D* c = colliderOf(f)) c->fixture_ = nullptr;
+    world_->DestroyBody(o.body_->body_);
+    o.body_->body_ = nullptr;
+  }
+  listener_->recording = true;
+}
+
+void PhysicsWorld::step(float dt) {
+  world_->Step(dt, 8, 3);
+  ++steps_;
+  syncTransforms();
+  if (!delivering_) {
+    events_.clear();
+    return;
+  }
+  auto events = std::move(events_);
+  events_.clear();
+  for (const ContactEvent& e : events) deliver(e);
+}
+
+void PhysicsWorld::syncTransforms() {
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    if (b->GetType() == b2_staticBody) continue;
+    Rigidbody2D* rb = bodyOf(b);
+    if (!rb) continue;
+    GameObject& o = rb->gameObject();
+    const b2Vec2 p = b->GetPosition();
+    GameObject* parent = o.parent();
+    const float z = o.position().z;
+    if (!parent) {
+      o.localPosition = {p.x, p.y, z};
+      o.localRotation = b->GetAngle() * kRadToDeg;
+    } else {
+      const Vec3 pp = parent->position();
+      const Vec3 ps = parent->worldScale();
+      o.localPosition = {ps.x ? (p.x - pp.x) / ps.x : p.x, ps.y ? (p.y - pp.y) / ps.y : p.y, o.localPosition.z};
+      o.localRotation = b->GetAngle() * kRadToDeg - parent->rotation();
+    }
+  }
+}
+
+void PhysicsWorld::moveBody(Rigidbody2D& rb, Vec2 position, float rotationDegrees) {
+  if (!rb.body_) return;
+  rb.body_->SetTransform(b2Vec2(position.x, position.y), rotationDegrees * kDegToRad);
+}
+
+void PhysicsWorld::deliver(const ContactEvent& e) {
+  GameObject* a = engine_.get(e.a);
+  GameObject* b = engine_.get(e.b);
+  if (!a || !b) return;
+  if (!e.trigger && !e.begin) return;  // only the start of a solid contact is reported
+  auto notify = [&](GameObject* target, Collider2D& other) {
+    if (!target || !target->activeInHierarchy()) return;
+    for (std::size_t i = 0; i < target->behaviours().size(); ++i) {
+      Behaviour* beh = target->behaviours()[i];
+      if (!beh->created() || !engine_.get(target->id())) continue;
+      if (e.trigger) {
+        if (e.begin) beh->onTriggerBegin(other);
+        else beh->onTriggerEnd(other);
+      } else {
+        beh->onCollisionBegin(other);
+      }
+    }
+  };
+  auto bodyHolder = [](Collider2D* c, GameObject* self) -> GameObject* {
+    Rigidbody2D* rb = c->attachedBody();
+    GameObject* h = rb ? &rb->gameObject() : nullptr;
+    return h == self ? nullptr : h;
+  };
+  GameObject* aBody = bodyHolder(e.ca, a);
+  GameObject* bBody = bodyHolder(e.cb, b);
+  notify(a, *e.cb);
+  if (engine_.get(e.a) && engine_.get(e.b)) notify(aBody, *e.cb);
+  if (engine_.get(e.a) && engine_.get(e.b)) notify(b, *e.ca);
+  if (engine_.get(e.a) && engine_.get(e.b)) notify(bBody, *e.ca);
+}
+
+bool PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerMask) const {
+  b2CircleShape circle;
+  circle.m_radius = radius;
+  circle.m_p.Set(0, 0);
+  b2Transform xf;
+  xf.Set(b2Vec2(center.x, center.y), 0);
+  struct Query final : b2QueryCallback {
+    const b2CircleShape* circle;
+    const b2Transform* xf;
+    std::uint32_t mask;
+    bool hit = false;
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->IsSensor()) return true;
+      Collider2D* c = colliderOf(f);
+      if (!c) return true;
+      const int layer = c->gameObject().layer;
+      if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) return true;
+      if (b2TestOverlap(f->GetShape(), 0, circle, 0, f->GetBody()->GetTransform(), *xf)) {
+        hit = true;
+        return false;
+      }
+      return true;
+    }
+  } q;
+  q.circle = &circle;
+  q.xf = &xf;
+  q.mask = layerMask;
+  b2AABB box;
+  box.lowerBound.Set(center.x - radius, center.y - radius);
+  box.upperBound.Set(center.x + radius, center.y + radius);
+  world_->QueryAABB(&q, box);
+  return q.hit;
+}
+
+// --- Rigidbody2D ----------------------------------------------------------------------------
+
+Vec2 Rigidbody2D::velocity() const {
+  if (!body_) return pendingVelocity_;
+  const b2Vec2 v = body_->GetLinearVelocity();
+  return {v.x, v.y};
+}
+
+void Rigidbody2D::setVelocity(Vec2 v) {
+  if (!body_) {
+    pendingVelocity_ = v;
+    return;
+  }
+  body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+}
+
+void Rigidbody2D::addForce(Vec2 f, ForceMode mode) {
+  if (!body_) return;
+  if (mode == ForceMode::Force) body_->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+  else body_->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
+}
+
+float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRadToDeg : 0.0f; }
+
+void Rigidbody2D::setAngularVelocity(float dps) {
+  if (body_) body_->SetAngularVelocity(dps * kDegToRad);
+}
+
+float Rigidbody2D::simulatedMass() const { return body_ ? body_->GetMass() : mass; }
+
+}  // namespace kick

@@ -1,0 +1,123 @@
+#pragma once
+// 2D rigid bodies and colliders over Box2D. Contacts are collected during the step and delivered
+// after it, in one place, never inside the solver's callbacks.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/object_id.h"
+#include "platform/core/types.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace kick {
+
+enum class BodyType { Static, Kinematic, Dynamic };
+enum class ForceMode { Force, Impulse };
+
+class Collider2D;
+class Engine;
+
+class Rigidbody2D : public Component {
+ public:
+  BodyType type = BodyType::Dynamic;
+  float mass = 1;            // kilograms, whatever the collider sizes
+  float gravityScale = 1;
+  float linearDamping = 0;
+  bool fixedRotation = false;
+
+  Vec2 velocity() const;
+  void setVelocity(Vec2 v);
+  // Force acts for one physics step (velocity change = force x step / mass); impulse acts at
+  // once (velocity change = impulse / mass).
+  void addForce(Vec2 f, ForceMode mode = ForceMode::Force);
+  float angularVelocity() const;
+  void setAngularVelocity(float degreesPerSecond);
+  // The body's mass as the simulation holds it.
+  float simulatedMass() const;
+
+ private:
+  friend class PhysicsWorld;
+  friend class GameObject;
+  b2Body* body_ = nullptr;
+  Vec2 pendingVelocity_{};
+};
+
+class Collider2D : public Component {
+ public:
+  bool isTrigger = false;
+  float friction = 0.4f;
+  float bounciness = 0;  // restitution 0..1
+  Vec2 offset{};
+  // The body the collider is attached to (its own object's or the nearest above it).
+  Rigidbody2D* attachedBody() const { return attached_; }
+
+ protected:
+  friend class PhysicsWorld;
+  b2Fixture* fixture_ = nullptr;
+  Rigidbody2D* attached_ = nullptr;
+  b2Body* ownStaticBody_ = nullptr;  // a collider without a body above it gets a static one
+};
+
+class BoxCollider2D : public Collider2D {
+ public:
+  Vec2 size{1, 1};
+};
+
+class CircleCollider2D : public Collider2D {
+ public:
+  float radius = 0.5f;
+};
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld();
+
+  void setGravity(Vec2 g);
+  Vec2 gravity() const;
+  // Whether objects on layers a and b collide (both ways). Layers are 0..15.
+  void setLayerCollision(int a, int b, bool collide);
+  bool layersCollide(int a, int b) const;
+  // True when any solid collider on a layer in mask overlaps the circle.
+  bool overlapCircle(Vec2 center, float radius, std::uint32_t layerMask) const;
+
+  // Engine side: create the Box2D objects of freshly built objects; remove those of an object.
+  void attachObjects(const std::vector<ObjectId>& built);
+  void detachObject(GameObject& o);
+  // One fixed step, then hand the contacts that began or ended to the behaviours.
+  void step(float dt);
+  // Copies body positions back to the transforms after a step.
+  void syncTransforms();
+  void moveBody(Rigidbody2D& rb, Vec2 position, float rotationDegrees);
+  void setDelivering(bool on) { delivering_ = on; }
+  b2World& world() { return *world_; }
+  long long stepsTaken() const { return steps_; }
+
+ private:
+  struct ContactEvent {
+    bool begin;
+    bool trigger;
+    ObjectId a, b;            // the colliders' objects
+    Collider2D* ca;
+    Collider2D* cb;
+  };
+  class Listener;
+  void filterFor(Collider2D& c, std::uint16_t& category, std::uint16_t& mask) const;
+  void deliver(const ContactEvent& e);
+  void refilterAll();
+
+  Engine& engine_;
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<Listener> listener_;
+  std::vector<ContactEvent> events_;
+  std::uint16_t masks_[16];
+  std::vector<b2Body*> bodies_;
+  bool delivering_ = true;
+  long long steps_ = 0;
+};
+
+}  // namespace kick

@@ -1,0 +1,41 @@
+#include "platform/services/services.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace kick {
+
+Services::Services()
+    : linkOpener(std::make_unique<RecordingLinkOpener>()), sound(std::make_unique<CountingSoundPlayer>()) {}
+Services::~Services() = default;
+
+bool isOpenableLink(const std::string& url) {
+  const bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+  if (!scheme) return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+bool RecordingLinkOpener::open(const std::string& url) {
+  if (!isOpenableLink(url)) return false;
+  opened.push_back(url);
+  return true;
+}
+
+bool DesktopLinkOpener::open(const std::string& url) {
+  if (!isOpenableLink(url)) return false;
+  // An argument vector, no shell: the link cannot be read as a command.
+  std::string prog = "xdg-open";
+  char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+  // The opener returns quickly after handing the link to the browser; reap it so no zombie stays.
+  int status = 0;
+  waitpid(pid, &status, WNOHANG);
+  return true;
+}
+
+}  // namespace kick

@@ -1,0 +1,102 @@
+#pragma once
+// UI as data: the front end draws these; the game only sets them. Canvas positions are in
+// reference pixels of an 800 x 480 canvas, measured from the widget's anchor, y up.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/core/component.h"
+#include "platform/core/types.h"
+
+namespace kick {
+
+// Places a UI object on the canvas: anchor is a point of the screen (0,0 bottom-left, 1,1
+// top-right); the object's local position is its offset from there in reference pixels.
+class UiRect : public Component {
+ public:
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 size{100, 40};  // reference pixels
+  Vec2 pivot{0.5f, 0.5f};
+};
+
+// Sprites are named after the list and index they come from: "FlagTeam[0]", "heads[35]".
+using Sprite = std::string;
+
+class Image : public Component {
+ public:
+  Sprite sprite;
+  Color color = kWhite;
+  bool preserveAspect = false;
+  // Fill amount 0..1 (a bar filling from the left); kept within range.
+  float fillAmount() const { return fill_; }
+  void setFillAmount(float f) { fill_ = f < 0 ? 0 : (f > 1 ? 1 : f); }
+  bool filled = false;  // true: draw only the filled part
+  // Fades the drawn alpha to target over duration seconds (real time when ignoreTimeScale).
+  void crossFadeAlpha(float target, float duration, bool ignoreTimeScale);
+  // The alpha the fade has reached now (1 when never faded).
+  float alpha() const;
+
+ private:
+  float fill_ = 1;
+  float fadeFrom_ = 1, fadeTo_ = 1;
+  double fadeStart_ = 0, fadeDuration_ = 0;
+  bool fadeReal_ = true;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Component {
+ public:
+  std::string text;
+  Color color = kWhite;
+  float fontSize = 24;  // reference pixels
+  TextAlign align = TextAlign::Center;
+  bool bold = false;
+  bool outline = false;
+};
+
+class Button : public Component {
+ public:
+  bool usable = true;  // an unusable button ignores the pointer and looks dimmed
+  std::function<void()> onClick;
+  std::function<void()> onPress;
+  std::function<void()> onRelease;
+  bool pressed() const { return pressed_; }
+
+ private:
+  friend class Engine;
+  bool pressed_ = false;
+};
+
+// A sprite placed in the world (metres), drawn in sorting order.
+class SpriteRenderer : public Component {
+ public:
+  Sprite sprite;
+  Color color = kWhite;
+  Vec2 size{1, 1};  // world units, before the object's scale
+  int sortingOrder = 0;
+  bool flipX = false;
+};
+
+// Animation state as data: flags and triggers by id; the art draws poses from it.
+class Animator : public Component {
+ public:
+  static int stringToHash(std::string_view name);
+  void setBool(int id, bool value) { bools_[id] = value; }
+  void setBool(std::string_view name, bool value) { setBool(stringToHash(name), value); }
+  bool getBool(int id) const;
+  bool getBool(std::string_view name) const { return getBool(stringToHash(name)); }
+  // A trigger fires once: the drawing side reads when it was last set.
+  void setTrigger(std::string_view name);
+  // Game-clock time at which the trigger was last set, or a negative number.
+  double triggerTime(std::string_view name) const;
+  int triggerCount(std::string_view name) const;
+
+ private:
+  std::map<int, bool> bools_;
+  std::map<int, std::pair<double, int>> triggers_;
+};
+
+}  // namespace kick

@@ -1,0 +1,69 @@
+#include "scenes/scene_kit.h"
+
+#include "state/UITeam.h"
+#include "state/team_data.h"
+
+namespace kick::kit {
+
+GameObject& uiObject(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+  GameObject& o = e.createObject(name, parent);
+  auto& r = o.add<UiRect>();
+  r.anchor = anchor;
+  r.size = size;
+  o.localPosition = {pos.x, pos.y, 0};
+  return o;
+}
+
+Image& uiImage(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+               const Sprite& sprite, Color color) {
+  GameObject& o = uiObject(e, name, parent, anchor, pos, size);
+  auto& img = o.add<Image>();
+  img.sprite = sprite;
+  img.color = color;
+  return img;
+}
+
+Text& uiText(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+             const std::string& text, float fontSize, Color color) {
+  GameObject& o = uiObject(e, name, parent, anchor, pos, size);
+  auto& t = o.add<Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.color = color;
+  return t;
+}
+
+Button& uiButton(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                 const Sprite& sprite, const std::string& caption, float fontSize) {
+  Image& img = uiImage(e, name, parent, anchor, pos, size, sprite);
+  GameObject& o = img.gameObject();
+  auto& b = o.add<Button>();
+  if (!caption.empty()) uiText(e, name + "Label", &o, kCenter, {0, 0}, size, caption, fontSize).bold = true;
+  return b;
+}
+
+SpriteRenderer& worldSprite(Engine& e, const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
+                            const Sprite& sprite, int sortingOrder) {
+  GameObject& o = e.createObject(name, parent);
+  o.localPosition = pos;
+  auto& r = o.add<SpriteRenderer>();
+  r.size = size;
+  r.sprite = sprite;
+  r.sortingOrder = sortingOrder;
+  return r;
+}
+
+void addTeamCatalogue(Engine& e) {
+  GameObject& o = e.createObject("UITeam");
+  auto& t = o.add<UITeam>();
+  for (int i = 0; i < kTeamCount; ++i) {
+    t.FlagTeam.push_back(listSprite("FlagTeam", i));
+    t.NameTeam.emplace_back(kTeams[static_cast<std::size_t>(i)].name);
+    t.head.push_back(listSprite("head", i));
+    t.body.push_back(listSprite("body", i));
+  }
+  for (int i = 0; i < 4; ++i) t.Star.push_back(listSprite("Star", i));
+  for (int i = 0; i < 3; ++i) t.shoe.push_back(listSprite("shoe", i));
+}
+
+}  // namespace kick::kit

@@ -1,0 +1,12 @@
+#include "scenes/scenes.h"
+
+namespace kick {
+
+void registerGame(Engine& engine) {
+  // Position 0 is the app's first scene and the result screen's home.
+  engine.registerScene("Game", buildGameScene);
+  engine.registerScene("EndGame", buildEndGameScene);
+  registerMatchPrefabs(engine);
+}
+
+}  // namespace kick

@@ -1,0 +1,14 @@
+#pragma once
+// Registers every scene and prefab of the game, in scene-list order.
+#include "platform/core/engine.h"
+
+namespace kick {
+
+void registerGame(Engine& engine);
+
+// Scene builders, one per scene file.
+void buildGameScene(Engine& engine);
+void buildEndGameScene(Engine& engine);
+void registerMatchPrefabs(Engine& engine);
+
+}  // namespace kick

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh
+preset=release
+if [ "${CI:-}" = "true" ]; then preset=ci; fi
+dir=$( [ "$preset" = ci ] && echo build-ci || echo build )
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake --preset "$preset" >/dev/null
+fi
+cmake --build "$dir"
+# The smoke tests draw offscreen; no display or sound card is needed.
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

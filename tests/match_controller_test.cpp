@@ -1,0 +1,170 @@
+// The match clock, the goal pause and restart, pause, give-up and the season counter.
+#include "game_fixture.h"
+#include "platform/physics/physics.h"
+#include "state/keys.h"
+
+namespace kick {
+namespace {
+
+class MatchClock : public GameFixture {
+ protected:
+  void start() {
+    engine.loadSceneNow("Game");  // started at once: the kickoff whistle
+    kickoff = engine.time().realtime();
+  }
+  GameController& gc() { return *GameController::instance.get(); }
+  std::string clock() { return h.text("txt_MatchTime"); }
+  double kickoff = 0;
+};
+
+TEST_F(MatchClock, WithoutSavedKeysBothSidesWearTeamOne) {
+  start();
+  EXPECT_EQ(h.object("flagLeft")->get<Image>()->sprite, "FlagTeam[0]");
+  EXPECT_EQ(h.object("flagRight")->get<Image>()->sprite, "FlagTeam[0]");
+  EXPECT_EQ(h.text("nameLeft"), "Türkiye");
+  EXPECT_EQ(h.text("nameRight"), "Türkiye");
+  EXPECT_EQ(h.object("bodyPlayer")->get<SpriteRenderer>()->sprite, "body[0]");
+  EXPECT_EQ(h.object("headAI")->get<SpriteRenderer>()->sprite, "head[0]");
+  EXPECT_EQ(whistles(), 1);
+}
+
+TEST_F(MatchClock, NinetySecondsThenTheFinalWhistleThenTheResultScene) {
+  store().setInt(keys::valueAI, 5);
+  store().setInt(keys::valuePlayer, 12);
+  start();
+  EXPECT_EQ(h.text("nameLeft"), "Fransa");
+  EXPECT_EQ(h.object("flagRight")->get<Image>()->sprite, "FlagTeam[11]");
+  h.frames(60);
+  EXPECT_EQ(clock(), "90");  // the first whole second shows 90
+  h.frames(1);
+  EXPECT_EQ(clock(), "89");
+  h.seconds(89);
+  EXPECT_EQ(clock(), "0");
+  EXPECT_FALSE(gc().EndMatch);
+  h.frames(58);
+  EXPECT_EQ(clock(), "0");  // 0 stands for a whole second before the final whistle
+  EXPECT_FALSE(gc().EndMatch);
+  h.frames(2);
+  EXPECT_TRUE(gc().EndMatch);
+  EXPECT_EQ(whistles(), 2);
+  ASSERT_TRUE(h.untilScene("EndGame", 5));
+  EXPECT_NEAR(engine.time().realtime() - kickoff, 92.0, 1.5 / 60);
+  EXPECT_EQ(h.text("goals"), "0 - 0");
+}
+
+TEST_F(MatchClock, APauseOfAnyLengthKeepsClockRestartAndSceneChange) {
+  start();
+  h.seconds(30.5);
+  const std::string before = clock();
+  // A goal: the restart is due 2 s later.
+  gc().isScore = true;
+  gc().ContinueMatch(true);
+  h.seconds(1);
+  h.press("ButtonPause");
+  EXPECT_TRUE(h.shown("panelPause"));
+  EXPECT_EQ(engine.time().timeScale(), 0);
+  h.seconds(600);
+  EXPECT_TRUE(gc().isScore);  // the restart waits with the clock
+  h.press("ButtonResume");
+  EXPECT_FALSE(h.shown("panelPause"));
+  h.seconds(1.1);
+  EXPECT_FALSE(gc().isScore);
+  EXPECT_EQ(std::stoi(before) - std::stoi(clock()), 2);
+  // Near the end: pause while the scene change is pending.
+  while (!gc().EndMatch) h.frames(1);
+  h.seconds(0.5);
+  h.press("ButtonPause");
+  h.seconds(300);
+  EXPECT_EQ(engine.sceneName(), "Game");
+  h.press("ButtonResume");
+  EXPECT_TRUE(h.untilScene("EndGame", 0.52));
+}
+
+TEST_F(MatchClock, RestartPutsEveryoneBackAndPushesTheBallTowardTheConcedingSide) {
+  start();
+  for (bool winPlayer : {true, false}) {
+    h.object("Ball")->setPosition({6, -2, 0});
+    gc().isScore = true;
+    gc().ContinueMatch(winPlayer);
+    h.seconds(2);
+    ASSERT_FALSE(gc().isScore);
+    h.frames(2);  // the push acts in the next physics step
+    EXPECT_NEAR(h.object("AI")->position().x, -5, 0.2);
+    EXPECT_NEAR(h.object("Player")->position().x, 5, 0.2);
+    GameObject* ball = h.object("Ball");
+    EXPECT_NEAR(ball->position().x, 0, 0.2);
+    EXPECT_EQ(ball->body()->velocity().x > 0, winPlayer);
+    EXPECT_NEAR(std::abs(ball->body()->velocity().x), 100 * 0.02f / ball->body()->mass, 0.05);
+  }
+}
+
+TEST_F(MatchClock, AGoalAtTheEndRestartsNothing) {
+  start();
+  h.seconds(89.5);  // the label shows 1
+  ASSERT_EQ(clock(), "1");
+  h.object("Ball")->setPosition({6, -2, 0});
+  gc().isScore = true;
+  gc().ContinueMatch(false);
+  h.seconds(1.6);
+  EXPECT_TRUE(gc().EndMatch);  // the final whistle blew during the goal pause
+  EXPECT_TRUE(gc().isScore);
+  h.seconds(0.5);
+  EXPECT_FALSE(gc().isScore);
+  EXPECT_EQ(engine.sceneName(), "Game");
+  EXPECT_GT(h.object("Ball")->position().x, 3);  // nothing was moved
+}
+
+TEST_F(MatchClock, GivingUpEndsThreeNilForTheComputer) {
+  start();
+  GameController::number_GoalsRight = 2;
+  h.seconds(10);
+  h.press("ButtonPause");
+  h.press("ButtonLose");
+  EXPECT_EQ(engine.time().timeScale(), 1);
+  EXPECT_FALSE(h.shown("panelPause"));
+  ASSERT_TRUE(h.untilScene("EndGame", 1.1));
+  EXPECT_EQ(h.text("goals"), "3 - 0");
+  EXPECT_GE(whistles(), 2);
+}
+
+TEST_F(MatchClock, StartingResetsTheTimeScaleAndTheScore) {
+  start();
+  h.press("ButtonPause");
+  GameController::number_GoalsLeft = 4;
+  engine.loadScene("EndGame");
+  h.frames(1);
+  engine.loadScene("Game");
+  h.frames(2);
+  EXPECT_EQ(engine.time().timeScale(), 1);
+  EXPECT_EQ(h.text("txt_GoalsLeft"), "0");
+}
+
+TEST_F(MatchClock, SeasonCounterSettlesTheMatchdayOnlyUpToThirtyFour) {
+  Menu::mode = Menu::WORLDCUP;
+  WCController::listGroup1 = {1, 2, 3, 4, 5, 6, 7, 8};
+  WCController::listGroup2 = {9, 10, 11, 12, 13, 14, 15, 16};
+  for (int t = 0; t < 18; ++t) store().setInt(keys::scoreTeam(t), 0);
+  auto total = [&] {
+    int sum = 0;
+    for (int t = 0; t < 18; ++t) sum += store().getInt(keys::scoreTeam(t));
+    return sum;
+  };
+  store().setInt(keys::matchStageWC, 33);
+  start();
+  EXPECT_EQ(store().getInt(keys::matchStageWC), 34);
+  const int after = total();
+  EXPECT_GE(after, 16);
+  EXPECT_LE(after, 24);
+  engine.loadScene("Game");
+  h.frames(2);
+  EXPECT_EQ(store().getInt(keys::matchStageWC), 35);
+  EXPECT_EQ(total(), after);
+  // Exhibition matches leave the counter alone.
+  Menu::mode = Menu::EXHIBITION;
+  engine.loadScene("Game");
+  h.frames(2);
+  EXPECT_EQ(store().getInt(keys::matchStageWC), 35);
+}
+
+}  // namespace
+}  // namespace kick
