@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/bots.h"
 #include "platform/headless/harness.h"
 #include "platform/headless/script.h"
 #include "platform/store/save_store.h"
@@ -66,6 +67,7 @@ int runHeadless(const AppOptions& o) {
     std::cerr << "kickabout: there is no scene named \"" << first << "\"\n";
     return 2;
   }
+  if (o.autoplay && o.script.empty()) return o.season ? runSeasonBot(harness, o, std::cout) : runMatchBot(harness, o, std::cout);
   engine->loadSceneNow(first);
   if (o.script.empty()) {
     std::cerr << "kickabout: --headless needs --script FILE or --autoplay\n";
@@ -90,7 +92,8 @@ int runHeadless(const AppOptions& o) {
 int runApp(const AppOptions& o) {
   if (o.headless) return runHeadless(o);
 #ifdef KICKABOUT_HAS_SDL
-  return runDesktop(o);
+  auto engine = makeEngine(o);
+  return runDesktop(*engine, o);
 #else
   std::cerr << "kickabout: this build has no window; run with --headless\n";
   return 2;

@@ -4,6 +4,9 @@ namespace kick {
 
 void registerGame(Engine& engine) {
   // Position 0 is the app's first scene and the result screen's home.
+  engine.registerScene("Menu", buildMenuScene);
+  engine.registerScene("Exhibition", buildExhibitionScene);
+  engine.registerScene("WC", buildWCScene);
   engine.registerScene("Game", buildGameScene);
   engine.registerScene("EndGame", buildEndGameScene);
   registerMatchPrefabs(engine);

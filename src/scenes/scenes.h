@@ -7,6 +7,9 @@ namespace kick {
 void registerGame(Engine& engine);
 
 // Scene builders, one per scene file.
+void buildMenuScene(Engine& engine);
+void buildExhibitionScene(Engine& engine);
+void buildWCScene(Engine& engine);
 void buildGameScene(Engine& engine);
 void buildEndGameScene(Engine& engine);
 void registerMatchPrefabs(Engine& engine);

@@ -1,0 +1,57 @@
+#pragma once
+// The save file: a SaveStore written through to one SQLite table, one autocommit statement per
+// change. Any failure to write turns the store into a memory-only one for the rest of the run.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/store/save_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kick {
+
+class SqliteStore final : public SaveStore {
+ public:
+  // How the file is opened; ReadOnly makes every change fail as on a write-protected medium (tests).
+  enum class Access { ReadWrite, ReadOnly };
+
+  // Opens (or creates) the store at path and loads every row; never throws past bad_alloc and
+  // always returns a store. Damaged, newer and unwritable files are handled as openSaveFile says.
+  static std::unique_ptr<SqliteStore> open(const std::string& path, Log& log, Access access = Access::ReadWrite);
+
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  // True while changes still reach the file; false once the store runs in memory only.
+  bool persisting() const { return db_ != nullptr; }
+  // Rows SQLite changed through this connection since it opened (kept when the store falls back to memory).
+  std::int64_t totalChanges() const;
+  // The file this store was opened on.
+  const std::string& path() const { return path_; }
+
+ protected:
+  void persistSet(const std::string& key, const Value& value) override;
+  void persistDelete(const std::string& key) override;
+
+ private:
+  enum class Outcome { Ready, Damaged, Newer, Unwritable };
+
+  SqliteStore(std::string path, Log& log) : path_(std::move(path)), log_(log) {}
+  Outcome attach(Access access, std::string& reason);
+  Outcome checkAndLoad(std::string& reason);
+  bool moveAside(std::string& asideName, std::string& reason);
+  void finish(sqlite3_stmt* statement);
+  void close();
+
+  std::string path_;
+  Log& log_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
+  std::int64_t changesAtClose_ = 0;
+};
+
+}  // namespace kick
