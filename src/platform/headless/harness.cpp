@@ -69,11 +69,11 @@ bool Harness::shown(std::string_view name) const {
 
 namespace {
 double round4(double v) { return std::round(v * 10000.0) / 10000.0; }
-nlohmann::json color(const Color& c) { return {round4(c.r), round4(c.g), round4(c.b), round4(c.a)}; }
+nlohmann::ordered_json color(const Color& c) { return {round4(c.r), round4(c.g), round4(c.b), round4(c.a)}; }
 }  // namespace
 
-nlohmann::json describe(const GameObject& o) {
-  nlohmann::json j;
+nlohmann::ordered_json describe(const GameObject& o) {
+  nlohmann::ordered_json j;
   j["name"] = o.name;
   j["tag"] = o.tag;
   j["active"] = o.activeInHierarchy();

@@ -42,6 +42,6 @@ class Harness {
 };
 
 // The state of an object as the automation interface prints it.
-nlohmann::json describe(const GameObject& o);
+nlohmann::ordered_json describe(const GameObject& o);
 
 }  // namespace kick

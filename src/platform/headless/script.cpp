@@ -46,7 +46,7 @@ std::string restAfter(const std::string& line, int n) {
 
 void ScriptRunner::error(const std::string& text, int lineNo) {
   ++errors_;
-  out_ << nlohmann::json{{"error", text}, {"line", lineNo}}.dump() << '\n';
+  out_ << nlohmann::ordered_json{{"error", text}, {"line", lineNo}}.dump() << '\n';
 }
 
 int ScriptRunner::run(std::istream& in) {
@@ -79,7 +79,7 @@ bool ScriptRunner::runLine(const std::string& rawLine, int lineNo) {
     error(cmd + ": not a number: " + s, lineNo);
     return false;
   };
-  auto printTime = [&](nlohmann::json j) {
+  auto printTime = [&](nlohmann::ordered_json j) {
     j["t"] = std::round(e.time().realtime() * 10000.0) / 10000.0;
     out_ << j.dump() << '\n';
   };
@@ -113,15 +113,15 @@ bool ScriptRunner::runLine(const std::string& rawLine, int lineNo) {
       if (list.empty()) {
         error("no object named or tagged " + w[1], lineNo);
       } else {
-        nlohmann::json arr = nlohmann::json::array();
+        nlohmann::ordered_json arr = nlohmann::ordered_json::array();
         for (auto* o : list) arr.push_back(describe(*o));
-        out_ << nlohmann::json{{"all", w[1]}, {"objects", arr}}.dump() << '\n';
+        out_ << nlohmann::ordered_json{{"all", w[1]}, {"objects", arr}}.dump() << '\n';
       }
     }
   } else if (cmd == "dump") {
-    nlohmann::json arr = nlohmann::json::array();
+    nlohmann::ordered_json arr = nlohmann::ordered_json::array();
     for (auto* o : e.liveObjects()) arr.push_back(describe(*o));
-    nlohmann::json j{{"scene", e.sceneName()},
+    nlohmann::ordered_json j{{"scene", e.sceneName()},
                      {"t", std::round(e.time().realtime() * 10000.0) / 10000.0},
                      {"timeScale", e.time().timeScale()},
                      {"objects", arr}};
@@ -150,14 +150,14 @@ bool ScriptRunner::runLine(const std::string& rawLine, int lineNo) {
     }
   } else if (cmd == "int") {
     if (need(1)) {
-      nlohmann::json j{{"key", w[1]}};
-      j["int"] = e.store().hasKey(w[1]) ? nlohmann::json(e.store().getInt(w[1])) : nlohmann::json(nullptr);
+      nlohmann::ordered_json j{{"key", w[1]}};
+      j["int"] = e.store().hasKey(w[1]) ? nlohmann::ordered_json(e.store().getInt(w[1])) : nlohmann::ordered_json(nullptr);
       out_ << j.dump() << '\n';
     }
   } else if (cmd == "str") {
     if (need(1)) {
-      nlohmann::json j{{"key", w[1]}};
-      j["str"] = e.store().hasKey(w[1]) ? nlohmann::json(e.store().getString(w[1])) : nlohmann::json(nullptr);
+      nlohmann::ordered_json j{{"key", w[1]}};
+      j["str"] = e.store().hasKey(w[1]) ? nlohmann::ordered_json(e.store().getString(w[1])) : nlohmann::ordered_json(nullptr);
       out_ << j.dump() << '\n';
     }
   } else if (cmd == "setint") {
@@ -175,7 +175,7 @@ bool ScriptRunner::runLine(const std::string& rawLine, int lineNo) {
   } else if (cmd == "foreground") {
     e.setAppPaused(false);
   } else if (cmd == "log") {
-    out_ << nlohmann::json{{"log", e.log().take()}}.dump() << '\n';
+    out_ << nlohmann::ordered_json{{"log", e.log().take()}}.dump() << '\n';
   } else if (auto it = extensions_.find(cmd); it != extensions_.end()) {
     std::vector<std::string> args(w.begin() + 1, w.end());
     if (std::string err = it->second(args, out_); !err.empty()) error(err, lineNo);
