@@ -1,0 +1,76 @@
+// The automation interface: commands, their JSON lines and errors with line numbers.
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game_fixture.h"
+#include "platform/headless/script.h"
+
+namespace kick {
+namespace {
+
+class Automation : public GameFixture {
+ protected:
+  std::vector<nlohmann::json> run(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    ScriptRunner runner(h, out);
+    errors = runner.run(in);
+    std::vector<nlohmann::json> lines;
+    std::istringstream o(out.str());
+    for (std::string l; std::getline(o, l);) lines.push_back(nlohmann::json::parse(l));
+    return lines;
+  }
+  int errors = 0;
+};
+
+TEST_F(Automation, ScriptDrivesAMatchAndReadsItsState) {
+  auto out = run(
+      "load Game   # the match\n"
+      "get txt_MatchTime\n"
+      "place Ball 1 2 3 4\n"
+      "get Ball\n"
+      "setint valuePlayer 7\n"
+      "int valuePlayer\n"
+      "str timeGiftStart\n"
+      "setstr note iki kelime\n"
+      "str note\n"
+      "press ButtonPause\n"
+      "all panelPause\n"
+      "scene\n");
+  ASSERT_EQ(out.size(), 7u);
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(out[0]["name"], "txt_MatchTime");
+  EXPECT_EQ(out[0]["text"], "90");
+  EXPECT_EQ(out[1]["tag"], "Ball");
+  EXPECT_NEAR(out[1]["pos"][0].get<double>(), 1, 1e-3);
+  EXPECT_NEAR(out[1]["vel"][0].get<double>(), 3, 1e-3);
+  EXPECT_EQ(out[2], (nlohmann::json{{"key", "valuePlayer"}, {"int", 7}}));
+  EXPECT_TRUE(out[3]["str"].is_null());
+  EXPECT_EQ(out[4]["str"], "iki kelime");
+  EXPECT_EQ(out[5]["objects"][0]["active"], true);
+  EXPECT_EQ(out[6]["scene"], "Game");
+}
+
+TEST_F(Automation, ErrorsNameTheLineAndTheRunGoesOn) {
+  engine.loadSceneNow("Menu");
+  auto out = run("frames 1\nfly away\nget nobody\npress txt_MatchTime\nload Nowhere\nscene\n");
+  EXPECT_EQ(errors, 4);
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(out[0]["line"], 2);
+  EXPECT_EQ(out[1]["line"], 3);
+  EXPECT_EQ(out[2]["line"], 4);
+  EXPECT_EQ(out[3]["line"], 5);
+  EXPECT_EQ(out[4]["scene"], "Menu");
+}
+
+TEST_F(Automation, UntilReportsWhetherTheSceneCameInTime) {
+  auto out = run("load Game\nuntil EndGame 10\npress ButtonPause\npress ButtonLose\nuntil EndGame 3\nlog\n");
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0]["ok"], false);
+  EXPECT_EQ(out[1]["ok"], true);
+  EXPECT_GE(out[2]["log"].size(), 2u);  // kickoff and give-up whistles
+}
+
+}  // namespace
+}  // namespace kick
