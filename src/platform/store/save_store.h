@@ -2,6 +2,7 @@
 // The persistent key-value store of 32-bit integers and strings. Reads are answered from memory;
 // every change is handed to the backing medium at once; writing an unchanged value costs nothing.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -17,10 +17,11 @@ class SqliteStore final : public SaveStore {
   // How the file is opened; ReadOnly makes every change fail as on a write-protected medium (tests).
   enum class Access { ReadWrite, ReadOnly };
 
-  // Opens (or creates) the store at path and loads every row; never throws past bad_alloc and
-  // always returns a store. Damaged, newer and unwritable files are handled as openSaveFile says.
+  // Opens (or creates) the store at path and loads every row; always returns a store and throws
+  // nothing but std::bad_alloc. Damaged, newer and unwritable files are handled as openSaveFile says.
   static std::unique_ptr<SqliteStore> open(const std::string& path, Log& log, Access access = Access::ReadWrite);
 
+  // Closes the file; SQLite folds the WAL back into it.
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -33,15 +34,20 @@ class SqliteStore final : public SaveStore {
   const std::string& path() const { return path_; }
 
  protected:
+  // One autocommit statement per change; the first failure logs one line and closes the file.
   void persistSet(const std::string& key, const Value& value) override;
   void persistDelete(const std::string& key) override;
 
  private:
   enum class Outcome { Ready, Damaged, Newer, Unwritable };
+  // Check: look and change nothing; Salvage: check and load the values, set nothing up for writing;
+  // Load: values and statements of a file already checked; CheckAndLoad: all of it.
+  enum class Pass { Check, Salvage, Load, CheckAndLoad };
 
   SqliteStore(std::string path, Log& log) : path_(std::move(path)), log_(log) {}
   Outcome attach(Access access, std::string& reason);
-  Outcome checkAndLoad(std::string& reason);
+  Outcome connect(const std::string& name, int flags, Pass pass, std::string& reason);
+  Outcome checkAndLoad(Pass pass, std::string& reason);
   bool moveAside(std::string& asideName, std::string& reason);
   void finish(sqlite3_stmt* statement);
   void close();

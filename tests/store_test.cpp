@@ -1,0 +1,434 @@
+// The save store: defaults, persistence across runs, writes skipped when nothing changed, damaged
+// files moved aside, unwritable media falling back to memory, and where the file lives.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+
+#include "platform/core/log.h"
+#include "platform/store/save_store.h"
+#include "platform/store/sqlite_store.h"
+
+namespace kick {
+namespace {
+
+namespace fs = std::filesystem;
+using Access = SqliteStore::Access;
+
+// A fresh folder per use, removed afterwards (made writable first, in case a test locked it).
+class TempFolder {
+ public:
+  TempFolder() {
+    static std::atomic<int> counter{0};
+    path_ = fs::path(testing::TempDir()) /
+            ("kick-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+  }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// The file's bytes, or "" when there is no plain file at path.
+std::string readBytes(const std::string& path) {
+  if (!fs::is_regular_file(path)) return {};
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Builds a database file by hand, the way another program (or a hand edit) would.
+void craft(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+std::map<std::string, SaveStore::Value> contents(const SaveStore& store) {
+  return {store.values().begin(), store.values().end()};
+}
+
+Log quietLog() {
+  Log log;
+  log.setQuiet(true);
+  return log;
+}
+
+const std::string kTurkish = "Türkiye: çğıöşü ÇĞİÖŞÜ";
+
+TEST(SaveStore, AbsentKeysAndOtherKindsGiveDefaults) {
+  TempFolder folder;
+  Log log = quietLog();
+  MemoryStore memory;
+  std::unique_ptr<SaveStore> file = openSaveFile(folder.file("save.db"), log);
+  for (SaveStore* store : {static_cast<SaveStore*>(&memory), file.get()}) {
+    EXPECT_EQ(store->getInt("missing"), 0);
+    EXPECT_EQ(store->getInt("missing", 7), 7);
+    EXPECT_EQ(store->getString("missing"), "");
+    EXPECT_FALSE(store->hasKey("missing"));
+    store->setInt("scoreTeam17", 3);
+    store->setString("nameTeam17", kTurkish);
+    EXPECT_EQ(store->getString("scoreTeam17"), "");  // an integer read as text
+    EXPECT_EQ(store->getInt("nameTeam17", -5), -5);  // text read as an integer
+    EXPECT_TRUE(store->hasKey("scoreTeam17"));
+    EXPECT_TRUE(store->hasKey("nameTeam17"));
+  }
+  EXPECT_TRUE(log.pending().empty());
+}
+
+TEST(SqliteStore, ValuesSurviveCloseAndReopen) {
+  TempFolder folder;
+  const std::string path = folder.file("nested/folders/save.db");  // openSaveFile creates them
+  // Keys and values the game really uses, the limits of the type, and text that would break
+  // a statement built by pasting.
+  const std::map<std::string, SaveStore::Value> expected = {
+      {"valueTeamWC:5,0", 12},
+      {"scoreTeam17", 0},
+      {"lowest", INT_MIN},
+      {"highest", INT_MAX},
+      {"nameTeam", kTurkish},
+      {"empty", std::string()},
+      {std::string("nul\0inside", 10), std::string("a\0b", 3)},
+      {"x'); DROP TABLE kv; --", "'; DELETE FROM kv; --"},
+      {"kindChanged", std::string("was an integer")},
+  };
+  Log log = quietLog();
+  {
+    auto store = openSaveFile(path, log);
+    store->setInt("kindChanged", 4);
+    store->setInt("deleted", 9);
+    store->setInt("valueTeamWC:5,0", 1);  // overwritten below
+    for (const auto& [key, value] : expected) {
+      if (const auto* i = std::get_if<std::int32_t>(&value)) store->setInt(key, *i);
+      else store->setString(key, std::get<std::string>(value));
+    }
+    store->deleteKey("deleted");
+    EXPECT_EQ(contents(*store), expected);
+  }
+  for (int run = 0; run < 2; ++run) {  // a reopened store reads back what it was given, and stays so
+    auto store = openSaveFile(path, log);
+    EXPECT_EQ(contents(*store), expected);
+    EXPECT_EQ(store->writesIssued(), 0u);
+  }
+  EXPECT_TRUE(log.pending().empty());
+}
+
+TEST(SqliteStore, UnchangedWritesIssueNoStatement) {
+  TempFolder folder;
+  const std::string path = folder.file("save.db");
+  Log log = quietLog();
+  auto store = SqliteStore::open(path, log);
+  store->setInt("scoreTeam17", 3);
+  store->setString("nameTeam", kTurkish);
+  const std::uint64_t writes = store->writesIssued();
+  const std::int64_t changes = store->totalChanges();
+  const auto walSize = fs::file_size(path + "-wal");
+
+  const std::vector<std::pair<const char*, std::function<void()>>> noOps = {
+      {"same integer", [&] { store->setInt("scoreTeam17", 3); }},
+      {"same text", [&] { store->setString("nameTeam", kTurkish); }},
+      {"delete of an absent key", [&] { store->deleteKey("neverStored"); }},
+  };
+  for (const auto& [what, op] : noOps) {
+    op();
+    EXPECT_EQ(store->writesIssued(), writes) << what;
+    EXPECT_EQ(store->totalChanges(), changes) << what;
+    EXPECT_EQ(fs::file_size(path + "-wal"), walSize) << what;
+  }
+  // The same measures do move on a real change, so the checks above can fail.
+  store->setInt("scoreTeam17", 4);
+  EXPECT_EQ(store->writesIssued(), writes + 1);
+  EXPECT_EQ(store->totalChanges(), changes + 1);
+  EXPECT_GT(fs::file_size(path + "-wal"), walSize);
+}
+
+// "save.db.damaged-YYYYMMDD-HHMMSS"
+bool isDamagedName(const std::string& name) {
+  const std::string prefix = "save.db.damaged-";
+  if (name.size() != prefix.size() + 15 || name.rfind(prefix, 0) != 0) return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    const bool dash = i == prefix.size() + 8;
+    if (dash ? name[i] != '-' : !std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return true;
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedFile : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedFile, IsMovedAsideAndAnEmptyStoreIsUsed) {
+  TempFolder folder;
+  const std::string path = folder.file("save.db");
+  GetParam().make(path);
+  if (HasFatalFailure()) return;
+  const std::string before = readBytes(path);
+
+  Log log = quietLog();
+  {
+    auto store = SqliteStore::open(path, log);
+    ASSERT_EQ(log.pending().size(), 1u);
+    const std::string& line = log.pending()[0];
+    const std::string head = "save: " + path + " was damaged (";
+    const std::string middle = "); moved aside to ";
+    const std::string tail = " and starting with an empty save";
+    ASSERT_EQ(line.rfind(head, 0), 0u) << line;
+    const std::size_t reasonEnd = line.find(middle, head.size());
+    ASSERT_NE(reasonEnd, std::string::npos) << line;
+    ASSERT_GT(reasonEnd, head.size()) << "the line names a reason: " << line;
+    ASSERT_TRUE(line.ends_with(tail)) << line;
+    const std::string aside = line.substr(reasonEnd + middle.size(),
+                                          line.size() - tail.size() - reasonEnd - middle.size());
+    EXPECT_TRUE(isDamagedName(aside)) << aside;
+    EXPECT_EQ(readBytes(folder.file(aside)), before);  // kept byte for byte for a later look
+    EXPECT_TRUE(store->persisting());
+    EXPECT_TRUE(store->values().empty());
+    store->setString("nameTeam", kTurkish);
+  }
+  auto reopened = SqliteStore::open(path, log);
+  EXPECT_EQ(reopened->getString("nameTeam"), kTurkish);
+  EXPECT_EQ(log.pending().size(), 1u);
+}
+
+// A real store with enough rows to span several pages, for the cases that damage its inside.
+void makeStore(const std::string& path) {
+  Log log = quietLog();
+  auto store = SqliteStore::open(path, log);
+  for (int i = 0; i < 300; ++i) store->setString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SqliteStore, DamagedFile,
+    testing::Values(
+        DamageCase{"GarbageBytes", [](const std::string& p) { writeBytes(p, "this is no save file\n\x01\x02\x03"); }},
+        DamageCase{"OverwrittenPages",
+                   [](const std::string& p) {
+                     makeStore(p);
+                     std::string bytes = readBytes(p);
+                     ASSERT_GT(bytes.size(), 100u);
+                     // The page size sits big-endian at offset 16 of the header.
+                     const std::size_t page = static_cast<unsigned char>(bytes[16]) << 8 |
+                                              static_cast<unsigned char>(bytes[17]);
+                     ASSERT_GT(bytes.size(), 3 * page);
+                     for (std::size_t i = page; i < 3 * page; ++i) bytes[i] = '\xab';  // pages 2 and 3
+                     writeBytes(p, bytes);
+                   }},
+        DamageCase{"AnotherProgramsDatabase",
+                   [](const std::string& p) {
+                     craft(p, "CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('x');");
+                   }},
+        DamageCase{"TableWithOtherColumns",
+                   [](const std::string& p) {
+                     craft(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value); PRAGMA user_version = 1;");
+                   }},
+        DamageCase{"IntegerBeyond32Bits",
+                   [](const std::string& p) {
+                     craft(p,
+                           "CREATE TABLE kv(key TEXT PRIMARY KEY, ival INTEGER, sval TEXT);"
+                           "INSERT INTO kv VALUES('big', 1099511627776, NULL); PRAGMA user_version = 1;");
+                   }},
+        DamageCase{"RowWithBothKinds",
+                   [](const std::string& p) {
+                     craft(p,
+                           "CREATE TABLE kv(key TEXT PRIMARY KEY, ival INTEGER, sval TEXT);"
+                           "INSERT INTO kv VALUES('both', 1, 'one'); PRAGMA user_version = 1;");
+                   }}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+// Usually both land within one second, so the second copy needs a name of its own.
+TEST(SqliteStore, DamagedAgainKeepsEveryCopy) {
+  TempFolder folder;
+  const std::string path = folder.file("save.db");
+  Log log = quietLog();
+  for (const char* garbage : {"first garbage", "second garbage"}) {
+    writeBytes(path, garbage);
+    writeBytes(path + "-wal", garbage);  // a sidecar moves with its file
+    SqliteStore::open(path, log);
+  }
+  std::vector<std::string> copies;  // a -shm index SQLite made is moved too; it holds nothing of the save
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".damaged-") != std::string::npos && !name.ends_with("-shm"))
+      copies.push_back(readBytes(entry.path()));
+  }
+  std::sort(copies.begin(), copies.end());
+  EXPECT_EQ(copies, (std::vector<std::string>{"first garbage", "first garbage", "second garbage", "second garbage"}));
+  EXPECT_EQ(log.pending().size(), 2u);
+}
+
+TEST(SqliteStore, FileOfANewerVersionIsLeftUntouched) {
+  TempFolder folder;
+  const std::string path = folder.file("save.db");
+  craft(path, "CREATE TABLE kv(key TEXT PRIMARY KEY, stuff BLOB); PRAGMA user_version = 2;");
+  const std::string before = readBytes(path);
+  Log log = quietLog();
+  {
+    auto store = SqliteStore::open(path, log);
+    store->setInt("scoreTeam17", 3);
+    EXPECT_EQ(store->getInt("scoreTeam17"), 3);
+    EXPECT_FALSE(store->persisting());
+  }
+  ASSERT_EQ(log.pending().size(), 1u);
+  EXPECT_EQ(log.pending()[0], "save: " + path +
+                                  " was written by a newer version of Kickabout; it is left untouched and progress of "
+                                  "this run is kept in memory only");
+  EXPECT_EQ(readBytes(path), before);
+}
+
+// Each case makes the store unwritable in a way that holds even for root, who ignores file modes
+// (CI runs as root), except the folder-mode case, which is skipped when it cannot bite.
+struct UnwritableCase {
+  const char* name;
+  Access access;
+  bool failsAtOpen;  // else the first change is the one that fails
+  bool hasSave;      // a save written earlier is there, and its values must show
+  // Prepares the folder and returns the save path; nullopt skips the case.
+  std::function<std::optional<std::string>(const TempFolder&)> make;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnwritableStore : public testing::TestWithParam<UnwritableCase> {};
+
+const std::map<std::string, SaveStore::Value> kEarlierSave = {{"valueTeamWC:5,0", 12}, {"nameTeam", kTurkish}};
+
+std::string writeEarlierSave(const std::string& path) {
+  Log log = quietLog();
+  auto store = SqliteStore::open(path, log);
+  store->setInt("valueTeamWC:5,0", 12);
+  store->setString("nameTeam", kTurkish);
+  return path;
+}
+
+TEST_P(UnwritableStore, LogsOneLineAndKeepsProgressInMemory) {
+  const UnwritableCase& c = GetParam();
+  TempFolder folder;
+  const std::optional<std::string> path = c.make(folder);
+  if (HasFatalFailure()) return;
+  if (!path) GTEST_SKIP() << "this user can write the folder regardless of its mode";
+  const std::string before = readBytes(*path);
+
+  Log log = quietLog();
+  auto store = SqliteStore::open(*path, log, c.access);
+  EXPECT_EQ(contents(*store), c.hasSave ? kEarlierSave : decltype(kEarlierSave){});
+  EXPECT_EQ(log.pending().size(), c.failsAtOpen ? 1u : 0u) << "reading alone is no failure";
+  store->setInt("scoreTeam17", 3);
+  store->setString("nameTeam", "Galatasaray");
+  store->setInt("scoreTeam17", 4);
+  store->deleteKey("nameTeam");
+  store->setString("nameTeam", "Fenerbahçe");
+
+  ASSERT_EQ(log.pending().size(), 1u) << "one line for the whole run";
+  const std::string& line = log.pending()[0];
+  const std::string head = "save: cannot write " + *path + " (";
+  const std::string tail = "); progress of this run is kept in memory only";
+  EXPECT_EQ(line.rfind(head, 0), 0u) << line;
+  ASSERT_GT(line.size(), head.size() + tail.size()) << "the line names a reason";
+  EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+  EXPECT_FALSE(store->persisting());
+  EXPECT_EQ(store->getInt("scoreTeam17"), 4);
+  EXPECT_EQ(store->getString("nameTeam"), "Fenerbahçe");
+  EXPECT_EQ(store->getInt("valueTeamWC:5,0"), c.hasSave ? 12 : 0) << "the earlier save stays readable";
+  store.reset();
+  EXPECT_EQ(readBytes(*path), before) << "nothing reached the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SqliteStore, UnwritableStore,
+    testing::Values(
+        // SQLite cannot open a folder as its file.
+        UnwritableCase{"PathIsAFolder", Access::ReadWrite, true, false,
+                       [](const TempFolder& f) -> std::optional<std::string> {
+                         fs::create_directory(f.file("save.db"));
+                         return f.file("save.db");
+                       }},
+        // The parent folder cannot be created because a plain file sits at its name.
+        UnwritableCase{"FolderIsAFile", Access::ReadWrite, true, false,
+                       [](const TempFolder& f) -> std::optional<std::string> {
+                         writeBytes(f.file("kickabout"), "not a folder");
+                         return f.file("kickabout/save.db");
+                       }},
+        // The store opens and loads, then its first write fails with SQLITE_READONLY.
+        UnwritableCase{"ReadOnlyConnection", Access::ReadOnly, false, true,
+                       [](const TempFolder& f) -> std::optional<std::string> {
+                         return writeEarlierSave(f.file("save.db"));
+                       }},
+        // SQLite can make neither its WAL nor its index here; the save is still read.
+        UnwritableCase{"ReadOnlyFolder", Access::ReadWrite, true, true,
+                       [](const TempFolder& f) -> std::optional<std::string> {
+                         const std::string path = writeEarlierSave(f.file("save.db"));
+                         fs::permissions(f.path(), fs::perms(0555));
+                         const std::string probe = f.file("probe");
+                         if (std::ofstream(probe)) {
+                           fs::remove(probe);
+                           return std::nullopt;
+                         }
+                         return path;
+                       }}),
+    [](const testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
+
+TEST(DefaultSavePath, FollowsTheDataFolderConvention) {
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    const char* home;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/data", "/home/ada", "/data/kickabout/save.db"},
+      {"relative/data", "/home/ada", "/home/ada/.local/share/kickabout/save.db"},  // not absolute: ignored
+      {"", "/home/ada", "/home/ada/.local/share/kickabout/save.db"},
+      {nullptr, "/home/ada", "/home/ada/.local/share/kickabout/save.db"},
+      {nullptr, nullptr, "./kickabout-save.db"},
+      {nullptr, "", "./kickabout-save.db"},
+  };
+  const auto saved = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto put = [](const char* name, const char* value) {
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  };
+  const std::optional<std::string> xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
+  for (const Case& c : cases) {
+    put("XDG_DATA_HOME", c.xdg);
+    put("HOME", c.home);
+    EXPECT_EQ(defaultSavePath(), c.expected) << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
+                                             << " HOME=" << (c.home ? c.home : "(unset)");
+  }
+  put("XDG_DATA_HOME", xdg ? xdg->c_str() : nullptr);
+  put("HOME", home ? home->c_str() : nullptr);
+}
+
+}  // namespace
+}  // namespace kick
