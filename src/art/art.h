@@ -1,0 +1,60 @@
+#pragma once
+// Every picture of the game, drawn by our own code with Cairo. Sprites are named after the list
+// and index they come from ("FlagTeam[0]", "heads[35]") or by a single name ("goal_banner").
+// Each sprite has a natural aspect ratio; drawing into a box of another shape stretches it.
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/team_data.h"
+
+namespace art {
+
+// Cairo ARGB32, premultiplied alpha, row-major, stride = width.
+struct Pixmap {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+// Where the stadium backgrounds put things, as fractions of their height from the top.
+// The grass begins at kStadiumGrassTop; footballers stand on kStadiumGroundLine, which is where
+// world y = -3.3 falls when the picture spans the world view y = -4.8 .. +4.8.
+inline constexpr double kStadiumGrassTop = 0.78;
+inline constexpr double kStadiumGroundLine = 0.84375;
+
+// Natural width / height of the box drawLegs draws in; the hips sit at kLegsHip (fractions of
+// the box, from the top-left), centred so that mirroring keeps them in place.
+inline constexpr double kLegsAspect = 1.5;
+inline constexpr double kLegsHipX = 0.5, kLegsHipY = 0.14;
+
+// Leg poses for drawLegs.
+enum LegPose : int { kPoseStand = 0, kPoseRun = 1, kPoseJump = 2, kPoseKick = 3 };
+
+// True when `name` is a sprite this module can draw.
+bool knowsSprite(std::string_view name);
+
+// Natural aspect ratio (width / height) of a sprite, so renderers can keep its shape; 1 when unknown.
+double spriteAspect(std::string_view name);
+
+// Draws sprite `name` into the box (0,0)-(w,h) of an existing cairo context. False when unknown.
+bool drawSprite(std::string_view name, cairo_t* cr, double w, double h);
+
+// Renders sprite `name` into a new w x h pixmap (transparent background). Empty pixmap when unknown.
+Pixmap renderSprite(std::string_view name, int w, int h);
+
+// Every sprite name this module knows, list by list in index order.
+std::vector<std::string> spriteNames();
+
+// The footballer's legs for an animation pose: 0 stand, 1 run (phase 0..1 = stride cycle),
+// 2 jump, 3 kick (phase 0..1 = swing). Drawn in a box w x h, feet at the bottom; `shorts` and
+// `socks` colours from the team; `shoe` picks the boot style of shoe[0..2]. facingRight mirrors it.
+void drawLegs(cairo_t* cr, double w, double h, int pose, double phase, kick::Rgb shorts,
+              kick::Rgb socks, bool facingRight, int shoe = 0);
+
+// Renders every sprite (and the leg poses) into one labelled PNG grid at `path`. False on failure.
+bool writeContactSheet(const std::string& path, int cellHeight = 120);
+
+}  // namespace art

@@ -1,0 +1,33 @@
+#pragma once
+// The drawing functions behind the sprite lists. Each draws one picture into its own design box
+// (sizes below, in design units, origin top-left); art.cpp scales that box to the caller's.
+#include "art/paint.h"
+
+namespace art {
+
+void drawFlag(const Canvas& c, int team);         // 300 x 200
+void drawShirt(const Canvas& c, int team);        // 200 x 200
+void drawTeamHead(const Canvas& c, int team);     // 200 x 200, facing right
+void drawShopHead(const Canvas& c, int index);    // 200 x 200, facing left
+void drawShoe(const Canvas& c, int style);        // 200 x 100, toe to the right
+void drawRating(const Canvas& c, int band);       // 500 x 100
+void drawStadium(const Canvas& c, int index);     // 800 x 480
+void drawBall(const Canvas& c, int style);        // 200 x 200
+void drawSupporters(const Canvas& c, int team);   // 800 x 200
+void drawGoalBanner(const Canvas& c, int);        // 400 x 200
+void drawAimArrow(const Canvas& c, int);          // 60 x 180
+void drawGoalPost(const Canvas& c, int);          // 100 x 250
+void drawIcon(const Canvas& c, int icon);         // 100 x 100, icon = IconKind
+void drawUi(const Canvas& c, int shape);          // box per UiShape (see ui.cpp)
+
+enum IconKind : int { kIconLeft, kIconRight, kIconJump, kIconShoot, kIconPause, kIconSoundOn,
+                      kIconSoundOff, kIconCoin, kIconBack, kIconHome };
+enum UiShape : int { kUiPanel, kUiButton, kUiButtonGreen, kUiButtonRed, kUiBarBack, kUiBarFill, kUiLogo };
+
+// Where the ankle sits in drawShoe's 200 x 100 box, so the legs can fit a boot to the shin.
+inline constexpr double kBootAnkleX = 62, kBootAnkleY = 24;
+
+// The ball of drawBall at any centre and radius; used by icons and the logo too.
+void drawBallAt(const Canvas& c, int style, double cx, double cy, double r);
+
+}  // namespace art

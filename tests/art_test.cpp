@@ -1,0 +1,190 @@
+// The pictures of src/art/: every sprite draws, names are strict, and a few pictures are checked
+// for what they must show.
+#include <gtest/gtest.h>
+
+#if __has_include(<cairo.h>)  // the art library is only built where Cairo is available
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "art/art.h"
+
+// Fontconfig, which Cairo uses to find the font, keeps its caches until exit; LeakSanitizer
+// would report them as leaks of this binary. Only its own allocations are excused.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+int alphaOf(std::uint32_t p) { return static_cast<int>(p >> 24); }
+int redOf(std::uint32_t p) { return static_cast<int>((p >> 16) & 0xff); }
+int greenOf(std::uint32_t p) { return static_cast<int>((p >> 8) & 0xff); }
+int blueOf(std::uint32_t p) { return static_cast<int>(p & 0xff); }
+
+art::Pixmap renderAtHeight(const std::string& name, int h) {
+  return art::renderSprite(name, static_cast<int>(std::lround(h * art::spriteAspect(name))), h);
+}
+
+std::size_t visiblePixels(const art::Pixmap& p) {
+  std::size_t n = 0;
+  for (std::uint32_t px : p.pixels) n += alphaOf(px) > 16;
+  return n;
+}
+
+std::uint64_t hashOf(const art::Pixmap& p) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::uint32_t px : p.pixels) h = (h ^ px) * 1099511628211ull;
+  return h;
+}
+
+art::Pixmap renderLegs(int pose, double phase, bool facingRight, int w = 150, int h = 100) {
+  art::Pixmap p{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h), 0u)};
+  cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(p.pixels.data()),
+                                                           CAIRO_FORMAT_ARGB32, w, h, w * 4);
+  cairo_t* cr = cairo_create(s);
+  art::drawLegs(cr, w, h, pose, phase, {0, 0, 120}, {230, 20, 20}, facingRight);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+  return p;
+}
+
+struct ListCase {
+  const char* name;
+  int count;  // 0: a single sprite without an index
+  double aspect;
+};
+
+const ListCase kLists[] = {
+    {"FlagTeam", 18, 1.5},    {"body", 18, 1.0},          {"head", 18, 1.0},           {"heads", 36, 1.0},
+    {"shoe", 3, 2.0},         {"Star", 4, 5.0},           {"stadiums", 3, 800.0 / 480}, {"balls", 3, 1.0},
+    {"taraftar", 18, 4.0},    {"goal_banner", 0, 2.0},    {"aim_arrow", 0, 1.0 / 3},   {"goal_post", 0, 0.4},
+    {"icon_left", 0, 1.0},    {"icon_right", 0, 1.0},     {"icon_jump", 0, 1.0},       {"icon_shoot", 0, 1.0},
+    {"icon_pause", 0, 1.0},   {"icon_sound_on", 0, 1.0},  {"icon_sound_off", 0, 1.0},  {"icon_coin", 0, 1.0},
+    {"icon_back", 0, 1.0},    {"icon_home", 0, 1.0},      {"ui_panel", 0, 4.0 / 3},    {"ui_button", 0, 3.0},
+    {"ui_button_green", 0, 3.0}, {"ui_button_red", 0, 3.0}, {"ui_bar_back", 0, 10.0},  {"ui_bar_fill", 0, 10.0},
+    {"title_logo", 0, 3.0},
+};
+
+TEST(Art, ListsHaveTheirSizesAndAspects) {
+  std::size_t total = 0;
+  for (const ListCase& l : kLists) {
+    SCOPED_TRACE(l.name);
+    const std::string base = l.name;
+    const std::string first = l.count ? base + "[0]" : base;
+    EXPECT_TRUE(art::knowsSprite(first));
+    EXPECT_NEAR(art::spriteAspect(first), l.aspect, 1e-9);
+    if (l.count) {
+      EXPECT_TRUE(art::knowsSprite(base + "[" + std::to_string(l.count - 1) + "]"));
+      EXPECT_FALSE(art::knowsSprite(base + "[" + std::to_string(l.count) + "]"));
+      EXPECT_FALSE(art::knowsSprite(base));
+    }
+    total += l.count ? static_cast<std::size_t>(l.count) : 1;
+  }
+  EXPECT_EQ(art::spriteNames().size(), total);
+}
+
+TEST(Art, EverySpriteDrawsAVisiblePicture) {
+  for (const std::string& name : art::spriteNames()) {
+    SCOPED_TRACE(name);
+    const art::Pixmap p = renderAtHeight(name, 48);
+    ASSERT_GT(p.width, 0);
+    ASSERT_EQ(p.pixels.size(), static_cast<std::size_t>(p.width) * 48u);
+    EXPECT_GT(visiblePixels(p), p.pixels.size() / 20);
+  }
+}
+
+TEST(Art, UnknownNamesDrawNothing) {
+  for (const char* name : {"", "heads", "heads[36]", "heads[-1]", "heads[01]", "heads[ 1]", "Heads[0]",
+                           "goal_banner[0]", "stadium[0]", "FlagTeam[18]", "balls[1", "icon_"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(art::knowsSprite(name));
+    const art::Pixmap p = art::renderSprite(name, 32, 32);
+    EXPECT_EQ(p.width, 0);
+    EXPECT_TRUE(p.pixels.empty());
+    EXPECT_FALSE(art::drawSprite(name, nullptr, 32, 32));
+  }
+}
+
+TEST(Art, TheShopHeadsAreAllDifferent) {
+  std::set<std::uint64_t> seen;
+  for (int i = 0; i < 36; ++i) seen.insert(hashOf(art::renderSprite("heads[" + std::to_string(i) + "]", 64, 64)));
+  EXPECT_EQ(seen.size(), 36u);
+}
+
+TEST(Art, TurkiyesFlagIsMostlyRed) {
+  const art::Pixmap p = art::renderSprite("FlagTeam[0]", 150, 100);
+  std::size_t red = 0;
+  for (std::uint32_t px : p.pixels) red += redOf(px) > 170 && greenOf(px) < 70 && blueOf(px) < 70;
+  EXPECT_GT(red, p.pixels.size() * 7 / 10);
+}
+
+TEST(Art, RatingBandsEarnFewerGoldStars) {
+  std::size_t previous = SIZE_MAX;
+  for (int band = 0; band < 4; ++band) {
+    const art::Pixmap p = art::renderSprite("Star[" + std::to_string(band) + "]", 250, 50);
+    std::size_t gold = 0;
+    for (std::uint32_t px : p.pixels) gold += alphaOf(px) > 200 && redOf(px) > 200 && blueOf(px) < 120;
+    EXPECT_LT(gold, previous) << "band " << band;
+    previous = gold;
+  }
+}
+
+TEST(Art, StadiumGrassMeetsTheGroundLine) {
+  const int w = 400, h = 240;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const art::Pixmap p = art::renderSprite("stadiums[" + std::to_string(i) + "]", w, h);
+    auto greenShare = [&](double fraction) {
+      const int y = static_cast<int>(fraction * h);
+      int green = 0;
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t px = p.pixels[static_cast<std::size_t>(y * w + x)];
+        green += greenOf(px) > redOf(px) + 20 && greenOf(px) > blueOf(px) + 20;
+      }
+      return green / double(w);
+    };
+    EXPECT_GT(greenShare(art::kStadiumGroundLine), 0.8);
+    EXPECT_GT(greenShare(art::kStadiumGrassTop + 0.01), 0.8);
+    EXPECT_LT(greenShare(art::kStadiumGrassTop - 0.03), 0.5);  // the advertising boards
+    EXPECT_LT(greenShare(0.02), 0.1);                          // the sky
+  }
+  // World y = -3.3 in a view from -4.8 to +4.8 (y up) lands on the ground line.
+  EXPECT_NEAR((4.8 - -3.3) / 9.6, art::kStadiumGroundLine, 1e-9);
+}
+
+TEST(Art, LegsMoveWithThePoseAndMirror) {
+  const art::Pixmap stand = renderLegs(art::kPoseStand, 0, true);
+  // Standing, the boots reach the bottom of the box.
+  std::size_t bottom = 0;
+  for (int x = 0; x < stand.width; ++x) bottom += alphaOf(stand.pixels[static_cast<std::size_t>(97 * 150 + x)]) > 16;
+  EXPECT_GT(bottom, 10u);
+  std::set<std::uint64_t> poses{hashOf(stand)};
+  for (auto [pose, phase] : {std::pair{1, 0.0}, {1, 0.5}, {2, 0.0}, {3, 0.2}, {3, 0.5}}) {
+    const art::Pixmap p = renderLegs(pose, phase, true);
+    EXPECT_GT(visiblePixels(p), p.pixels.size() / 20);
+    poses.insert(hashOf(p));
+  }
+  EXPECT_EQ(poses.size(), 6u);
+  // Facing left is the mirror image of facing right.
+  const art::Pixmap right = renderLegs(art::kPoseKick, 0.5, true), left = renderLegs(art::kPoseKick, 0.5, false);
+  long diff = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 150; ++x)
+      diff += std::abs(alphaOf(right.pixels[static_cast<std::size_t>(y * 150 + x)]) -
+                       alphaOf(left.pixels[static_cast<std::size_t>(y * 150 + 149 - x)]));
+  EXPECT_LT(diff, 150 * 100 * 2);
+}
+
+TEST(Art, ContactSheetIsWritten) {
+  const std::string path = testing::TempDir() + "art_sheet_test.png";
+  ASSERT_TRUE(art::writeContactSheet(path, 32));
+  EXPECT_GT(std::filesystem::file_size(path), 1000u);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+
+#endif
