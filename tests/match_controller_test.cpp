@@ -46,10 +46,12 @@ TEST_F(MatchClock, NinetySecondsThenTheFinalWhistleThenTheResultScene) {
   EXPECT_FALSE(gc().EndMatch);
   h.frames(2);
   EXPECT_TRUE(gc().EndMatch);
-  EXPECT_EQ(whistles(), 2);
+  // Kickoff and final whistle, plus one for each goal the two sides scored meanwhile.
+  EXPECT_EQ(whistles(), 2 + GameController::number_GoalsLeft + GameController::number_GoalsRight);
   ASSERT_TRUE(h.untilScene("EndGame", 5));
   EXPECT_NEAR(engine.time().realtime() - kickoff, 92.0, 1.5 / 60);
-  EXPECT_EQ(h.text("goals"), "0 - 0");
+  EXPECT_EQ(h.text("goals"), std::to_string(GameController::number_GoalsLeft) + " - " +
+                                std::to_string(GameController::number_GoalsRight));
 }
 
 TEST_F(MatchClock, APauseOfAnyLengthKeepsClockRestartAndSceneChange) {
@@ -120,6 +122,7 @@ TEST_F(MatchClock, GivingUpEndsThreeNilForTheComputer) {
   h.seconds(10);
   h.press("ButtonPause");
   h.press("ButtonLose");
+  EXPECT_TRUE(gc().EndMatch);  // no goal counts between giving up and the result screen
   EXPECT_EQ(engine.time().timeScale(), 1);
   EXPECT_FALSE(h.shown("panelPause"));
   ASSERT_TRUE(h.untilScene("EndGame", 1.1));

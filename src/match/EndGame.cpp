@@ -1,13 +1,51 @@
 #include "match/EndGame.h"
 
+#include <string>
+
+#include "ads/AdManager.h"
 #include "match/GameController.h"
+#include "menus/Menu.h"
+#include "platform/store/save_store.h"
+#include "state/UITeam.h"
+#include "state/keys.h"
 
 namespace kick {
 
+namespace {
+constexpr const char* kLossMessage = "Kaybettin Daha Çok Çalışmalısın:(";
+constexpr const char* kDrawMessage = "Berabere Bitti Kıl Payı Kaçırdın";
+constexpr const char* kWinMessage = "Kazandın!! Harikasın Dostum!!";
+}  // namespace
+
 void EndGame::onStart() {
-  if (goals)
-    goals->text = std::to_string(GameController::number_GoalsLeft) + " - " +
-                  std::to_string(GameController::number_GoalsRight);
+  SaveStore& s = store();
+  for (std::size_t r = 0; r < valueTeamWC.size(); ++r)
+    valueTeamWC[r][0] = s.getInt(keys::valueTeamWC(static_cast<int>(r)), 0);
+
+  if (UITeam* teams = UITeam::instance.get()) {
+    if (flagLeft) flagLeft->sprite = teams->flagOf(s.getInt(keys::valueAI, 1));
+    if (nameLeft) nameLeft->text = teams->nameOf(s.getInt(keys::valueAI, 1));
+    if (flagRight) flagRight->sprite = teams->flagOf(s.getInt(keys::valuePlayer, 1));
+    if (nameRight) nameRight->text = teams->nameOf(s.getInt(keys::valuePlayer, 1));
+  }
+
+  const int L = GameController::number_GoalsLeft;
+  const int R = GameController::number_GoalsRight;
+  if (goals) goals->text = std::to_string(L) + " - " + std::to_string(R);
+  if (result) result->text = L > R ? kLossMessage : (L == R ? kDrawMessage : kWinMessage);
+
+  if (Menu::mode == Menu::WORLDCUP) {
+    if (pn_wc) pn_wc->setActive(true);
+    if (pn_exhibition) pn_exhibition->setActive(false);
+    SetupScorePlayerGroupStage();
+    // Past the 34th matchday the table is not re-sorted and there is no new leader to record.
+    if (!scores.empty()) s.setInt(keys::lider, scores[0]);
+  } else {
+    if (pn_exhibition) pn_exhibition->setActive(true);
+    if (pn_wc) pn_wc->setActive(false);
+  }
+
+  AdManager::InsterstitialGoster();
 }
 
 void EndGame::ButtonContinue() { engine().loadScene("WC"); }

@@ -131,6 +131,9 @@ void GameController::ButtonLose() {
   number_GoalsLeft = 3;
   number_GoalsRight = 0;
   timeMatch = 0;
+  // A given-up match is over at once: without this the ball stays live until the clock's next
+  // tick and a late goal would turn the 3 - 0 into 4 - 0.
+  EndMatch = true;
   if (panelPause) panelPause->setActive(false);
   time().setTimeScale(1);
   startSequence(WaitEndGame());

@@ -1,13 +1,186 @@
-// The main menu "Menu".
+// The main menu "Menu": a stadium backdrop, the title, the coin balance, the two ways to play,
+// the season label, a row of smaller buttons, the loading screen and the opening's two panels.
+//
+// Layout on the reference canvas. The front end scales it by the smaller of width / 800 and
+// height / 480 and anchors to the window's edges, so a layout within 800 x 480 is always whole
+// on screen: the canvas reads 800 x 600 at 4:3, 853 x 480 at 16:9 and 1067 x 480 at 20:9.
+// Backdrops are 1000 x 600 pictures stretched to the screen's aspect (MultiResolution): 600 x
+// the aspect wide and 600 high covers the canvas at every aspect from 4:3 up. The centre block
+// is a full-canvas object anchored to the centre; its children anchor to its centre.
+#include "menus/LoadingScreen.h"
+#include "menus/Menu.h"
+#include "menus/MultiResolution.h"
+#include "menus/SeasonManager.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 
 namespace kick {
 
+namespace {
+using namespace kit;
+
+constexpr Vec2 kCanvas{800, 480};
+constexpr Vec2 kBackdropSize{1000, 600};
+constexpr Vec2 kBleed{2400, 2400};  // a shade that covers any aspect
+constexpr Color kShade{0.02f, 0.08f, 0.04f, 0.5f};
+constexpr Color kPlate{1, 1, 1, 0.9f};
+constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
+constexpr Color kPale{0.85f, 0.92f, 0.85f, 1};
+constexpr const char* kBackdrop = "stadiums[0]";
+
+// Title and coin box, hung from the top edge.
+constexpr Vec2 kTitlePos{0, -66};
+constexpr Vec2 kTitleSize{300, 100};
+constexpr Vec2 kCoinBoxPos{-94, -38};
+constexpr Vec2 kCoinBoxSize{172, 54};
+constexpr Vec2 kCoinIconPos{-150, -38};
+constexpr Vec2 kCoinIconSize{42, 42};
+constexpr Vec2 kMoneyPos{-66, -38};
+constexpr Vec2 kMoneySize{104, 44};
+constexpr float kMoneyFont = 26;
+constexpr Vec2 kSoundPos{46, -40};
+constexpr Vec2 kSoundSize{64, 64};  // the shared speaker button, enlarged to touch size
+
+// The centre block: two big mode buttons, captions under them, a row of four smaller buttons.
+constexpr float kModeX = 150;
+constexpr float kModeY = 30;
+constexpr Vec2 kModeSize{280, 104};
+constexpr float kModeFont = 34;
+constexpr float kCaptionY = -58;
+constexpr Vec2 kCaptionSize{270, 60};
+constexpr float kSeasonFont = 24;
+constexpr float kSmallCaptionFont = 16;
+constexpr float kCaptionFont = 18;
+constexpr float kRowY = -156;
+constexpr Vec2 kRowButtonSize{172, 80};
+constexpr float kRowSpacing = 186;
+constexpr float kRowFont = 24;
+
+// The loading screen the mode buttons show.
+constexpr Vec2 kLoadingLogoPos{0, 60};
+constexpr Vec2 kLoadingLogoSize{360, 120};
+constexpr Vec2 kBarPos{0, -50};
+constexpr Vec2 kBarSize{440, 44};
+constexpr Vec2 kLoadingCaptionPos{0, -104};
+constexpr float kLoadingBarStart = 0.6f;  // shown for a frame or two: a nearly done bar reads right
+constexpr Color kLoadingBack{0.04f, 0.16f, 0.08f, 1};
+
+// The opening: the loading panel, then the transition panel over it.
+constexpr Vec2 kOpeningLogoPos{0, 70};
+constexpr Vec2 kOpeningLogoSize{420, 140};
+constexpr Vec2 kOpeningBarPos{0, -60};
+constexpr Vec2 kOpeningBarSize{460, 46};
+constexpr Vec2 kPercentPos{0, -60};
+constexpr float kPercentFont = 24;
+constexpr Vec2 kOpeningCaptionPos{0, -112};
+constexpr const char* kTransitionBackdrop = "stadiums[1]";
+constexpr Vec2 kTransitionLogoPos{0, 90};
+constexpr Vec2 kTransitionLogoSize{390, 130};
+constexpr Vec2 kTransitionTextPos{0, -40};
+constexpr float kTransitionFont = 44;
+
+GameObject& block(Engine& e, const std::string& name, GameObject* parent = nullptr) {
+  return uiObject(e, name, parent, kCenter, {0, 0}, kCanvas);
+}
+
+void backdrop(Engine& e, const std::string& name, GameObject* parent, const Sprite& sprite) {
+  uiImage(e, name, parent, kCenter, {0, 0}, kBackdropSize, sprite).gameObject().add<MultiResolution>();
+}
+
+Button& rowButton(Engine& e, const std::string& name, GameObject* parent, int slot, const Sprite& sprite,
+                  const std::string& caption) {
+  return uiButton(e, name, parent, kCenter, {(slot - 1.5f) * kRowSpacing, kRowY}, kRowButtonSize, sprite, caption,
+                  kRowFont);
+}
+
+GameObject& buildLoadingScreen(Engine& e) {
+  GameObject& screen = block(e, "loadingBar");
+  uiImage(e, "loadingBarBack", &screen, kCenter, {0, 0}, kBleed, "", kLoadingBack);
+  uiImage(e, "loadingBarLogo", &screen, kCenter, kLoadingLogoPos, kLoadingLogoSize, "title_logo");
+  uiImage(e, "loadingBarTrack", &screen, kCenter, kBarPos, kBarSize, "ui_bar_back");
+  Image& fill = uiImage(e, "loadingBarFill", &screen, kCenter, kBarPos, kBarSize, "ui_bar_fill");
+  fill.filled = true;
+  fill.setFillAmount(kLoadingBarStart);
+  uiText(e, "loadingBarCaption", &screen, kCenter, kLoadingCaptionPos, {400, 40}, "Yükleniyor...", 26, kPale);
+  auto& ls = screen.add<LoadingScreen>();
+  ls.loadingBar = &fill;
+  return screen;
+}
+}  // namespace
+
 void buildMenuScene(Engine& e) {
-  using namespace kit;
   addTeamCatalogue(e);
-  uiText(e, "title", nullptr, kCenter, {0, 0}, {400, 80}, "Kickabout", 48);
+  backdrop(e, "background", nullptr, kBackdrop);
+  uiImage(e, "backgroundShade", nullptr, kCenter, {0, 0}, kBleed, "", kShade);
+
+  auto& menu = e.createObject("Menu").add<Menu>();
+
+  uiImage(e, "title_logo", nullptr, kTop, kTitlePos, kTitleSize, "title_logo").preserveAspect = true;
+  uiImage(e, "coinBox", nullptr, kTopRight, kCoinBoxPos, kCoinBoxSize, "ui_panel");
+  uiImage(e, "icon_coin", nullptr, kTopRight, kCoinIconPos, kCoinIconSize, "icon_coin");
+  Text& money = uiText(e, "txtMoney", nullptr, kTopRight, kMoneyPos, kMoneySize, "0", kMoneyFont, kGold);
+  money.bold = true;
+  money.align = TextAlign::Left;
+  menu.txtMoney = &money;
+  addSoundToggle(e, nullptr, kTopLeft, kSoundPos).get<UiRect>()->size = kSoundSize;
+
+  GameObject& centre = block(e, "menuButtons");
+  Button& exhibition = uiButton(e, "ButtonExhibition", &centre, kCenter, {-kModeX, kModeY}, kModeSize,
+                                "ui_button_green", "Hazırlık Maçı", kModeFont);
+  exhibition.onClick = [&menu] { menu.ButtonExhibition(); };
+  Button& season =
+      uiButton(e, "ButtonWC", &centre, kCenter, {kModeX, kModeY}, kModeSize, "ui_button", "Lig", kModeFont);
+  season.onClick = [&menu] { menu.ButtonWC(); };
+
+  // Plates keep the small captions readable over the crowd.
+  uiImage(e, "exhibitionPlate", &centre, kCenter, {-kModeX, kCaptionY}, kCaptionSize, "ui_panel", kPlate);
+  uiImage(e, "seasonPlate", &centre, kCenter, {kModeX, kCaptionY}, kCaptionSize, "ui_panel", kPlate);
+  uiText(e, "exhibitionCaption", &centre, kCenter, {-kModeX, kCaptionY}, kCaptionSize, "İki takım seç, hemen oyna",
+         kCaptionFont, kPale);
+  GameObject& seasonLabel = uiObject(e, "SeasonManager", &centre, kCenter, {kModeX, kCaptionY}, kCaptionSize);
+  auto& sm = seasonLabel.add<SeasonManager>();
+  Text& sezon = uiText(e, "sezonText", &centre, kCenter, {kModeX, kCaptionY + 10}, {kCaptionSize.x, 30}, "Sezon : 1",
+                       kSeasonFont, kGold);
+  sezon.bold = true;
+  sm.sezonText = &sezon;
+  sm.sampiyonText = &uiText(e, "sampiyonText", &centre, kCenter, {kModeX, kCaptionY - 16}, {kCaptionSize.x, 24},
+                            "Şampiyonluk seni bekliyor!", kSmallCaptionFont, kPale);
+
+  rowButton(e, "MarketeGit", &centre, 0, "ui_button", "Market").onClick = [&menu] { menu.MarketeGit(); };
+  rowButton(e, "DestekOl", &centre, 1, "ui_button", "Destek Ol").onClick = [&menu] { menu.DestekOl(); };
+  rowButton(e, "ButtonReset", &centre, 2, "ui_button", "Sıfırla").onClick = [&menu] { menu.ButtonReset(); };
+  rowButton(e, "Quit", &centre, 3, "ui_button_red", "Çıkış").onClick = [&menu] { menu.Quit(); };
+
+  GameObject& loading = buildLoadingScreen(e);
+  loading.setActive(false);
+  menu.loadingBar = &loading;
+
+  // The opening, drawn over everything: the loading panel, then the transition panel above it.
+  GameObject& panelLoading = block(e, "panelLoading");
+  uiImage(e, "panelLoadingBack", &panelLoading, kCenter, {0, 0}, kBleed, "", kLoadingBack);
+  uiImage(e, "panelLoadingLogo", &panelLoading, kCenter, kOpeningLogoPos, kOpeningLogoSize, "title_logo");
+  uiImage(e, "loadingTrack", &panelLoading, kCenter, kOpeningBarPos, kOpeningBarSize, "ui_bar_back");
+  Image& bar = uiImage(e, "loadingImg", &panelLoading, kCenter, kOpeningBarPos, kOpeningBarSize, "ui_bar_fill");
+  bar.filled = true;
+  bar.setFillAmount(0);
+  Text& percent = uiText(e, "loadingText", &panelLoading, kCenter, kPercentPos, {120, 40}, "0%", kPercentFont);
+  percent.bold = true;
+  percent.outline = true;
+  uiText(e, "panelLoadingCaption", &panelLoading, kCenter, kOpeningCaptionPos, {400, 40}, "Yükleniyor...", 26, kPale);
+  menu.panelLoading = &panelLoading;
+  menu.loadingImg = &bar;
+  menu.loadingText = &percent;
+
+  GameObject& panelTransition = block(e, "panelTransition");
+  backdrop(e, "panelTransitionBack", &panelTransition, kTransitionBackdrop);
+  uiImage(e, "panelTransitionShade", &panelTransition, kCenter, {0, 0}, kBleed, "", kShade);
+  uiImage(e, "panelTransitionLogo", &panelTransition, kCenter, kTransitionLogoPos, kTransitionLogoSize, "title_logo");
+  Text& ready = uiText(e, "panelTransitionText", &panelTransition, kCenter, kTransitionTextPos, {600, 80},
+                       "Sahaya Çıkma Zamanı!", kTransitionFont, kGold);
+  ready.bold = true;
+  ready.outline = true;
+  panelTransition.setActive(false);
+  menu.panelTransition = &panelTransition;
 }
 
 }  // namespace kick

@@ -1,0 +1,538 @@
+// The main menu's opening, coins, mode buttons, reset, quit and store page; the exhibition
+// set-up; the screen-fit scalers; the scene flow driven through the buttons by name.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "menus/Exhibition.h"
+#include "menus/LoadingScreen.h"
+#include "menus/MultiResolution.h"
+#include "menus/Resolution.h"
+#include "menus/settings.h"
+#include "state/keys.h"
+#include "state/team_data.h"
+
+#if defined(KICKABOUT_HAS_SDL)
+#include "platform/sdl/layout.h"
+#endif
+
+namespace kick {
+namespace {
+
+bool logHas(Engine& e, const std::string& line) {
+  const auto& lines = e.log().pending();
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class MenuScreen : public GameFixture {
+ protected:
+  void open() { engine.loadSceneNow("Menu"); }
+  Image& bar() { return *h.object("loadingImg")->get<Image>(); }
+  // Leaves the menu for the exhibition set-up and comes back through its back button.
+  void leaveAndReturn() {
+    ASSERT_TRUE(h.press("ButtonExhibition"));
+    ASSERT_TRUE(h.untilScene("Exhibition", 1));
+    ASSERT_TRUE(h.press("ButtonBack"));
+    ASSERT_TRUE(h.untilScene("Menu", 1));
+  }
+};
+
+TEST_F(MenuScreen, OpeningTimelineFrameByFrame) {
+  open();
+  EXPECT_TRUE(h.shown("panelLoading"));
+  EXPECT_FALSE(h.shown("panelTransition"));
+  EXPECT_FALSE(h.shown("loadingBar"));
+  EXPECT_EQ(bar().fillAmount(), 0);
+  // 60 frames a second: 3 s is frame 180, 4.5 s frame 270, 6 s frame 360.
+  for (int n = 1; n <= 400; ++n) {
+    h.frames(1);
+    SCOPED_TRACE("frame " + std::to_string(n));
+    const int percent = std::min(n, 100);
+    ASSERT_EQ(h.text("loadingText"), std::to_string(percent) + "%");
+    ASSERT_NEAR(bar().fillAmount(), percent / 100.0, 1e-6);
+    ASSERT_EQ(Menu::isLoading, n >= 100);
+    ASSERT_EQ(h.shown("panelTransition"), n >= 180 && n < 360);
+    ASSERT_EQ(h.shown("panelLoading"), n < 270);
+  }
+}
+
+TEST_F(MenuScreen, OpeningRunsOnTheGameClockWhateverTheFrameRate) {
+  h.setFps(30);
+  open();
+  h.frames(50);  // the bar steps per frame, so half full at 30 fps after 50 frames
+  EXPECT_EQ(h.text("loadingText"), "50%");
+  h.frames(39);  // 2.97 s
+  EXPECT_FALSE(h.shown("panelTransition"));
+  h.frames(1);  // 3 s
+  EXPECT_TRUE(h.shown("panelTransition"));
+}
+
+TEST_F(MenuScreen, PercentageIsTruncatedNeverRaised) {
+  struct Case {
+    float fillBefore;
+    const char* shows;
+    bool full;
+  };
+  const Case cases[] = {{0.985f, "99%", false}, {0.5649f, "57%", false}, {0.52f, "53%", false}, {0.995f, "100%", true}};
+  for (const Case& c : cases) {
+    Menu::isLoading = false;
+    open();
+    bar().setFillAmount(c.fillBefore);
+    h.frames(1);
+    EXPECT_EQ(h.text("loadingText"), c.shows) << c.fillBefore;
+    EXPECT_EQ(Menu::isLoading, c.full) << c.fillBefore;
+  }
+}
+
+TEST_F(MenuScreen, SecondVisitInARunSkipsTheOpeningButKeepsThePercentageFresh) {
+  open();
+  h.frames(100);
+  ASSERT_TRUE(Menu::isLoading);
+  leaveAndReturn();
+  EXPECT_FALSE(h.shown("panelLoading"));  // hidden before the first frame
+  EXPECT_TRUE(h.shown("ButtonExhibition"));
+  for (int n = 0; n < 400; ++n) {
+    h.frames(1);
+    ASSERT_FALSE(h.shown("panelTransition")) << "frame " << n;
+    ASSERT_FALSE(h.shown("panelLoading")) << "frame " << n;
+  }
+  EXPECT_EQ(h.text("loadingText"), "100%");  // refreshed while hidden, from a fresh bar
+}
+
+TEST_F(MenuScreen, MenuLeftBeforeTheBarWasFullPlaysTheOpeningAgain) {
+  open();
+  h.frames(50);
+  leaveAndReturn();
+  EXPECT_FALSE(Menu::isLoading);
+  EXPECT_TRUE(h.shown("panelLoading"));
+  EXPECT_EQ(bar().fillAmount(), 0);
+  h.seconds(3);
+  EXPECT_TRUE(h.shown("panelTransition"));
+}
+
+TEST_F(MenuScreen, LogsTheStoredAdvertChoiceAsABareNumber) {
+  open();
+  EXPECT_TRUE(logHas(engine, "0"));
+  engine.log().take();
+  store().setInt(keys::hangireklam, 42);
+  open();
+  EXPECT_TRUE(logHas(engine, "42"));
+}
+
+TEST_F(MenuScreen, CoinLabelFollowsTheStoreEveryFrame) {
+  open();
+  h.frames(1);
+  EXPECT_EQ(h.text("txtMoney"), "0");
+  EXPECT_EQ(h.object("icon_coin")->get<Image>()->sprite, "icon_coin");
+  store().setInt(keys::money, 12345);
+  h.frames(1);
+  EXPECT_EQ(h.text("txtMoney"), "12345");
+}
+
+TEST_F(MenuScreen, SeasonLabel) {
+  struct Case {
+    bool stored;
+    int sezon;
+    const char* shows;
+  };
+  for (const Case& c : {Case{false, 0, "Sezon : 1"}, Case{true, 3, "Sezon : 3"}, Case{true, 12, "Sezon : 12"}}) {
+    if (c.stored) store().setInt(keys::sezon, c.sezon);
+    open();
+    EXPECT_EQ(h.text("sezonText"), c.shows);
+    EXPECT_EQ(h.text("sampiyonText"), "Şampiyonluk seni bekliyor!");  // the scene's fixed text
+  }
+}
+
+TEST_F(MenuScreen, ModeButtonsSetTheModeAndLeaveThroughTheSharedLoadingScreen) {
+  struct Case {
+    const char* button;
+    int modeBefore;
+    int modeAfter;
+    const char* scene;
+  };
+  for (const Case& c : {Case{"ButtonExhibition", Menu::WORLDCUP, Menu::EXHIBITION, "Exhibition"},
+                        Case{"ButtonWC", Menu::EXHIBITION, Menu::WORLDCUP, "WC"}}) {
+    SCOPED_TRACE(c.button);
+    Menu::mode = c.modeBefore;
+    open();
+    const float barBefore = h.object("loadingBarFill")->get<Image>()->fillAmount();
+    ASSERT_TRUE(h.press(c.button));
+    EXPECT_EQ(Menu::mode, c.modeAfter);
+    EXPECT_TRUE(h.shown("loadingBar"));
+    EXPECT_EQ(h.object("loadingBar")->get<LoadingScreen>()->loadLevel, c.scene);
+    EXPECT_NEAR(h.object("loadingBarFill")->get<Image>()->fillAmount(), barBefore + 0.1 / 60, 1e-6);
+    EXPECT_EQ(engine.sceneName(), "Menu");  // the load runs in the background
+    EXPECT_TRUE(h.untilScene(c.scene, 0.1));
+  }
+}
+
+TEST_F(MenuScreen, ASecondModePressDuringTheLoadChangesNothing) {
+  open();
+  ASSERT_TRUE(h.press("ButtonExhibition"));
+  ASSERT_EQ(engine.sceneName(), "Menu");
+  ASSERT_TRUE(h.press("ButtonWC"));
+  EXPECT_EQ(Menu::mode, Menu::EXHIBITION);
+  EXPECT_TRUE(h.untilScene("Exhibition", 0.1));
+}
+
+TEST_F(MenuScreen, ResetEndsTheSeasonAndKeepsCoinsSeasonNumberAndHeads) {
+  for (const bool seasonRunning : {true, false}) {
+    SCOPED_TRACE(seasonRunning ? "season running" : "no season");
+    engine.setStore(std::make_unique<MemoryStore>());
+    store().setInt(keys::money, 4200);
+    store().setInt(keys::sezon, 3);
+    store().setInt(keys::player(7), 1);
+    store().setInt(keys::oyuncukafasi, 7);
+    store().setInt(keys::valuePlayer, 9);
+    store().setInt(keys::scoreTeam(8), 21);
+    if (seasonRunning) {
+      store().setInt(keys::selectTeamWC, 1);
+      store().setInt(keys::matchStageWC, 12);
+    }
+    auto kept = store().values();
+    kept.erase(keys::selectTeamWC);
+    kept.erase(keys::matchStageWC);
+    open();
+    ASSERT_TRUE(h.press("ButtonReset"));
+    EXPECT_FALSE(store().hasKey(keys::selectTeamWC));
+    EXPECT_FALSE(store().hasKey(keys::matchStageWC));
+    EXPECT_EQ(store().values(), kept);
+    EXPECT_EQ(engine.sceneName(), "Menu");
+  }
+}
+
+TEST_F(MenuScreen, QuitEndsTheApp) {
+  open();
+  ASSERT_TRUE(h.press("Quit"));
+  EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(MenuScreen, SupportOpensTheStorePageOverHttpsAndStays) {
+  open();
+  ASSERT_TRUE(isOpenableLink(settings::kStorePageLink));
+  ASSERT_EQ(std::string(settings::kStorePageLink).rfind("https://", 0), 0u);
+  ASSERT_TRUE(h.press("DestekOl"));
+  h.frames(2);
+  auto& opener = dynamic_cast<RecordingLinkOpener&>(*engine.services().linkOpener);
+  EXPECT_EQ(opener.opened, std::vector<std::string>{settings::kStorePageLink});
+  EXPECT_EQ(engine.sceneName(), "Menu");
+}
+
+TEST_F(MenuScreen, MarketLoadsTheShop) {
+  open();
+  ASSERT_TRUE(h.press("MarketeGit"));
+  h.frames(1);
+  if (engine.sceneIndex("Shop") >= 0) {
+    EXPECT_EQ(engine.sceneName(), "Shop");
+  } else {  // until the shop is built the engine names it and stays
+    EXPECT_EQ(engine.sceneName(), "Menu");
+    EXPECT_TRUE(logHas(engine, "scene: there is no scene named \"Shop\"; staying on Menu"));
+  }
+}
+
+// --- exhibition set-up ------------------------------------------------------------------------
+
+class ExhibitionScreen : public GameFixture {
+ protected:
+  void open() {
+    engine.loadSceneNow("Exhibition");
+    h.frames(1);
+  }
+  std::string sprite(const char* name) { return h.object(name)->get<Image>()->sprite; }
+};
+
+TEST_F(ExhibitionScreen, FirstRunShowsTeamOneOnBothSides) {
+  open();
+  for (const char* side : {"Player", "AI"}) {
+    SCOPED_TRACE(side);
+    const std::string s = side;
+    EXPECT_EQ(sprite(("flag" + s).c_str()), "FlagTeam[0]");
+    EXPECT_EQ(h.text("name" + s), kTeams[0].name);
+    EXPECT_EQ(h.text("txtValue" + s), "1");
+    EXPECT_EQ(sprite(("star" + s).c_str()), "Star[0]");
+  }
+  EXPECT_FALSE(h.shown("loadingBar"));
+}
+
+TEST_F(ExhibitionScreen, ArrowsWrapEachSideOnItsOwn) {
+  struct Case {
+    const char* button;
+    const char* key;
+    const char* other;
+    int before;  // 0: no key stored
+    int after;
+  };
+  const Case cases[] = {
+      {"ButtonLeftPlayer", keys::valuePlayer, keys::valueAI, 0, 18},
+      {"ButtonLeftPlayer", keys::valuePlayer, keys::valueAI, 1, 18},
+      {"ButtonLeftPlayer", keys::valuePlayer, keys::valueAI, 10, 9},
+      {"ButtonRightPlayer", keys::valuePlayer, keys::valueAI, 18, 1},
+      {"ButtonRightPlayer", keys::valuePlayer, keys::valueAI, 0, 2},
+      {"ButtonRightPlayer", keys::valuePlayer, keys::valueAI, 17, 18},
+      {"ButtonLeftAI", keys::valueAI, keys::valuePlayer, 1, 18},
+      {"ButtonLeftAI", keys::valueAI, keys::valuePlayer, 2, 1},
+      {"ButtonRightAI", keys::valueAI, keys::valuePlayer, 18, 1},
+      {"ButtonRightAI", keys::valueAI, keys::valuePlayer, 5, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " from " + std::to_string(c.before));
+    engine.setStore(std::make_unique<MemoryStore>());
+    if (c.before) store().setInt(c.key, c.before);
+    store().setInt(c.other, 11);
+    open();
+    ASSERT_TRUE(h.press(c.button));
+    EXPECT_EQ(store().getInt(c.key), c.after);
+    EXPECT_EQ(store().getInt(c.other), 11);
+    const std::string side = std::string(c.key) == keys::valuePlayer ? "Player" : "AI";
+    EXPECT_EQ(h.text("txtValue" + side), std::to_string(c.after));
+    EXPECT_EQ(sprite(("flag" + side).c_str()), "FlagTeam[" + std::to_string(c.after - 1) + "]");
+    EXPECT_EQ(h.text("name" + side), kTeams[static_cast<std::size_t>(c.after - 1)].name);
+  }
+}
+
+TEST_F(ExhibitionScreen, StarsShowEachSidesOwnBand) {
+  struct Case {
+    int player, ai;
+    const char* playerStar;
+    const char* aiStar;
+  };
+  const Case cases[] = {{18, 8, "Star[2]", "Star[0]"},
+                        {17, 9, "Star[1]", "Star[1]"},
+                        {1, 18, "Star[0]", "Star[2]"},
+                        {6, 6, "Star[0]", "Star[0]"}};  // the same team on both sides is fine
+  for (const Case& c : cases) {
+    store().setInt(keys::valuePlayer, c.player);
+    store().setInt(keys::valueAI, c.ai);
+    open();
+    EXPECT_EQ(sprite("starPlayer"), c.playerStar) << c.player;
+    EXPECT_EQ(sprite("starAI"), c.aiStar) << c.ai;
+  }
+}
+
+TEST_F(ExhibitionScreen, DisplayReadsTheKeysEveryFrame) {
+  open();
+  store().setInt(keys::valuePlayer, 7);  // as the season chooser would leave it
+  h.frames(1);
+  EXPECT_EQ(h.text("txtValuePlayer"), "7");
+  EXPECT_EQ(sprite("flagPlayer"), "FlagTeam[6]");
+}
+
+TEST_F(ExhibitionScreen, NextLoadsTheMatchWithoutWritingOrChangingTheMode) {
+  store().setInt(keys::valuePlayer, 3);
+  store().setInt(keys::valueAI, 14);
+  open();
+  const auto before = store().values();
+  ASSERT_TRUE(h.press("ButtonNext"));
+  EXPECT_TRUE(h.shown("loadingBar"));
+  EXPECT_EQ(h.object("loadingBar")->get<LoadingScreen>()->loadLevel, "Game");
+  ASSERT_TRUE(h.untilScene("Game", 0.1));
+  EXPECT_EQ(Menu::mode, Menu::EXHIBITION);
+  EXPECT_EQ(store().values(), before);
+  EXPECT_EQ(h.object("flagRight")->get<Image>()->sprite, "FlagTeam[2]");
+  EXPECT_EQ(h.object("flagLeft")->get<Image>()->sprite, "FlagTeam[13]");
+}
+
+// --- screen-fit scalers -----------------------------------------------------------------------
+
+class ScreenFit : public GameFixture {};
+
+TEST_F(ScreenFit, ScalersMatchTheWorkedValues) {
+  struct Case {
+    const char* what;
+    bool multi;  // MultiResolution, else Resolution with the given reference (0: its default)
+    float baseW, baseH;
+    int w, h;
+    Vec3 before, after;
+  };
+  const Case cases[] = {
+      {"multi at the reference aspect", true, 0, 0, 800, 480, {2, 3, 5}, {2, 3, 1}},
+      {"multi 960x540", true, 0, 0, 960, 540, {1, 2, 3}, {1.0667f, 2, 1}},
+      {"multi 640x480", true, 0, 0, 640, 480, {1, 2, 3}, {0.8f, 2, 1}},
+      {"default portrait reference, portrait screen", false, 0, 0, 540, 960, {1, 2, 5}, {0.9375f, 1.875f, 1}},
+      {"default portrait reference, wide screen", false, 0, 0, 960, 540, {1, 2, 5}, {1, 2, 5}},
+      {"landscape reference, 4:3", false, 800, 480, 640, 480, {1, 1, 1}, {0.8f, 0.8f, 1}},
+      {"landscape reference, 16:9", false, 800, 480, 1920, 1080, {1, 1, 4}, {1, 1, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.setScreenSize(c.w, c.h);
+    GameObject& o = engine.createObject("scaled");
+    o.localScale = c.before;
+    if (c.multi) {
+      o.add<MultiResolution>();
+    } else {
+      auto& r = o.add<Resolution>();
+      if (c.baseW > 0) {
+        r.BASE_WIDTH = c.baseW;
+        r.BASE_HEIGHT = c.baseH;
+      }
+    }
+    EXPECT_EQ(o.localScale, c.before);  // nothing before the object's first frame
+    h.frames(1);
+    EXPECT_NEAR(o.localScale.x, c.after.x, 1e-4);
+    EXPECT_NEAR(o.localScale.y, c.after.y, 1e-4);
+    EXPECT_EQ(o.localScale.z, c.after.z);
+    h.frames(1);
+    EXPECT_NEAR(o.localScale.x, c.after.x, 1e-4);  // once, not every frame
+    engine.destroy(o);
+  }
+}
+
+#if defined(KICKABOUT_HAS_SDL)
+// Every screen at 4:3, 16:9 and 20:9, laid out by the desktop front end's rules: backdrops cover
+// the window, nothing else leaves it, buttons are big enough to touch and do not overlap.
+struct Placed {
+  GameObject* object;
+  desktop::CanvasRect rect;
+};
+
+void place(GameObject& o, const desktop::CanvasRect& parent, Vec3 parentScale, std::vector<Placed>& out) {
+  Engine& e = o.engine();
+  const Vec3 scale{parentScale.x * o.localScale.x, parentScale.y * o.localScale.y, parentScale.z * o.localScale.z};
+  desktop::CanvasRect r = parent;
+  if (const auto* ui = o.get<UiRect>()) {
+    r = desktop::uiRect(parent, *ui, o.localPosition, parentScale, scale);
+    out.push_back({&o, r});
+  }
+  for (ObjectId c : o.children())
+    if (GameObject* child = e.get(c)) place(*child, r, scale, out);
+}
+
+bool covers(const desktop::CanvasRect& r, const desktop::CanvasRect& s) {
+  return r.x <= s.x + 0.5f && r.y <= s.y + 0.5f && r.x + r.w >= s.x + s.w - 0.5f && r.y + r.h >= s.y + s.h - 0.5f;
+}
+bool inside(const desktop::CanvasRect& r, const desktop::CanvasRect& s) {
+  return r.x >= s.x - 0.5f && r.y >= s.y - 0.5f && r.x + r.w <= s.x + s.w + 0.5f && r.y + r.h <= s.y + s.h + 0.5f;
+}
+bool overlap(const desktop::CanvasRect& a, const desktop::CanvasRect& b) {
+  return a.x < b.x + b.w - 0.5f && b.x < a.x + a.w - 0.5f && a.y < b.y + b.h - 0.5f && b.y < a.y + a.h - 0.5f;
+}
+
+TEST_F(ScreenFit, EveryScreenFitsAtThreeAspects) {
+  struct Screen {
+    const char* what;
+    const char* scene;
+    int mode;
+    bool openingPlayed;
+    int frames;
+    bool loadingScreen;  // shown over the screen, as a mode or next button shows it
+  };
+  struct Window {
+    const char* aspect;
+    int w, h;
+  };
+  const Screen screens[] = {
+      {"menu", "Menu", 0, true, 1, false},
+      {"menu opening, both panels", "Menu", 0, false, 200, false},
+      {"menu loading screen", "Menu", 0, true, 1, true},
+      {"exhibition", "Exhibition", 0, false, 1, false},
+      {"exhibition loading screen", "Exhibition", 0, false, 1, true},
+      {"result, exhibition", "EndGame", Menu::EXHIBITION, false, 1, false},
+      {"result, season", "EndGame", Menu::WORLDCUP, false, 1, false},
+  };
+  const Window windows[] = {{"4:3", 1024, 768}, {"16:9", 1920, 1080}, {"20:9", 2400, 1080}};
+  for (const Screen& s : screens)
+    for (const Window& w : windows) {
+      SCOPED_TRACE(std::string(s.what) + " at " + w.aspect);
+      Menu::mode = s.mode;
+      Menu::isLoading = s.openingPlayed;
+      engine.setScreenSize(w.w, w.h);
+      engine.loadSceneNow(s.scene);
+      h.frames(s.frames);
+      if (s.loadingScreen) h.object("loadingBar")->setActive(true);
+      const desktop::CanvasRect screen = desktop::CanvasFit::forWindow(w.w, w.h).screen();
+      std::vector<Placed> placed;
+      for (GameObject* o : engine.liveObjects())
+        if (!o->parent() && o->activeInHierarchy()) place(*o, screen, {1, 1, 1}, placed);
+      std::vector<Placed> buttons;
+      for (const Placed& p : placed) {
+        if (!p.object->activeInHierarchy()) continue;
+        if (p.object->get<MultiResolution>()) {
+          EXPECT_TRUE(covers(p.rect, screen)) << p.object->name;
+        } else if (!covers(p.rect, screen)) {
+          EXPECT_TRUE(inside(p.rect, screen)) << p.object->name;
+        }
+        if (p.object->get<Button>()) {
+          EXPECT_GE(p.rect.h, 64) << p.object->name;
+          buttons.push_back(p);
+        }
+      }
+      for (std::size_t i = 0; i < buttons.size(); ++i)
+        for (std::size_t j = i + 1; j < buttons.size(); ++j)
+          EXPECT_FALSE(overlap(buttons[i].rect, buttons[j].rect))
+              << buttons[i].object->name << " and " << buttons[j].object->name;
+    }
+}
+#endif
+
+// --- the scene flow, driven by pressing buttons by name ---------------------------------------
+
+class SceneFlow : public GameFixture {
+ protected:
+  // Gives the match up from its pause panel; the result screen follows a second later.
+  void giveUp() {
+    ASSERT_TRUE(h.press("ButtonPause"));
+    ASSERT_TRUE(h.press("ButtonLose"));
+    ASSERT_TRUE(h.untilScene("EndGame", 1.1));
+  }
+  void go(const char* button, const char* scene) {
+    SCOPED_TRACE(std::string(button) + " -> " + scene);
+    ASSERT_TRUE(h.press(button)) << "no button " << button << " on " << engine.sceneName();
+    ASSERT_TRUE(h.untilScene(scene, 0.5));
+  }
+  std::string flag(const char* name) { return h.object(name)->get<Image>()->sprite; }
+};
+
+TEST_F(SceneFlow, ExhibitionRowsAndTheModeStaysAsSet) {
+  engine.loadSceneNow(engine.sceneList().front());
+  ASSERT_EQ(engine.sceneName(), "Menu");  // position 0: where the app starts
+  Menu::mode = Menu::WORLDCUP;
+  go("ButtonExhibition", "Exhibition");
+  go("ButtonBack", "Menu");
+  go("ButtonExhibition", "Exhibition");
+  ASSERT_TRUE(h.press("ButtonRightPlayer"));
+  ASSERT_TRUE(h.press("ButtonRightPlayer"));
+  ASSERT_TRUE(h.press("ButtonLeftAI"));
+  go("ButtonNext", "Game");
+  EXPECT_EQ(flag("flagRight"), "FlagTeam[2]");
+  EXPECT_EQ(flag("flagLeft"), "FlagTeam[17]");
+  giveUp();
+  EXPECT_EQ(h.text("goals"), "3 - 0");
+  EXPECT_TRUE(h.shown("pn_exhibition"));
+  EXPECT_FALSE(h.shown("pn_wc"));
+  go("ButtonRematch", "Game");
+  EXPECT_EQ(flag("flagRight"), "FlagTeam[2]");  // the rematch keeps both teams
+  EXPECT_EQ(flag("flagLeft"), "FlagTeam[17]");
+  giveUp();
+  go("ButtonExhibition", "Exhibition");
+  go("ButtonNext", "Game");
+  giveUp();
+  go("ButtonHome", "Menu");
+  EXPECT_EQ(Menu::mode, Menu::EXHIBITION);
+  EXPECT_FALSE(store().hasKey(keys::matchStageWC));  // no matchday was counted
+}
+
+TEST_F(SceneFlow, SeasonRowsAndTheModeStaysAsSet) {
+  engine.loadSceneNow("Menu");
+  go("ButtonWC", "WC");
+  EXPECT_EQ(Menu::mode, Menu::WORLDCUP);
+  // The season screen's own buttons are its business; a match is loaded as a screen would.
+  engine.loadScene("Game");
+  ASSERT_TRUE(h.untilScene("Game", 0.1));
+  giveUp();
+  EXPECT_TRUE(h.shown("pn_wc"));
+  EXPECT_FALSE(h.shown("pn_exhibition"));
+  go("ButtonContinue", "WC");
+  engine.loadScene("Game");
+  ASSERT_TRUE(h.untilScene("Game", 0.1));
+  giveUp();
+  go("ButtonHome", "Menu");
+  EXPECT_EQ(Menu::mode, Menu::WORLDCUP);
+  ASSERT_TRUE(h.press("MarketeGit"));
+  h.frames(1);
+  EXPECT_EQ(Menu::mode, Menu::WORLDCUP);
+}
+
+}  // namespace
+}  // namespace kick
