@@ -1,12 +1,267 @@
+// The season bot: plays a whole season from the main menu as a player would, pressing each
+// screen's buttons by name (Menu -> WC chooser -> 34 x (WC -> Game -> EndGame) -> end panel),
+// and prints each matchday's result, the final table and the champion as JSON lines.
+#include <charconv>
+#include <cmath>
+#include <iostream>
 #include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/bots.h"
+#include "match/GameController.h"
+#include "match/Player.h"
+#include "platform/store/save_store.h"
+#include "platform/ui/widgets.h"
+#include "scenes/scene_kit.h"
+#include "state/keys.h"
 
 namespace kick {
 
-int runSeasonBot(Harness&, const AppOptions&, std::ostream& out) {
-  out << "{\"error\":\"the season bot is not built yet\"}\n";
-  return 2;
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr double kOpeningSeconds = 10;     // the main menu's opening is over after 4.5 s
+constexpr double kSceneSeconds = 10;       // a loading screen switches within a few frames
+constexpr double kMaxMatchSeconds = 200;   // a match takes 92 s; more means it is stuck
+constexpr int kMatchdays = 34;
+constexpr int kTeams = 18;
+
+// How the built-in thumb plays the human's side.
+constexpr float kBehindBall = 0.5f;   // stand this far on the +x side of the ball: shots go toward -x
+constexpr float kWaitForHighBall = 1.4f;
+constexpr float kDeadband = 0.2f;
+constexpr float kHighBall = 1.1f;     // a ball this far above the footballer's centre is worth a jump
+constexpr float kJumpReach = 1.2f;
+constexpr float kGoalEndX = -4.5f;    // near the computer's goal a header only juggles the ball on the net
+
+// Holds the human's four match buttons through the engine's pointer events, as a thumb does.
+// Objects are looked up afresh every frame: nothing of the match scene outlives it here.
+class Thumb {
+ public:
+  explicit Thumb(Engine& e) : e_(e) {}
+
+  void frame() {
+    releaseTaps();
+    GameObject* ball = e_.findWithTag("Ball");
+    GameObject* me = e_.findWithTag("Player");
+    Player* player = me ? me->get<Player>() : nullptr;
+    if (!ball || !player) return;
+    const Vec3 b = ball->position(), p = me->position();
+    // A ball above head height is awaited a step back, so it drops in front of the feet.
+    const float target = b.x + (b.y - p.y > kHighBall ? kWaitForHighBall : kBehindBall);
+    int dir = 0;
+    if (target - p.x > kDeadband) dir = 1;
+    if (target - p.x < -kDeadband) dir = -1;
+    run(dir, player);
+    if (player->canShoot) tap("btnShoot");
+    else if (player->grounded && b.x > kGoalEndX && b.y - p.y > kHighBall && std::fabs(b.x - p.x) < kJumpReach)
+      tap("btnJump");
+  }
+  void letGo() {
+    releaseTaps();
+    run(0, nullptr);
+  }
+
+ private:
+  // Pointer down or up on a button of the match screen; nothing once the screen is gone.
+  void pointer(bool down, const char* name) {
+    GameObject* o = e_.findAnyNamed(name);
+    if (!o) return;
+    if (down) e_.pointerDown(o->id());
+    else e_.pointerUp(o->id());
+  }
+  static const char* runButton(int dir) { return dir < 0 ? "btnMoveLeft" : "btnMoveRight"; }
+  // A held run button is pressed afresh when the footballer is not running its way (a press
+  // during a goal pause does not start him).
+  void run(int dir, const Player* p) {
+    const bool running = p && static_cast<int>(p->HAxis) == dir;
+    if (dir == run_ && (dir == 0 || running)) return;
+    if (run_ != 0) pointer(false, runButton(run_));
+    if (dir != 0) pointer(true, runButton(dir));
+    run_ = dir;
+  }
+  void tap(const char* name) {
+    pointer(true, name);
+    taps_.push_back(name);
+  }
+  void releaseTaps() {
+    for (const char* name : taps_) pointer(false, name);
+    taps_.clear();
+  }
+
+  Engine& e_;
+  int run_ = 0;
+  std::vector<const char*> taps_;
+};
+
+class SeasonBot {
+ public:
+  SeasonBot(Harness& h, const AppOptions& o, std::ostream& out) : h_(h), e_(h.engine()), o_(o), out_(out) {}
+
+  // The exit code: 0 when the season ran to its end panel with the table's leader as "lider".
+  int run() {
+    e_.log().setQuiet(true);
+    if (!play()) return 2;
+    return matchday_ == kMatchdays && champion_ == e_.store().getInt(keys::lider, 0) ? 0 : 1;
+  }
+
+ private:
+  bool play() {
+    const std::string first = o_.scene.empty() ? e_.sceneList().front() : o_.scene;
+    e_.loadSceneNow(first);
+    if (first == "Menu" && !leaveMenu()) return false;
+    if (!h_.untilScene("WC", kSceneSeconds)) return fail("the season screen did not open");
+    if (h_.shown("panelSelectTeam") && !chooseTeam()) return false;
+    for (int played = 0; played <= kMatchdays; ++played) {
+      const int loads = e_.scenesLoaded();
+      const Json table = tableOnScreen();
+      if (!press("ButtonNextGroupStage")) return false;
+      h_.frames(1);
+      if (h_.shown("sampiyon") || h_.shown("kaybettin")) {
+        finish(table);
+        return true;
+      }
+      if (!waitForLoad(loads, "Game")) return fail("the match did not start");
+      if (!playMatchday()) return false;
+    }
+    return fail("the season did not end after 34 matchdays");
+  }
+
+  bool leaveMenu() {
+    // A player waits for the opening's loading panel to go before reaching for a button.
+    const double end = e_.time().realtime() + kOpeningSeconds;
+    while (h_.shown("panelLoading") && e_.time().realtime() < end) h_.frames(1);
+    return press("ButtonWC");
+  }
+
+  // The bot's team follows the seed, so a seed replays the same season.
+  bool chooseTeam() {
+    const int team = static_cast<int>(o_.seed % kTeams) + 1;
+    const std::string want = std::to_string(team) + "/18";
+    for (int i = 0; i < kTeams && h_.text("txt_idTeamWC") != want; ++i)
+      if (!press("ButtonRightSelectTeamWC")) return false;
+    if (h_.text("txt_idTeamWC") != want) return fail("the chooser never showed team " + want);
+    out_ << Json{{"season", e_.store().getInt(keys::sezon, 1)}, {"team", team}, {"name", h_.text("txt_NameTeamWC")}}
+                .dump()
+         << "\n";
+    const int loads = e_.scenesLoaded();
+    if (!press("ButtonNextPanelSelectTeam")) return false;
+    return waitForLoad(loads, "WC") || fail("the draw did not reopen the season screen");
+  }
+
+  bool playMatchday() {
+    Thumb thumb(e_);
+    const double end = e_.time().realtime() + kMaxMatchSeconds;
+    while (e_.sceneName() == "Game" && e_.time().realtime() < end) {
+      thumb.frame();
+      h_.frames(1);
+    }
+    thumb.letGo();
+    forwardLog();
+    if (e_.sceneName() != "EndGame") return fail("the match did not reach the result screen");
+    ++matchday_;
+    const int ai = GameController::number_GoalsLeft, human = GameController::number_GoalsRight;
+    const int team = e_.store().getInt(keys::valuePlayer, 1);
+    out_ << Json{{"matchday", matchday_},
+                 {"opponent", h_.text("nameLeft")},
+                 {"team", h_.text("nameRight")},
+                 {"score", h_.text("goals")},
+                 {"result", human > ai ? "win" : (human == ai ? "draw" : "loss")},
+                 {"verdict", h_.text("result")},
+                 {"points", e_.store().getInt(keys::scoreTeam(team - 1), 0)},
+                 {"position", positionOf(team)},
+                 {"lider", e_.store().getInt(keys::lider, 0)}}
+                .dump()
+         << "\n";
+    const int loads = e_.scenesLoaded();
+    if (!press("ButtonContinue")) return false;
+    return waitForLoad(loads, "WC") || fail("the result screen did not lead back to the season");
+  }
+
+  // The final table as the season screen shows it, with the team numbers behind the rows.
+  Json tableOnScreen() {
+    Json rows = Json::array();
+    for (int r = 0; r < kTeams; ++r) {
+      rows.push_back({{"pos", r + 1},
+                      {"team", e_.store().getInt(keys::valueTeamWC(r), 0)},
+                      {"name", h_.text(kit::listSprite("txt_NameTeam", r))},
+                      {"points", number(h_.text(kit::listSprite("txt_Point", r)))}});
+    }
+    return rows;
+  }
+
+  void finish(const Json& table) {
+    int total = 0;
+    for (int t = 0; t < kTeams; ++t) total += e_.store().getInt(keys::scoreTeam(t), 0);
+    const int lider = e_.store().getInt(keys::lider, 0);
+    const int team = e_.store().getInt(keys::valuePlayer, 1);
+    const bool won = h_.shown("sampiyon");
+    out_ << Json{{"table", table}}.dump() << "\n";
+    out_ << Json{{"champion", table[0]},
+                 {"lider", lider},
+                 {"human", {{"team", team}, {"position", positionOf(team)}}},
+                 {"panel", won ? "sampiyon" : "kaybettin"},
+                 {"matchdays", matchday_},
+                 {"pointsTotal", total},
+                 {"money", e_.store().getInt(keys::money, 0)}}
+                .dump()
+         << "\n";
+    out_.flush();
+    champion_ = table[0]["team"].get<int>();
+  }
+
+  int positionOf(int team) const {
+    for (int p = 0; p < kTeams; ++p)
+      if (e_.store().getInt(keys::valueTeamWC(p), 0) == team) return p + 1;
+    return 0;
+  }
+
+  static int number(const std::string& text) {
+    int v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+  }
+  bool press(const std::string& name) {
+    return h_.press(name) || fail("there is no button " + name + " on " + e_.sceneName());
+  }
+  // Waits for a scene load after `loads` loads (a screen may reopen itself under the same name),
+  // then one frame, so the screen has drawn what a player would read.
+  bool waitForLoad(int loads, const std::string& scene) {
+    const double end = e_.time().realtime() + kSceneSeconds;
+    while (e_.scenesLoaded() == loads && e_.time().realtime() < end) h_.frames(1);
+    if (e_.scenesLoaded() == loads || e_.sceneName() != scene) return false;
+    h_.frames(1);
+    return true;
+  }
+  // Reports why the season stopped; false, so a step can end with `return fail(...)`.
+  bool fail(const std::string& why) {
+    forwardLog();
+    out_ << Json{{"error", why}, {"matchday", matchday_}}.dump() << "\n";
+    out_.flush();
+    return false;
+  }
+  // Sound lines would drown the report; the other log lines still reach standard error.
+  void forwardLog() {
+    for (const std::string& l : e_.log().take())
+      if (l.rfind("sound: ", 0) != 0) std::cerr << l << "\n";
+  }
+
+  Harness& h_;
+  Engine& e_;
+  const AppOptions& o_;
+  std::ostream& out_;
+  int matchday_ = 0;
+  int champion_ = 0;  // the team at the top of the final table on screen
+};
+
+}  // namespace
+
+int runSeasonBot(Harness& harness, const AppOptions& options, std::ostream& out) {
+  return SeasonBot(harness, options, out).run();
 }
 
 }  // namespace kick
