@@ -1,5 +1,6 @@
 #include "scenes/scene_kit.h"
 
+#include "menus/SoundToggle.h"
 #include "state/UITeam.h"
 #include "state/team_data.h"
 
@@ -64,6 +65,16 @@ void addTeamCatalogue(Engine& e) {
   }
   for (int i = 0; i < 4; ++i) t.Star.push_back(listSprite("Star", i));
   for (int i = 0; i < 3; ++i) t.shoe.push_back(listSprite("shoe", i));
+}
+
+GameObject& addSoundToggle(Engine& e, GameObject* parent, Vec2 anchor, Vec2 pos) {
+  constexpr Vec2 kSize{52, 52};
+  Button& button = uiButton(e, "ButtonSound", parent, anchor, pos, kSize, "icon_sound_on");
+  GameObject& o = button.gameObject();
+  auto& toggle = o.add<SoundToggle>();
+  toggle.icon = o.get<Image>();
+  button.onClick = [&toggle] { toggle.ButtonSound(); };
+  return o;
 }
 
 }  // namespace kick::kit

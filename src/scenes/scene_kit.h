@@ -33,4 +33,7 @@ inline std::string listSprite(const std::string& list, int index) { return list 
 // The team catalogue object every scene holds; later copies remove themselves.
 void addTeamCatalogue(Engine& e);
 
+// The speaker button "ButtonSound" (a SoundToggle), 52 x 52 reference pixels, at pos from anchor.
+GameObject& addSoundToggle(Engine& e, GameObject* parent, Vec2 anchor, Vec2 pos);
+
 }  // namespace kick::kit

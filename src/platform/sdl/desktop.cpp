@@ -1,0 +1,120 @@
+#include "platform/sdl/desktop.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "platform/headless/harness.h"
+#include "platform/headless/script.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/frontend.h"
+#include "platform/sdl/synth.h"
+
+namespace kick {
+
+namespace {
+
+using desktop::Frontend;
+
+constexpr double kFrameSeconds = 1.0 / 60;  // the desktop runs at most 60 frames a second
+
+// Script commands that only a front end with pictures and sound can answer.
+void addDesktopCommands(ScriptRunner& runner, Frontend& frontend) {
+  runner.addCommand("shot", [&frontend](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+    if (args.size() != 1) return "shot: expected 1 argument(s)";
+    if (!frontend.saveScreenshot(args[0])) return "shot: cannot write " + args[0];
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(frontend.renderer(), &w, &h);
+    out << nlohmann::ordered_json{{"shot", args[0]}, {"size", {w, h}}}.dump() << '\n';
+    return "";
+  });
+  runner.addCommand("sounds", [](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+    if (args.size() != 1) return "sounds: expected 1 argument(s)";
+    std::error_code ec;
+    std::filesystem::create_directories(args[0], ec);
+    nlohmann::ordered_json names = nlohmann::ordered_json::array();
+    for (const auto& [name, clip] : desktop::synthesiseClips()) {
+      const std::string path = (std::filesystem::path(args[0]) / (name + ".wav")).string();
+      if (!desktop::writeWav(path, clip)) return "sounds: cannot write " + path;
+      names.push_back(name);
+    }
+    out << nlohmann::ordered_json{{"sounds", args[0]}, {"clips", names}}.dump() << '\n';
+    return "";
+  });
+}
+
+int runScript(Engine& engine, Frontend& frontend, const AppOptions& o) {
+  Harness harness(engine, o.fps);
+  ScriptRunner runner(harness, std::cout);
+  addDesktopCommands(runner, frontend);
+  // Every virtual frame is drawn; in a window it is shown too, and closing the window ends the run.
+  engine.onDraw = [&frontend, &o](Engine& e) {
+    if (o.window && !frontend.pumpEvents()) e.requestQuit();
+    frontend.draw();
+    frontend.present();
+  };
+  int errors;
+  if (o.script == "-") {
+    errors = runner.run(std::cin);
+  } else {
+    std::ifstream in(o.script);
+    if (!in) {
+      engine.onDraw = nullptr;
+      std::cerr << "kickabout: cannot read script " << o.script << "\n";
+      return 2;
+    }
+    errors = runner.run(in);
+  }
+  engine.onDraw = nullptr;
+  return errors == 0 ? 0 : 1;
+}
+
+// The interactive loop: events, one engine frame of the measured length, draw and present.
+int runInteractive(Engine& engine, Frontend& frontend) {
+  engine.onDraw = [&frontend](Engine&) {
+    frontend.draw();
+    frontend.present();
+  };
+  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (frontend.pumpEvents() && !engine.quitRequested()) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    engine.tick(static_cast<double>(start - last) / ticksPerSecond);
+    last = start;
+    // Without a 60 Hz vsync to wait on, sleep off the rest of the frame.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
+    if (!frontend.vsyncPaced() && spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+  }
+  engine.onDraw = nullptr;
+  return 0;
+}
+
+}  // namespace
+
+int runDesktop(Engine& engine, const AppOptions& o) {
+  const std::string first = o.scene.empty() ? engine.sceneList().front() : o.scene;
+  if (engine.sceneIndex(first) < 0) {
+    std::cerr << "kickabout: there is no scene named \"" << first << "\"\n";
+    return 2;
+  }
+  if ((o.offscreen || o.window) && o.script.empty()) {
+    std::cerr << "kickabout: --offscreen and --window need --script FILE\n";
+    return 2;
+  }
+  desktop::FrontendConfig config;
+  config.width = o.screenWidth;
+  config.height = o.screenHeight;
+  config.offscreen = o.offscreen;
+  config.sound = !o.offscreen;  // offscreen runs keep the counting player: `log` shows the clips
+  config.controllers = !o.offscreen;
+  Frontend frontend(engine, config);
+  if (!frontend.ok()) {
+    std::cerr << "kickabout: " << frontend.error() << "\n";
+    return 2;
+  }
+  engine.loadSceneNow(first);
+  return o.script.empty() ? runInteractive(engine, frontend) : runScript(engine, frontend, o);
+}
+
+}  // namespace kick

@@ -1,0 +1,330 @@
+#include "platform/sdl/frontend.h"
+
+#include <cairo.h>
+
+#include <cstring>
+
+#include "art/art.h"
+#include "platform/core/log.h"
+#include "platform/sdl/audio.h"
+#include "platform/services/services.h"
+#include "platform/store/save_store.h"
+#include "state/keys.h"
+
+namespace kick::desktop {
+
+namespace {
+// A display refreshing faster than this gets the frame limiter instead of vsync (60 fps at most).
+constexpr int kMaxPacedRefresh = 61;
+
+// True when the renderer is GL drawn by the CPU (no graphics card behind it).
+bool glOnCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  const std::string n = name;
+  return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+         n.find("Software Rasterizer") != std::string::npos;
+}
+}  // namespace
+
+SDL_Surface* makeWindowIcon() {
+  constexpr int kSize = 64;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
+  cairo_t* cr = cairo_create(surface);
+  // A pitch-green disc with a centre line and circle, and the ball on the spot.
+  cairo_arc(cr, 32, 32, 30, 0, 6.2831853);
+  cairo_pattern_t* grass = cairo_pattern_create_radial(26, 22, 4, 32, 32, 32);
+  cairo_pattern_add_color_stop_rgb(grass, 0, 0.36, 0.78, 0.36);
+  cairo_pattern_add_color_stop_rgb(grass, 1, 0.10, 0.45, 0.18);
+  cairo_set_source(cr, grass);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(grass);
+  cairo_set_source_rgb(cr, 0.05, 0.25, 0.10);
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+  cairo_set_line_width(cr, 2);
+  cairo_move_to(cr, 32, 4);
+  cairo_line_to(cr, 32, 60);
+  cairo_stroke(cr);
+  cairo_arc(cr, 32, 32, 17, 0, 6.2831853);
+  cairo_stroke(cr);
+  cairo_save(cr);
+  cairo_translate(cr, 14, 14);
+  art::drawSprite("balls[0]", cr, 36, 36);
+  cairo_restore(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (icon) {
+    const auto* src = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < kSize; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(icon->pixels) + y * icon->pitch);
+      std::memcpy(row, src + y * stride, kSize * 4);
+      unpremultiply(row, kSize);
+    }
+  }
+  cairo_surface_destroy(surface);
+  return icon;
+}
+
+Frontend::Frontend(Engine& engine, FrontendConfig config) : engine_(engine), config_(config), input_(engine) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Fingers arrive as touch events only: every finger is its own pointer.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (config_.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  std::uint32_t want = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+  if (config_.controllers && !config_.offscreen) want |= SDL_INIT_GAMECONTROLLER;
+  const int initResult = SDL_InitSubSystem(want);
+  if (config_.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (initResult != 0) {
+    error_ = std::string("cannot start SDL video: ") + SDL_GetError();
+    return;
+  }
+  subsystems_ = want;
+  if (config_.offscreen && std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0) {
+    error_ = std::string("offscreen drawing wanted, but SDL video already runs on ") + SDL_GetCurrentVideoDriver();
+    return;
+  }
+  const bool software = config_.software || config_.offscreen;
+  // The software renderer draws into the window's own pixels; without this SDL would show them
+  // through a GL texture (on the offscreen driver: Mesa's CPU rasteriser, costing several ms).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, software ? "0" : "1");
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | (config_.offscreen ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow("Kickabout", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width, config_.height,
+                             flags);
+  if (!window_) {
+    error_ = std::string("cannot open a window: ") + SDL_GetError();
+    return;
+  }
+  if (SDL_Surface* icon = makeWindowIcon()) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
+  if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer_ && !config_.keepCpuGl && glOnCpu(renderer_)) {
+    engine_.log().line("desktop: the GL driver draws on the CPU; using the software renderer");
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    error_ = std::string("cannot make a renderer: ") + SDL_GetError();
+    return;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const int refresh = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
+  if ((info.flags & SDL_RENDERER_PRESENTVSYNC) && refresh > kMaxPacedRefresh) SDL_RenderSetVSync(renderer_, 0);
+  vsyncPaced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && refresh > 0 && refresh <= kMaxPacedRefresh;
+
+  scene_ = std::make_unique<SceneRenderer>(renderer_, engine_.log(), SDL_GetWindowPixelFormat(window_));
+  syncScreenSize();
+  if (config_.sound) {
+    auto player = std::make_unique<SdlSoundPlayer>(engine_.log());
+    sound_ = player.get();
+    engine_.services().sound = std::move(player);
+  }
+  input_.onClick = [this] { engine_.services().sound->play("click"); };
+  if (subsystems_ & SDL_INIT_GAMECONTROLLER)
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
+}
+
+Frontend::~Frontend() {
+  if (sound_) engine_.services().sound = std::make_unique<CountingSoundPlayer>();
+  for (SDL_GameController* p : pads_) SDL_GameControllerClose(p);
+  scene_.reset();  // textures go before their renderer
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (subsystems_) SDL_QuitSubSystem(subsystems_);
+}
+
+std::string Frontend::rendererName() const {
+  SDL_RendererInfo info{};
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+  return info.name;
+}
+
+void Frontend::openController(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  if (SDL_GameController* p = SDL_GameControllerOpen(deviceIndex)) pads_.push_back(p);
+}
+
+void Frontend::syncScreenSize() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (w != engine_.screenWidth() || h != engine_.screenHeight()) engine_.setScreenSize(w, h);
+}
+
+void Frontend::toggleSound() {
+  SaveStore& store = engine_.store();
+  store.setInt(keys::sound, store.getInt(keys::sound, 1) == 0 ? 1 : 0);
+}
+
+void Frontend::toggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Frontend::pointerToOutput(float& x, float& y) const {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (ww > 0 && wh > 0) {
+    x *= static_cast<float>(ow) / ww;
+    y *= static_cast<float>(oh) / wh;
+  }
+}
+
+bool Frontend::pumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+  return !closed_;
+}
+
+void Frontend::handle(const SDL_Event& e) {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  switch (e.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          syncScreenSize();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          input_.releaseAll();
+          engine_.setAppPaused(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          engine_.setAppPaused(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          input_.releaseAll();  // no key stays held while another window has the keyboard
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      input_.releaseAll();
+      engine_.setAppPaused(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      engine_.setAppPaused(false);
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_F11)
+        toggleFullscreen();
+      else if (e.key.keysym.sym == SDLK_m)
+        toggleSound();
+      else
+        input_.keyDown(e.key.keysym.sym);
+      break;
+    case SDL_KEYUP:
+      input_.keyUp(e.key.keysym.sym);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: {
+      if (e.type == SDL_MOUSEMOTION ? e.motion.which == SDL_TOUCH_MOUSEID : e.button.which == SDL_TOUCH_MOUSEID) break;
+      float x = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x);
+      float y = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y);
+      pointerToOutput(x, y);
+      if (e.type == SDL_MOUSEMOTION)
+        input_.pointerMove(InputMapper::mouseSource(), x, y);
+      else if (e.button.button == SDL_BUTTON_LEFT && e.type == SDL_MOUSEBUTTONDOWN)
+        input_.pointerDown(InputMapper::mouseSource(), x, y);
+      else if (e.button.button == SDL_BUTTON_LEFT)
+        input_.pointerUp(InputMapper::mouseSource(), x, y);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const SourceId s = InputMapper::fingerSource(e.tfinger.touchId, e.tfinger.fingerId);
+      const float x = e.tfinger.x * ow, y = e.tfinger.y * oh;
+      if (e.type == SDL_FINGERDOWN) input_.pointerDown(s, x, y);
+      if (e.type == SDL_FINGERMOTION) input_.pointerMove(s, x, y);
+      if (e.type == SDL_FINGERUP) input_.pointerUp(s, x, y);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      openController(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      input_.releaseAll();
+      for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+          SDL_GameControllerClose(*it);
+          pads_.erase(it);
+          break;
+        }
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      input_.padButton(e.cbutton.which, static_cast<SDL_GameControllerButton>(e.cbutton.button),
+                       e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      input_.padAxis(e.caxis.which, static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
+      break;
+    default:
+      break;
+  }
+}
+
+void Frontend::draw() {
+  if (!renderer_) return;
+  syncScreenSize();
+  // The stored choice is the truth: the M key and the speaker button both only write it.
+  if (SoundPlayer* s = engine_.services().sound.get()) s->setMuted(engine_.store().getInt(keys::sound, 1) == 0);
+  if (sound_) sound_->syncMute();
+  scene_->draw(engine_);
+  input_.setHitBoxes(scene_->hitBoxes());
+  input_.endFrame();
+}
+
+void Frontend::present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+std::vector<std::uint32_t> Frontend::readPixels(int& w, int& h) {
+  w = h = 0;
+  std::vector<std::uint32_t> pixels;
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return pixels;
+  pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
+    pixels.clear();
+    w = h = 0;
+  }
+  return pixels;
+}
+
+bool Frontend::saveScreenshot(const std::string& path) {
+  draw();
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> pixels = readPixels(w, h);
+  if (pixels.empty()) return false;
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                                 CAIRO_FORMAT_RGB24, w, h, w * 4);
+  const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return ok;
+}
+
+}  // namespace kick::desktop

@@ -1,0 +1,94 @@
+#pragma once
+// The desktop front end around one engine: a window (or SDL's offscreen one), its renderer, the
+// scene drawing, input and sound. It owns nothing of the game: it feeds input to the engine, and
+// draws and presents from the engine's draw hook.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/sdl/input.h"
+#include "platform/sdl/scene_renderer.h"
+
+namespace kick::desktop {
+
+class SdlSoundPlayer;
+
+struct FrontendConfig {
+  int width = 1280, height = 720;
+  // SDL's offscreen video driver and the software renderer: no display needed (scripts, tests).
+  bool offscreen = false;
+  // The software renderer even on a display (benchmarks compare both).
+  bool software = false;
+  // Sound through SDL audio; off, the engine keeps its silent counting player.
+  bool sound = true;
+  // Game controllers (desktop play only).
+  bool controllers = true;
+  // Keep a GL renderer even when the GL driver rasterises on the CPU (Mesa's llvmpipe, as under
+  // Xvfb); otherwise SDL's own software renderer takes over, at a tenth of the CPU cost.
+  bool keepCpuGl = false;
+};
+
+class Frontend {
+ public:
+  Frontend(Engine& engine, FrontendConfig config);
+  ~Frontend();
+  Frontend(const Frontend&) = delete;
+  Frontend& operator=(const Frontend&) = delete;
+
+  // False when the window or renderer could not be made; error() says why.
+  bool ok() const { return renderer_ != nullptr; }
+  const std::string& error() const { return error_; }
+
+  // Handles every pending window and input event; false once the window has been closed.
+  bool pumpEvents();
+  // Handles one event (the tests feed made-up ones).
+  void handle(const SDL_Event& event);
+  // Draws the engine's current state into the back buffer and keeps the buttons' boxes.
+  void draw();
+  // Shows the back buffer.
+  void present();
+  // Draws the current state and writes it as a PNG; false when it cannot.
+  bool saveScreenshot(const std::string& path);
+  // Reads the drawn frame as 0xAARRGGBB pixels (after draw(), before present()).
+  std::vector<std::uint32_t> readPixels(int& w, int& h);
+  // Switches between a window and the desktop's full screen (F11).
+  void toggleFullscreen();
+  // True when presenting waits for a display refresh of 60 Hz or less (no frame limiter needed).
+  bool vsyncPaced() const { return vsyncPaced_; }
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Window* window() const { return window_; }
+  // The renderer's name ("software", "opengl", ...).
+  std::string rendererName() const;
+  SceneRenderer& scene() { return *scene_; }
+  InputMapper& input() { return input_; }
+  // The SDL sound player in use, or nullptr (sound off or no device).
+  SdlSoundPlayer* sound() const { return sound_; }
+
+ private:
+  void syncScreenSize();
+  void toggleSound();
+  void openController(int deviceIndex);
+  void pointerToOutput(float& x, float& y) const;
+
+  Engine& engine_;
+  FrontendConfig config_;
+  std::string error_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SceneRenderer> scene_;
+  InputMapper input_;
+  std::vector<SDL_GameController*> pads_;
+  SdlSoundPlayer* sound_ = nullptr;  // owned by the engine's services while we run
+  std::uint32_t subsystems_ = 0;
+  bool vsyncPaced_ = false;
+  bool closed_ = false;
+};
+
+// A 64 x 64 window icon drawn with Cairo: a ball on a pitch-green disc.
+SDL_Surface* makeWindowIcon();
+
+}  // namespace kick::desktop

@@ -1,0 +1,242 @@
+#include "platform/sdl/input.h"
+
+#include <cstdlib>
+#include <span>
+
+#include "platform/ui/widgets.h"
+
+namespace kick::desktop {
+
+namespace {
+// Source ids: a kind in the top bits, the device's own number below.
+constexpr SourceId kFinger = 1ull << 60, kKey = 2ull << 60, kPad = 3ull << 60, kStick = 4ull << 60;
+// The left stick: pushed past kStickOn counts, back inside kStickOff lets go (no flicker).
+constexpr int kStickOn = 16000, kStickOff = 11000;
+
+// Menu buttons tick when clicked; held match controls (they bind a press handler) stay quiet.
+bool ticks(const GameObject* o) {
+  const Button* b = o ? o->get<Button>() : nullptr;
+  return b && b->onClick && !b->onPress;
+}
+}  // namespace
+
+// --- holds ------------------------------------------------------------------------------------
+
+void ButtonHolds::hold(SourceId source, ObjectId button) {
+  if (auto it = held_.find(source); it != held_.end()) {
+    if (it->second == button) return;
+    release(source, false);
+  }
+  bool alreadyHeld = false;
+  for (const auto& [s, b] : held_) alreadyHeld = alreadyHeld || b == button;
+  held_[source] = button;
+  if (!alreadyHeld) engine_.pointerDown(button);
+}
+
+void ButtonHolds::release(SourceId source, bool click) {
+  auto it = held_.find(source);
+  if (it == held_.end()) return;
+  const ObjectId button = it->second;
+  held_.erase(it);
+  for (const auto& [s, b] : held_)
+    if (b == button) return;  // another finger or key still holds it
+  if (click)
+    engine_.pointerUp(button);
+  else
+    engine_.pointerCancel(button);
+}
+
+void ButtonHolds::releaseAll() {
+  std::vector<SourceId> sources;
+  for (const auto& [s, b] : held_) sources.push_back(s);
+  for (SourceId s : sources) release(s, false);
+}
+
+std::optional<ObjectId> ButtonHolds::heldBy(SourceId source) const {
+  if (auto it = held_.find(source); it != held_.end()) return it->second;
+  return std::nullopt;
+}
+
+void ButtonHolds::prune() {
+  std::erase_if(held_, [this](const auto& kv) { return engine_.get(kv.second) == nullptr; });
+}
+
+// --- pointers -----------------------------------------------------------------------------------
+
+SourceId InputMapper::fingerSource(SDL_TouchID touch, SDL_FingerID finger) {
+  const auto mixed = static_cast<std::uint64_t>(touch) * 0x9e3779b97f4a7c15ull ^ static_cast<std::uint64_t>(finger);
+  return kFinger | (mixed & ((1ull << 60) - 1));
+}
+
+const PixelRect* InputMapper::boxOf(ObjectId id) const {
+  for (const HitBox& b : boxes_)
+    if (b.button && b.id == id) return &b.rect;
+  return nullptr;
+}
+
+std::optional<ObjectId> InputMapper::buttonAt(float x, float y) const {
+  for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it) {
+    if (!it->rect.contains(x, y)) continue;
+    if (!it->button) return std::nullopt;  // an opaque picture over whatever lies beneath
+    return it->id;
+  }
+  return std::nullopt;
+}
+
+void InputMapper::pointerDown(SourceId source, float x, float y) {
+  if (auto id = buttonAt(x, y)) holds_.hold(source, *id);
+}
+
+void InputMapper::pointerMove(SourceId source, float x, float y) {
+  const auto held = holds_.heldBy(source);
+  if (!held) return;
+  const PixelRect* r = boxOf(*held);
+  if (!r || !r->contains(x, y)) holds_.release(source, false);  // slid off: no click
+}
+
+void InputMapper::pointerUp(SourceId source, float x, float y) {
+  const auto held = holds_.heldBy(source);
+  if (!held) return;
+  const PixelRect* r = boxOf(*held);
+  const bool over = r && r->contains(x, y);
+  if (over && onClick && ticks(engine_.get(*held))) onClick();
+  holds_.release(source, over);
+}
+
+// --- keys and pads ------------------------------------------------------------------------------
+
+GameObject* InputMapper::available(std::string_view name) const {
+  GameObject* o = engine_.find(name);
+  if (!o || !o->activeInHierarchy()) return nullptr;
+  const Button* b = o->get<Button>();
+  return b && b->usable ? o : nullptr;
+}
+
+void InputMapper::click(GameObject& button, SourceId source) {
+  if (onClick && ticks(&button)) onClick();
+  holds_.hold(source, button.id());
+  holds_.release(source, true);
+}
+
+bool InputMapper::press(SourceId source, std::initializer_list<Alt> alternatives) {
+  for (const Alt& a : alternatives) {
+    if (a.act == Act::Hold) {
+      if (GameObject* o = available(a.button)) {
+        holds_.hold(source, o->id());
+        return true;
+      }
+      continue;
+    }
+    const auto& list = a.act == Act::Confirm ? std::span<const std::string_view>(ButtonNames::confirm)
+                                             : std::span<const std::string_view>(ButtonNames::back);
+    for (std::string_view name : list) {
+      if (GameObject* o = available(name)) {
+        click(*o, source);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool InputMapper::keyDown(SDL_Keycode key) {
+  const SourceId s = kKey | static_cast<std::uint32_t>(key);
+  using N = ButtonNames;
+  switch (key) {
+    case SDLK_LEFT:
+    case SDLK_a:
+      press(s, {{Act::Hold, N::moveLeft}});
+      return true;
+    case SDLK_RIGHT:
+    case SDLK_d:
+      press(s, {{Act::Hold, N::moveRight}});
+      return true;
+    case SDLK_UP:
+    case SDLK_w:
+      press(s, {{Act::Hold, N::jump}});
+      return true;
+    case SDLK_SPACE:
+      press(s, {{Act::Hold, N::jump}, {Act::Confirm, {}}});
+      return true;
+    case SDLK_s:
+    case SDLK_k:
+      press(s, {{Act::Hold, N::shoot}});
+      return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      press(s, {{Act::Confirm, {}}, {Act::Hold, N::shoot}});
+      return true;
+    case SDLK_ESCAPE:
+      press(s, {{Act::Back, {}}});
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool InputMapper::keyUp(SDL_Keycode key) {
+  const SourceId s = kKey | static_cast<std::uint32_t>(key);
+  const bool held = holds_.heldBy(s).has_value();
+  holds_.release(s, true);
+  return held;
+}
+
+void InputMapper::padButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool down) {
+  const SourceId s = kPad | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pad)) << 8) |
+                     static_cast<std::uint64_t>(button & 0xff);
+  if (!down) {
+    holds_.release(s, true);
+    return;
+  }
+  using N = ButtonNames;
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      press(s, {{Act::Hold, N::moveLeft}});
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      press(s, {{Act::Hold, N::moveRight}});
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      press(s, {{Act::Hold, N::jump}});
+      break;
+    case SDL_CONTROLLER_BUTTON_A:
+      press(s, {{Act::Hold, N::jump}, {Act::Confirm, {}}});
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+      press(s, {{Act::Hold, N::shoot}, {Act::Back, {}}});
+      break;
+    case SDL_CONTROLLER_BUTTON_X:
+      press(s, {{Act::Hold, N::shoot}});
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      press(s, {{Act::Back, {}}});
+      break;
+    default:
+      break;
+  }
+}
+
+void InputMapper::stick(SDL_JoystickID pad, int direction) {
+  int& current = stickDirection_[pad];
+  if (current == direction) return;
+  const SourceId s = kStick | static_cast<std::uint32_t>(pad);
+  holds_.release(s, true);
+  current = direction;
+  if (direction < 0) press(s, {{Act::Hold, ButtonNames::moveLeft}});
+  if (direction > 0) press(s, {{Act::Hold, ButtonNames::moveRight}});
+}
+
+void InputMapper::padAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value) {
+  if (axis != SDL_CONTROLLER_AXIS_LEFTX) return;
+  const int current = stickDirection_[pad];
+  int next = current;
+  if (value <= -kStickOn)
+    next = -1;
+  else if (value >= kStickOn)
+    next = 1;
+  else if (std::abs(value) < kStickOff)
+    next = 0;
+  stick(pad, next);
+}
+
+}  // namespace kick::desktop

@@ -1,0 +1,115 @@
+#pragma once
+// Mouse, touch, keyboard and game controller onto the scene's own buttons: every source ends in
+// Engine::pointerDown/pointerUp/pointerCancel on a button object, so the game cannot tell a key
+// from a finger. Each finger, the mouse, each key and each pad button holds a button on its own;
+// a button stays pressed while any of them holds it.
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/sdl/layout.h"
+
+namespace kick::desktop {
+
+// One physical source of presses: the mouse, a finger, a key, a pad button or stick direction.
+using SourceId = std::uint64_t;
+
+// A UI box as last drawn, topmost last: a button, or an image that keeps the pointer from what
+// lies beneath it.
+struct HitBox {
+  ObjectId id;
+  PixelRect rect;
+  bool button = false;
+};
+
+// The button names the keyboard and the pad reach, and the lists behind Enter and Esc.
+struct ButtonNames {
+  static constexpr std::string_view moveLeft = "btnMoveLeft", moveRight = "btnMoveRight", jump = "btnJump",
+                                    shoot = "btnShoot";
+  // Enter (and pad A off the pitch) clicks the first of these that is shown and usable.
+  static constexpr std::string_view confirm[] = {"ButtonResume",         "ButtonNext",     "ButtonNextPanelSelectTeam",
+                                                 "ButtonNextGroupStage", "ButtonContinue", "ButtonRematch",
+                                                 "ButtonExhibition"};
+  // Esc (and pad Start) clicks the first of these: in a match it toggles the pause.
+  static constexpr std::string_view back[] = {"ButtonResume", "ButtonPause", "ButtonBackPanelSelectTeam", "ButtonBack",
+                                              "ButtonHome"};
+};
+
+// Which source holds which button; the first holder presses it, the last one releases it.
+class ButtonHolds {
+ public:
+  explicit ButtonHolds(Engine& engine) : engine_(engine) {}
+  // The source starts holding the button (a source holds one button at most).
+  void hold(SourceId source, ObjectId button);
+  // The source lets go: when no other source holds the button, it is released, with a click
+  // when `click` (pointer up over it) or without (the pointer left it).
+  void release(SourceId source, bool click);
+  // Every source lets go without a click (the window lost focus).
+  void releaseAll();
+  // The button the source holds, if any.
+  std::optional<ObjectId> heldBy(SourceId source) const;
+  // Forgets holds on objects that are gone (a scene switch).
+  void prune();
+
+ private:
+  Engine& engine_;
+  std::unordered_map<SourceId, ObjectId> held_;
+};
+
+class InputMapper {
+ public:
+  explicit InputMapper(Engine& engine) : engine_(engine), holds_(engine) {}
+
+  // The UI boxes of the frame just drawn, in drawing order.
+  void setHitBoxes(const std::vector<HitBox>& boxes) { boxes_ = boxes; }
+  // Runs when a key or a pointer completes a click on a button with a click handler (the UI tick).
+  std::function<void()> onClick;
+
+  // A pointer (mouse or finger) in window pixels of the renderer's output.
+  void pointerDown(SourceId source, float x, float y);
+  void pointerMove(SourceId source, float x, float y);
+  void pointerUp(SourceId source, float x, float y);
+  // A key went down (repeats are ignored) or up; false when the key means nothing here.
+  bool keyDown(SDL_Keycode key);
+  bool keyUp(SDL_Keycode key);
+  // A game controller's button or left stick.
+  void padButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool down);
+  void padAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value);
+  // Everything lets go (focus lost, window hidden).
+  void releaseAll() { holds_.releaseAll(); }
+  // Call once a frame: drops holds on objects that are gone.
+  void endFrame() { holds_.prune(); }
+
+  // The topmost button under a point, unless something opaque lies over it.
+  std::optional<ObjectId> buttonAt(float x, float y) const;
+  const ButtonHolds& holds() const { return holds_; }
+
+  static SourceId mouseSource() { return 1; }
+  static SourceId fingerSource(SDL_TouchID touch, SDL_FingerID finger);
+
+ private:
+  // What a key or pad button does: hold a match button, or click the confirm or back list.
+  enum class Act { Hold, Confirm, Back };
+  struct Alt {
+    Act act;
+    std::string_view button;
+  };
+  bool press(SourceId source, std::initializer_list<Alt> alternatives);
+  GameObject* available(std::string_view name) const;
+  void click(GameObject& button, SourceId source);
+  void stick(SDL_JoystickID pad, int direction);
+  const PixelRect* boxOf(ObjectId id) const;
+
+  Engine& engine_;
+  ButtonHolds holds_;
+  std::vector<HitBox> boxes_;
+  std::unordered_map<SDL_JoystickID, int> stickDirection_;
+};
+
+}  // namespace kick::desktop

@@ -1,0 +1,35 @@
+#pragma once
+// The game's sound clips, synthesised by our own code at start-up: no recorded sound anywhere.
+// Mono float samples in -1..1 at kSampleRate; the same clip comes out on every run.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kick::desktop {
+
+inline constexpr int kSampleRate = 44100;
+
+struct Clip {
+  std::vector<float> samples;
+  bool loops = false;  // written so that its end runs seamlessly into its start
+  double seconds() const { return static_cast<double>(samples.size()) / kSampleRate; }
+};
+
+// A referee's whistle: a trilled ~2.5 kHz tone whose pea rattles the pitch and loudness.
+Clip synthWhistle();
+// A boot on the ball: a short falling thump with a soft leather slap on top.
+Clip synthKick();
+// The crowd's roar at a goal: many voices and filtered noise swelling up, then dying away.
+Clip synthGoal();
+// The supporters' chant: a sung two-bar call with hand claps, looping seamlessly.
+Clip synthChant();
+// A soft UI tick for buttons.
+Clip synthClick();
+
+// Every clip by the name the game plays it under: whistle, kick, goal, chant, click.
+std::map<std::string, Clip> synthesiseClips();
+
+// Writes a clip as a 16-bit mono PCM WAV file; false when the file cannot be written.
+bool writeWav(const std::string& path, const Clip& clip);
+
+}  // namespace kick::desktop

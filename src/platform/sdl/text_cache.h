@@ -1,0 +1,83 @@
+#pragma once
+// Text labels rendered with SDL2_ttf (DejaVu Sans, which has every Turkish letter) from UTF-8,
+// laid out into their box and kept as textures under (text, size, colour, bold, outline, box),
+// so a label is rasterised once, not every frame.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui/widgets.h"
+
+namespace kick {
+class Log;
+}
+
+namespace kick::desktop {
+
+// How a label looks, in window pixels.
+struct TextStyle {
+  int pixelSize = 24;
+  bool bold = false;
+  bool outline = false;
+  TextAlign align = TextAlign::Center;
+  std::uint8_t r = 255, g = 255, b = 255;
+};
+
+// A rendered label: lines aligned inside a texture of w x h pixels.
+struct TextImage {
+  SDL_Texture* texture = nullptr;
+  int w = 0, h = 0;
+};
+
+class TextCache {
+ public:
+  // Opens the fonts lazily; a missing font file logs one line and labels are skipped.
+  TextCache(SDL_Renderer* renderer, Log& log);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // The label laid out for a box of boxW x boxH pixels: broken into lines where the box has room
+  // for several, shrunk when it would still not fit its width. nullptr for empty text or no font.
+  const TextImage* get(std::string_view text, const TextStyle& style, int boxW, int boxH);
+  // True when the font has a glyph for every character of the UTF-8 text.
+  bool covers(std::string_view utf8, bool bold);
+  // Ends a frame: labels unused for a while go once the cache grows large.
+  void endFrame();
+  void clear();
+  std::size_t size() const { return entries_.size(); }
+
+  // The regular and bold font files this front end reads.
+  static const char* regularFontPath();
+  static const char* boldFontPath();
+
+ private:
+  struct Entry {
+    TextImage image;
+    std::uint64_t lastUsed = 0;
+  };
+  TTF_Font* font(int pixelSize, bool bold, int outline);
+  std::vector<std::string> layout(std::string_view text, TTF_Font* f, int boxW, int boxH) const;
+  TextImage render(const std::vector<std::string>& lines, const TextStyle& style, int pixelSize);
+
+  SDL_Renderer* renderer_;
+  Log& log_;
+  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+  std::unordered_map<std::string, Entry> entries_;
+  std::string key_;  // reused so a lookup does not allocate
+  std::uint64_t frame_ = 0;
+  bool ttfReady_ = false;
+  bool warned_ = false;
+};
+
+// Decodes UTF-8 into code points (invalid bytes become U+FFFD).
+std::u32string decodeUtf8(std::string_view s);
+
+}  // namespace kick::desktop

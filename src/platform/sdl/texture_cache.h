@@ -1,0 +1,95 @@
+#pragma once
+// Pictures painted with Cairo once per (name, pixel size) and kept as SDL textures, so a frame
+// only copies textures. Sprites are rendered at the size they are drawn at: exact while a name
+// has few sizes, bucketed once it keeps changing size (a pulsing banner), so the cache stays small.
+#include <SDL.h>
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace kick::desktop {
+
+class TextureCache {
+ public:
+  // Paints a picture into a transparent w x h Cairo context.
+  using Painter = std::function<void(cairo_t*, int w, int h)>;
+
+  // Opaque pictures are kept in opaqueFormat (the window's own, where it is a 32-bit RGB one) so
+  // that copying them is a plain copy of memory on the software renderer.
+  explicit TextureCache(SDL_Renderer* renderer, Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // How a texture is kept: as drawn (opaque ones in the window's format, copied without
+  // blending), painted over an opaque colour (a background), or always blendable (an opaque
+  // picture being faded: the software renderer blends window-format textures very slowly).
+  enum class Look { AsDrawn, OverColour, Fading };
+
+  // The art module's sprite `name` for drawing at w x h pixels (nullptr for an unknown name).
+  // The texture may be a little larger than asked; draw it scaled into the destination.
+  // OverColour paints it over `under`.
+  SDL_Texture* sprite(std::string_view name, float w, float h, Look look = Look::AsDrawn, SDL_Color under = {});
+  // A texture of exactly w x h pixels under `key`, painted by `paint` the first time.
+  SDL_Texture* get(std::string_view key, int w, int h, const Painter& paint, Look look = Look::AsDrawn);
+  // Ends a frame: textures unused for a while go once the cache grows large.
+  void endFrame();
+  // Drops every texture (the renderer is about to go, or a test wants a cold cache).
+  void clear();
+  std::size_t size() const { return entries_.size(); }
+  // Textures painted so far (a frame that paints none only copies).
+  std::uint64_t painted() const { return painted_; }
+
+ private:
+  struct Key {
+    std::string name;
+    int w, h;
+    Look look;
+  };
+  struct KeyView {
+    std::string_view name;
+    int w, h;
+    Look look;
+  };
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(const KeyView& k) const {
+      return std::hash<std::string_view>{}(k.name) ^ (std::size_t(k.w) * 73856093u) ^ (std::size_t(k.h) * 19349663u) ^
+             (std::size_t(k.look) * 83492791u);
+    }
+    std::size_t operator()(const Key& k) const { return (*this)(KeyView{k.name, k.w, k.h, k.look}); }
+  };
+  struct Eq {
+    using is_transparent = void;
+    static KeyView view(const Key& k) { return {k.name, k.w, k.h, k.look}; }
+    static KeyView view(const KeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const KeyView x = view(a), y = view(b);
+      return x.w == y.w && x.h == y.h && x.look == y.look && x.name == y.name;
+    }
+  };
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUsed = 0;
+  };
+
+  SDL_Texture* upload(cairo_surface_t* surface, int w, int h, Look look);
+
+  SDL_Renderer* renderer_;
+  Uint32 opaqueFormat_;
+  std::unordered_map<Key, Entry, Hash, Eq> entries_;
+  std::unordered_map<std::string, int> sizesPerName_;
+  std::uint64_t frame_ = 0;
+  std::uint64_t painted_ = 0;
+};
+
+// Converts Cairo's premultiplied ARGB32 pixels to straight alpha in place (SDL's blend modes,
+// the software renderer's included, expect straight alpha). True when every pixel is opaque.
+bool unpremultiply(std::uint32_t* pixels, int count);
+
+}  // namespace kick::desktop

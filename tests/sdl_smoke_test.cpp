@@ -1,0 +1,317 @@
+// The desktop front end on SDL's offscreen driver: the match is drawn where the engine has it,
+// every source of input ends on the scene's buttons, Turkish text has its glyphs, and the
+// synthesised sounds are clean.
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
+
+#include "game_fixture.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/frontend.h"
+#include "platform/sdl/layout.h"
+#include "platform/sdl/synth.h"
+#include "scenes/scene_kit.h"
+#include "state/keys.h"
+
+namespace kick {
+namespace {
+
+using desktop::Frontend;
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+// The box of pixels that differ between two frames.
+struct Changed {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  bool any() const { return x1 >= 0; }
+  float centreX() const { return (x0 + x1) / 2.0f; }
+  float centreY() const { return (y0 + y1) / 2.0f; }
+};
+
+Changed difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int w) {
+  Changed c;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if ((a[i] & 0xffffff) == (b[i] & 0xffffff)) continue;
+    const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
+    c.x0 = std::min(c.x0, x), c.y0 = std::min(c.y0, y), c.x1 = std::max(c.x1, x), c.y1 = std::max(c.y1, y);
+  }
+  return c;
+}
+
+class DesktopTest : public GameFixture {
+ protected:
+  DesktopTest() : frontend(engine, {.width = kWidth, .height = kHeight, .offscreen = true, .sound = false}) {}
+  void SetUp() override { ASSERT_TRUE(frontend.ok()) << frontend.error(); }
+
+  // Loads the match and lets the footballers land on the pitch.
+  void startMatch() {
+    engine.loadSceneNow("Game");
+    h.frames(60);
+    frontend.draw();
+  }
+  std::vector<std::uint32_t> frame() {
+    frontend.draw();
+    int w = 0, hh = 0;
+    auto px = frontend.readPixels(w, hh);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(hh, kHeight);
+    return px;
+  }
+  // What changes on screen when the named object is hidden.
+  Changed footprint(const std::string& name) {
+    GameObject* o = engine.find(name);
+    EXPECT_NE(o, nullptr) << name;
+    if (!o) return {};
+    const auto with = frame();
+    o->setActive(false);
+    const auto without = frame();
+    o->setActive(true);
+    return difference(with, without, kWidth);
+  }
+  Vec2 onScreen(const std::string& name) {
+    const Vec3 p = engine.find(name)->position();
+    return frontend.scene().camera().toPixels(Vec2{p.x, p.y});
+  }
+  void send(SDL_Event e) {
+    frontend.handle(e);
+    h.frames(1);
+    frontend.draw();
+  }
+  static SDL_Event key(Uint32 type, SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = k;
+    return e;
+  }
+  SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x / kWidth;
+    e.tfinger.y = y / kHeight;
+    return e;
+  }
+  // The centre of a button as last drawn, in window pixels.
+  Vec2 centreOf(const std::string& name) {
+    const ObjectId id = engine.find(name)->id();
+    for (const auto& box : frontend.scene().hitBoxes())
+      if (box.id == id) return {box.rect.centreX(), box.rect.centreY()};
+    ADD_FAILURE() << name << " was not drawn";
+    return {};
+  }
+  bool pressed(const std::string& name) { return engine.find(name)->get<Button>()->pressed(); }
+
+  Frontend frontend;
+};
+
+TEST_F(DesktopTest, BallAndFootballersAppearWhereTheEngineHasThem) {
+  startMatch();
+  // At kick-off the match buttons sit over the footballers' feet: look beneath them.
+  for (const char* b : {"btnMoveLeft", "btnMoveRight", "btnJump", "btnShoot"}) engine.find(b)->setActive(false);
+  const float ppm = frontend.scene().camera().pixelsPerMetre;
+  EXPECT_FLOAT_EQ(ppm, 75);  // 720 pixels show the 9.6 m of the world view
+
+  const Changed ball = footprint("Ball");
+  ASSERT_TRUE(ball.any());
+  const Vec2 b = onScreen("Ball");
+  EXPECT_NEAR(ball.centreX(), b.x, 3);
+  EXPECT_NEAR(ball.centreY(), b.y, 3);
+  EXPECT_NEAR(ball.x1 - ball.x0, 0.64f * ppm, 6);  // the ball's diameter
+
+  for (const std::string name : {"Player", "AI"}) {
+    const Changed f = footprint(name);
+    ASSERT_TRUE(f.any()) << name;
+    const Vec2 p = onScreen(name);
+    EXPECT_NEAR(f.centreX(), p.x, 0.3f * ppm) << name;
+    EXPECT_LT(f.y0, p.y - 1.2f * ppm) << name << ": a head above the shirt";
+    EXPECT_NEAR(f.y1, p.y + 0.75f * ppm, 4) << name << ": boots on the collider's bottom";
+  }
+}
+
+TEST_F(DesktopTest, EveryDrawnFrameComesFromCachedTextures) {
+  startMatch();
+  const auto painted = frontend.scene().textures().painted();
+  const auto labels = frontend.scene().texts().size();
+  for (int i = 0; i < 5; ++i) frontend.draw();
+  EXPECT_EQ(frontend.scene().textures().painted(), painted);
+  EXPECT_EQ(frontend.scene().texts().size(), labels);
+}
+
+TEST_F(DesktopTest, TurkishLettersAllHaveGlyphs) {
+  for (bool bold : {false, true}) EXPECT_TRUE(frontend.scene().texts().covers("çğıİöşüÇĞÖŞÜ Duraklatıldı", bold));
+  EXPECT_FALSE(frontend.scene().texts().covers("\xe4\xb8\x80", false));  // a CJK ideograph: no glyph
+}
+
+TEST_F(DesktopTest, KeyAndFingerHoldTwoButtonsAtOnce) {
+  startMatch();
+  send(key(SDL_KEYDOWN, SDLK_RIGHT));
+  EXPECT_TRUE(pressed("btnMoveRight"));
+  const Vec2 jump = centreOf("btnJump");
+  send(finger(SDL_FINGERDOWN, 7, jump.x, jump.y));
+  EXPECT_TRUE(pressed("btnJump"));
+  EXPECT_TRUE(pressed("btnMoveRight"));
+  // A second finger on the same button, then the first slides off: still held by the second.
+  send(finger(SDL_FINGERDOWN, 8, jump.x + 5, jump.y));
+  send(finger(SDL_FINGERMOTION, 7, jump.x, jump.y - 300));
+  EXPECT_TRUE(pressed("btnJump"));
+  send(finger(SDL_FINGERMOTION, 8, jump.x, jump.y - 300));
+  EXPECT_FALSE(pressed("btnJump"));
+  send(key(SDL_KEYUP, SDLK_RIGHT));
+  EXPECT_FALSE(pressed("btnMoveRight"));
+}
+
+TEST_F(DesktopTest, MouseClickPausesAndEscapeResumes) {
+  startMatch();
+  const Vec2 pause = centreOf("ButtonPause");
+  SDL_Event down{}, up{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = static_cast<Sint32>(pause.x), down.button.y = static_cast<Sint32>(pause.y);
+  up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  frontend.handle(down);
+  send(up);
+  EXPECT_TRUE(h.shown("panelPause"));
+  EXPECT_EQ(engine.time().timeScale(), 0);
+  send(key(SDL_KEYDOWN, SDLK_ESCAPE));
+  send(key(SDL_KEYUP, SDLK_ESCAPE));
+  EXPECT_FALSE(h.shown("panelPause"));
+  EXPECT_EQ(engine.time().timeScale(), 1);
+}
+
+TEST_F(DesktopTest, MKeyAndSpeakerButtonFlipTheStoredChoice) {
+  engine.registerScene("SoundProbe", [](Engine& e) { kit::addSoundToggle(e, nullptr, kit::kTopRight, {-40, -40}); });
+  engine.loadSceneNow("SoundProbe");
+  h.frames(1);
+  auto sprite = [&] { return engine.find("ButtonSound")->get<Image>()->sprite; };
+  EXPECT_EQ(sprite(), "icon_sound_on");
+  ASSERT_TRUE(h.press("ButtonSound"));
+  EXPECT_EQ(store().getInt(keys::sound, 1), 0);
+  EXPECT_EQ(sprite(), "icon_sound_off");
+  EXPECT_TRUE(engine.services().sound->muted());
+  send(key(SDL_KEYDOWN, SDLK_m));
+  EXPECT_EQ(store().getInt(keys::sound, 1), 1);
+  EXPECT_EQ(sprite(), "icon_sound_on");
+  EXPECT_FALSE(engine.services().sound->muted());
+}
+
+TEST(DesktopLayout, EdgeAnchoredWidgetsKeepTheirDistanceFromTheEdges) {
+  struct Case {
+    int w, h;
+    float scale;
+  };
+  for (const Case c : {Case{800, 480, 1}, Case{1280, 720, 1.5f}, Case{1024, 768, 1.28f}, Case{2400, 1080, 2.25f}}) {
+    const auto fit = desktop::CanvasFit::forWindow(c.w, c.h);
+    EXPECT_FLOAT_EQ(fit.scale, c.scale);
+    UiRect r;
+    r.anchor = {1, 0};
+    r.size = {92, 92};
+    const auto px = fit.toPixels(desktop::uiRect(fit.screen(), r, {-66, 66, 0}, {1, 1, 1}, {1, 1, 1}));
+    EXPECT_NEAR(px.centreX(), c.w - 66 * c.scale, 0.01f) << c.w << "x" << c.h;
+    EXPECT_NEAR(px.centreY(), c.h - 66 * c.scale, 0.01f) << c.w << "x" << c.h;
+    EXPECT_NEAR(px.w, 92 * c.scale, 0.01f);
+    // The camera always shows the whole 16 x 9.6 m box, centred.
+    const auto view = desktop::WorldCamera::forWindow(c.w, c.h).viewBox();
+    EXPECT_GE(view.x, -0.01f);
+    EXPECT_GE(view.y, -0.01f);
+    EXPECT_NEAR(view.centreX(), c.w / 2.0f, 0.01f);
+    EXPECT_TRUE(std::fabs(view.w - c.w) < 0.5f || std::fabs(view.h - c.h) < 0.5f);
+  }
+}
+
+// The energy of one frequency in a stretch of samples (Goertzel).
+double energyAt(const std::vector<float>& s, std::size_t from, std::size_t count, double hz) {
+  const double k = 2 * std::cos(2 * std::numbers::pi * hz / desktop::kSampleRate);
+  double a = 0, b = 0;
+  for (std::size_t i = from; i < from + count; ++i) {
+    const double c = s[i] + k * a - b;
+    b = a, a = c;
+  }
+  return a * a + b * b - k * a * b;
+}
+
+TEST(DesktopSound, ClipsAreCleanAndTheirLengthsFitTheirUse) {
+  struct Case {
+    const char* name;
+    double minSeconds, maxSeconds;
+  };
+  const auto clips = desktop::synthesiseClips();
+  for (const Case c : {Case{"whistle", 0.4, 0.8}, Case{"kick", 0.1, 0.4}, Case{"goal", 2.5, 4.5}, Case{"chant", 3, 8},
+                       Case{"click", 0.02, 0.1}}) {
+    ASSERT_TRUE(clips.contains(c.name)) << c.name;
+    const desktop::Clip& clip = clips.at(c.name);
+    EXPECT_GE(clip.seconds(), c.minSeconds) << c.name;
+    EXPECT_LE(clip.seconds(), c.maxSeconds) << c.name;
+    float peak = 0;
+    double sum = 0;
+    for (float v : clip.samples) {
+      ASSERT_TRUE(std::isfinite(v)) << c.name;
+      peak = std::max(peak, std::fabs(v));
+      sum += v;
+    }
+    EXPECT_GT(peak, 0.2f) << c.name;
+    EXPECT_LE(peak, 0.9f) << c.name << ": headroom for the mixer";
+    EXPECT_LT(std::fabs(sum / clip.samples.size()), 0.01) << c.name << ": no offset";
+    // Without a click at either end: a one-shot starts and stops at silence, a loop joins up.
+    const float first = clip.samples.front(), last = clip.samples.back();
+    if (clip.loops)
+      EXPECT_LT(std::fabs(first - last), 0.05f) << c.name;
+    else
+      EXPECT_LT(std::fabs(first) + std::fabs(last), 0.01f) << c.name;
+  }
+  EXPECT_TRUE(clips.at("chant").loops);
+  const auto& whistle = clips.at("whistle").samples;
+  const std::size_t mid = whistle.size() / 4, n = whistle.size() / 2;
+  EXPECT_GT(energyAt(whistle, mid, n, 2480), 20 * energyAt(whistle, mid, n, 1500)) << "a ~2.5 kHz tone";
+  EXPECT_GT(energyAt(whistle, mid, n, 2480), 20 * energyAt(whistle, mid, n, 4000));
+}
+
+TEST(DesktopSound, MixerPlaysEachClipOnceAndLoopsUntilStopped) {
+  desktop::Mixer mixer(desktop::synthesiseClips());
+  std::vector<float> out(512);
+  ASSERT_TRUE(mixer.start("kick", false));
+  EXPECT_FALSE(mixer.start("no such clip", false));
+  mixer.start("chant", true);
+  const std::size_t kickFrames = mixer.clips().at("kick").samples.size();
+  for (std::size_t done = 0; done < kickFrames + 512; done += 512) mixer.mix(out.data(), 512, false);
+  EXPECT_EQ(mixer.voices(), 1) << "the kick has ended, the chant goes on";
+  mixer.mix(out.data(), 512, true);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0; })) << "muted";
+  mixer.stop("chant");
+  mixer.mix(out.data(), 512, false);
+  EXPECT_EQ(mixer.voices(), 0);
+}
+
+TEST(DesktopSound, PlayerRunsOnTheDummyDevice) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  Log log;
+  log.setQuiet(true);
+  {
+    desktop::SdlSoundPlayer player(log);
+    ASSERT_TRUE(player.hasDevice());
+    player.loop("chant");  // asked for before the clips are ready: starts when they are
+    player.waitUntilReady();
+    player.play("kick");
+    player.setMuted(true);
+    player.syncMute();
+    player.play("whistle");
+    player.stopLoop("chant");
+  }
+  EXPECT_TRUE(log.pending().empty());
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
+TEST(DesktopSound, WavFilesHoldEverySample) {
+  const auto clip = desktop::synthClick();
+  const auto path = std::filesystem::path(::testing::TempDir()) / "kickabout-click.wav";
+  ASSERT_TRUE(desktop::writeWav(path.string(), clip));
+  EXPECT_EQ(std::filesystem::file_size(path), 44 + 2 * clip.samples.size());
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace kick
