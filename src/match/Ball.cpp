@@ -1,10 +1,115 @@
 #include "match/Ball.h"
 
+#include <cmath>
+
+#include "match/AI.h"
+#include "match/GameController.h"
+#include "match/Player.h"
+#include "platform/physics/physics.h"
+#include "platform/services/services.h"
+
 namespace kick {
+
+namespace {
+constexpr Vec3 kGoalCopyAt{0, -2, 0};
+constexpr float kRadToDeg = 57.29578f;
+// The aim rises 3 units over the 1.5 units that the footballer's reach allows.
+constexpr float kAimRise = 3.0f;
+constexpr float kAimRun = 1.5f;
+}  // namespace
 
 void Ball::onStart() {
   _player = engine().findWithTag("Player");
   _AI = engine().findWithTag("AI");
+  humanRef_ = _player ? _player->get<Player>() : nullptr;
+  cpuRef_ = _AI ? _AI->get<AI>() : nullptr;
+}
+
+void Ball::onTriggerBegin(Collider2D& other) {
+  const std::string& tag = other.gameObject().tag;
+  if (tag == "Player") {
+    if (Player* p = human()) p->canShoot = true;
+    engine().instantiate(orientBall, gameObject().position());
+  } else if (tag == "canShootAI") {
+    if (AI* ai = cpu()) ai->canShootAI = true;
+    engine().services().sound->play("kick");  // the computer kicks in this very frame
+  } else if (tag == "canHeadAI") {
+    if (AI* ai = cpu()) ai->CanHead = true;
+  } else if (tag == "GoalsRight") {
+    scoreFor(true);
+  } else if (tag == "GoalsLeft") {
+    scoreFor(false);
+  } else if (tag == "BehindCol") {
+    if (auto* rb = gameObject().body()) {
+      rb->setVelocity({0, 0});
+      rb->setAngularVelocity(0);  // a spinning ball would roll on once it drops
+    }
+  }
+}
+
+void Ball::scoreFor(bool leftScores) {
+  GameController* gc = GameController::instance.get();
+  if (!gc || gc->isScore || gc->EndMatch) return;  // inside the net again, or after the whistle
+  if (leftScores) {
+    engine().instantiate(goals, kGoalCopyAt);
+    engine().instantiate(dudukSesi, kGoalCopyAt);
+    GameController::number_GoalsLeft += 1;
+  } else {
+    engine().instantiate(dudukSesi, kGoalCopyAt);
+    engine().instantiate(goals, kGoalCopyAt);
+    GameController::number_GoalsRight += 1;
+  }
+  gc->isScore = true;
+  gc->ContinueMatch(leftScores);  // the side that conceded gets the ball
+}
+
+void Ball::onTriggerEnd(Collider2D& other) {
+  const std::string& tag = other.gameObject().tag;
+  if (tag == "Player") {
+    if (Player* p = human()) p->canShoot = false;
+    for (GameObject* o : engine().findAllWithTag("OrientBall")) engine().destroy(*o);
+  } else if (tag == "canShootAI") {
+    if (AI* ai = cpu()) ai->canShootAI = false;
+  } else if (tag == "canHeadAI") {
+    if (AI* ai = cpu()) ai->CanHead = false;
+  }
+}
+
+void Ball::onFrame() {
+  Player* p = human();
+  if (!p || !p->canShoot) return;
+  // The indicator shows last frame's aim; the new aim is taken after it.
+  if (GameObject* arrow = engine().findWithTag("OrientBall")) {
+    arrow->setPosition(gameObject().position());
+    arrow->setRotation(90 - angleOrientBall);
+  }
+  const float d = std::fabs(_player->position().x - gameObject().position().x);
+  angleOrientBall = std::atan2(kAimRise - d, kAimRun) * kRadToDeg;
+}
+
+void AimArrow::onFrame() {
+  if (!arrow) return;
+  const float turn = gameObject().rotation() / kRadToDeg;
+  arrow->localPosition = {-std::sin(turn) * fromCentre, std::cos(turn) * fromCentre, 0};
+}
+
+void GoalBanner::onStart() {
+  engine().services().sound->play("goal");
+  if (picture) baseY_ = picture->gameObject().localPosition.y;
+}
+
+void GoalBanner::onFrame() {
+  age_ += time().deltaTime();
+  if (age_ >= lifeSeconds) {
+    engine().destroy(gameObject());
+    return;
+  }
+  if (!picture) return;
+  const float k = age_ / lifeSeconds;
+  // Eases up fast at first, then drifts.
+  picture->gameObject().localPosition.y = baseY_ + riseMetres * (1 - (1 - k) * (1 - k));
+  const float fadeFrom = lifeSeconds - fadeSeconds;
+  picture->color.a = age_ <= fadeFrom ? 1.0f : 1.0f - (age_ - fadeFrom) / fadeSeconds;
 }
 
 }  // namespace kick

@@ -2,8 +2,13 @@
 // The ball: counts goals, opens the human's chance to shoot with the aim indicator, tells the
 // computer when the ball is in its zones, and stops dead in the zones behind the goal line.
 #include "platform/core/engine.h"
+#include "platform/ui/widgets.h"
 
 namespace kick {
+
+class Collider2D;
+class Player;
+class AI;
 
 class Ball : public Behaviour {
  public:
@@ -11,10 +16,48 @@ class Ball : public Behaviour {
   GameObject* _AI = nullptr;
   Prefab goals;       // the goal banner, copied when a goal counts
   Prefab orientBall;  // the aim indicator, tagged "OrientBall"
-  float angleOrientBall = 0;
+  float angleOrientBall = 0;  // degrees above the horizontal of the human's next shot
   Prefab dudukSesi;   // the whistle, copied at each whistle
 
   void onStart() override;
+  void onFrame() override;
+  void onTriggerBegin(Collider2D& other) override;
+  void onTriggerEnd(Collider2D& other) override;
+
+ private:
+  // Banner and whistle in the order the scoring side calls for, then the count and the pause.
+  void scoreFor(bool leftScores);
+  // The footballers' behaviours, looked up once: the aim is taken every frame.
+  Player* human() const { return humanRef_.get(); }
+  AI* cpu() const { return cpuRef_.get(); }
+  Ref<Player> humanRef_;
+  Ref<AI> cpuRef_;
+};
+
+// An aim indicator copy: keeps its arrow's tail at the ball, the arrow pointing out along
+// the copy's rotation (the ball turns the copy; pictures turn about their own centre).
+class AimArrow : public Behaviour {
+ public:
+  GameObject* arrow = nullptr;  // the arrow's picture, a child of the copy
+  float fromCentre = 1.0f;      // where the picture's centre sits, out from the ball
+
+  void onFrame() override;
+};
+
+// A goal banner copy: sounds the goal, rises and fades, and removes itself after its time.
+class GoalBanner : public Behaviour {
+ public:
+  SpriteRenderer* picture = nullptr;  // the banner's picture, a child of the copy
+  float lifeSeconds = 2.0f;
+  float riseMetres = 1.0f;
+  float fadeSeconds = 0.6f;  // the last part of its life, in which it fades out
+
+  void onStart() override;
+  void onFrame() override;
+
+ private:
+  float age_ = 0;
+  float baseY_ = 0;
 };
 
 }  // namespace kick

@@ -1,7 +1,18 @@
 // The match scene "Game": pitch, goals, ball, both footballers, the match UI and the pause panel.
+// docs/match.md explains the tuning numbers below and how they were measured.
+#include <cmath>
+#include <string>
+
+#include "match/AI.h"
+#include "match/AudioManager.h"
 #include "match/Ball.h"
 #include "match/GameController.h"
+#include "match/InGamePlayerHeadLoader.h"
+#include "match/Player.h"
+#include "match/StadiumLoader.h"
 #include "match/Whistle.h"
+#include "match/netHeadAI.h"
+#include "match/netHeadPlayer.h"
 #include "scenes/layers.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
@@ -11,92 +22,273 @@ namespace kick {
 
 namespace {
 using namespace kit;
-
 // --- world (metres; the camera sees x -8..8, y -4.8..4.8) ---------------------------------
-constexpr float kGravity = -25.0f;
+// Floaty on purpose: a lob hangs long enough for the other side to get under it.
+constexpr float kGravity = -15.0f;
+// The stadium pictures put the footballers' line 84.375% down the picture (src/art/art.h):
+// 4.8 - 0.84375 x 9.6 = -3.3, a little inside the grass that begins at 78% (y = -2.69).
 constexpr float kGroundTop = -3.3f;
-constexpr float kPitchHalfWidth = 8.0f;
-constexpr float kCeiling = 6.0f;
-constexpr float kGoalMouthX = 7.0f;      // goal line; the nets lie beyond it
-constexpr float kGoalDepth = 1.2f;
-constexpr float kCrossbarY = -0.9f;
+constexpr float kPitchHalfWidth = 8.0f;  // inner faces of the side walls
+constexpr float kCeilingY = 4.8f;        // the top of the view
+constexpr float kWallFriction = 0.0f;    // nothing can be pinned up a wall
+constexpr float kWallBounce = 0.7f;      // a shot over the bar comes back into play
+constexpr float kGroundFriction = 0.6f;
+
+// Goals: the mouth runs from the goal line to the side wall, under a crossbar that slopes down
+// toward the pitch, so a ball landing on it rolls back into play instead of resting there.
+constexpr float kGoalLineX = 7.0f;
+constexpr float kCrossbarY = -0.6f;  // underside at the goal line: a mouth 2.7 m high
+constexpr float kCrossbarThickness = 0.16f;
+constexpr float kCrossbarSlopeDeg = 12.0f;
+constexpr float kCrossbarFriction = 0.1f;
+constexpr float kCrossbarBounce = 0.5f;
+constexpr float kCrossbarOverhang = 0.15f;  // past the goal line and into the wall
+// Both zones reach the back wall and are deep enough that no ball skips them in one physics
+// step: the goal counts once the ball's centre is about on the line, and the ball stops dead
+// a little deeper, so it always scores before it stops.
+constexpr float kGoalTriggerFrom = 0.3f;
+constexpr float kBehindColFrom = 0.6f;
+constexpr Vec2 kGoalPostPicture{1.0f, 2.8f};
+
+// Ball.
+constexpr Vec3 kBallStart{0, 0, 0};  // as after a restart, without the push
 constexpr float kBallRadius = 0.32f;
-constexpr float kBallMass = 1.0f;
-constexpr float kBallBounce = 0.6f;
-constexpr Vec2 kFootballerSize{0.8f, 1.5f};
+constexpr float kBallMass = 1.5f;     // the shots' impulses divide by it: the human's 12 becomes 8 m/s
+constexpr float kBallBounce = 0.4f;
+constexpr float kBallFriction = 0.4f;
+constexpr float kBallDamping = 0.1f;
+
+// Footballers: a body box, a big round head on top, zones as triggers around them.
+constexpr Vec2 kBodySize{0.8f, 1.5f};
 constexpr float kFootballerMass = 5.0f;
+// Both jump at 15 m/s; their own gravity scale sets how high that takes them (v^2 / 2g).
+constexpr float kJumpHeight = 2.0f;
+constexpr float kFootballerGravityScale = 15.0f * 15.0f / (2 * -kGravity * kJumpHeight);
 constexpr float kHeadRadius = 0.55f;
+constexpr float kHeadBounce = 0.3f;
+constexpr float kHeadY = 0.9f;                // head centre above the body centre
+constexpr float kFeetY = -kBodySize.y / 2;    // checkGround, at the soles
+constexpr float kStandY = kGroundTop + kBodySize.y / 2;
+constexpr float kPlayerStartX = 5.0f;
+constexpr float kAIStartX = -5.0f;
+constexpr bool kFootballersCollide = false;  // they run through each other: no jams at the ball
+
+// The human: run speed 300 x 0.02 s = 6 m/s. His kick zone lies in front of him.
+constexpr float kPlayerSpeed = 300.0f;
+constexpr float kKickReach = 1.25f;       // beyond his body, toward -x
+constexpr float kKickBehind = 0.2f;       // behind his centre
+constexpr float kKickZoneHeight = 1.1f;   // from the soles up
+
+// The computer: 420 x 1/60 s = 7 m/s at 60 frames a second, a step quicker than the human.
+constexpr float kAISpeed = 420.0f;
+constexpr float kRangeDenfence = 11.0f;   // from its defence point it reaches past the centre line
+constexpr float kDenfenceX = -4.0f;       // three metres out of its goal
+constexpr float kShootZoneFrom = 0.3f;    // in front of its body centre, toward +x
+constexpr float kShootZoneWidth = 0.4f;
+constexpr float kShootZoneHeight = 1.1f;
+constexpr Vec2 kHeadZoneSize{1.2f, 2.0f};  // sits on top of its head
+
+// Supporters: a block of the human's fans in the middle of the stands, standing on the top of
+// the advertising boards (y = -1.8 in the stadium pictures).
+constexpr Vec2 kCrowdSize{8.8f, 2.2f};
+constexpr float kCrowdY = -1.8f + kCrowdSize.y / 2;
+
+// Pictures on top of the colliders. The shirt covers the upper body; the art draws the legs
+// from the animation under it, boots on the ground; the head picture is a little larger than
+// its collider, for the hair.
+constexpr Vec3 kShirtAt{0, -0.1f, 0};
+constexpr Vec2 kShirtSize{1.0f, 1.0f};
+constexpr Vec3 kShoeAt{0, -0.7f, 0};
+constexpr Vec2 kShoeSize{0.6f, 0.3f};
+constexpr float kHeadPictureSize = kHeadRadius * 2.4f;
+constexpr Vec2 kStadiumSize{16.0f, 9.6f};  // the whole view
+constexpr Vec3 kBannerAt{0, 2.5f, 0};       // above the copy made 2 below the centre
+constexpr Vec2 kBannerSize{6.0f, 3.0f};
+constexpr Vec2 kAimArrowSize{0.4f, 1.2f};   // its tail starts at the ball's rim
+
+// Walls, ground and ceiling are a metre thick and reach past the view.
+constexpr float kSolidThickness = 1.0f;
+constexpr float kSolidOverhang = 2.0f;
+constexpr float kWallHeight = 20.0f;
 
 // --- canvas (reference pixels of 800 x 480) -------------------------------------------------
 constexpr float kTopBarY = -28;
 constexpr Vec2 kMatchButtonSize{92, 92};
 
+// Sorting orders, back to front.
+constexpr int kOrderStadium = -100;
+constexpr int kOrderCrowd = -90;
+constexpr int kOrderBody = 10, kOrderShoe = 11, kOrderHead = 12;
+constexpr int kOrderBall = 20;
+constexpr int kOrderGoal = 30, kOrderAim = 31, kOrderBanner = 50;
+
+constexpr float kDegToRad = 0.017453292f;
+constexpr int kHeadChoices = 36;
+constexpr int kShownPictures = 3;  // stadiums and balls
+constexpr int kTeamCount = 18;
+
+GameObject& solid(Engine& e, const std::string& name, Vec3 pos, Vec2 size, float friction, float bounce,
+                  float rotation = 0) {
+  GameObject& o = e.createObject(name);
+  o.layer = layers::kGround;
+  o.localPosition = pos;
+  o.localRotation = rotation;
+  auto& c = o.add<BoxCollider2D>();
+  c.size = size;
+  c.friction = friction;
+  c.bounciness = bounce;
+  return o;
+}
+
+GameObject& zone(Engine& e, const std::string& name, const std::string& tag, GameObject* parent, Vec3 pos,
+                 Vec2 size) {
+  GameObject& o = e.createObject(name, parent);
+  o.tag = tag;
+  o.layer = layers::kZone;
+  o.localPosition = pos;
+  auto& c = o.add<BoxCollider2D>();
+  c.isTrigger = true;
+  c.size = size;
+  return o;
+}
+
 void buildPitch(Engine& e) {
-  auto solid = [&](const std::string& name, Vec3 pos, Vec2 size) {
-    GameObject& o = e.createObject(name);
-    o.layer = layers::kGround;
-    o.localPosition = pos;
-    auto& c = o.add<BoxCollider2D>();
-    c.size = size;
-    c.friction = 0.6f;
-    return &o;
-  };
-  solid("Ground", {0, kGroundTop - 0.5f, 0}, {kPitchHalfWidth * 2 + 4, 1});
-  solid("WallLeft", {-kPitchHalfWidth - 0.5f, 0, 0}, {1, 20});
-  solid("WallRight", {kPitchHalfWidth + 0.5f, 0, 0}, {1, 20});
-  solid("Ceiling", {0, kCeiling + 0.5f, 0}, {kPitchHalfWidth * 2 + 4, 1});
+  const float span = 2 * (kPitchHalfWidth + kSolidOverhang);
+  const float half = kSolidThickness / 2;
+  solid(e, "Ground", {0, kGroundTop - half, 0}, {span, kSolidThickness}, kGroundFriction, 0);
+  solid(e, "WallLeft", {-kPitchHalfWidth - half, 0, 0}, {kSolidThickness, kWallHeight}, kWallFriction, kWallBounce);
+  solid(e, "WallRight", {kPitchHalfWidth + half, 0, 0}, {kSolidThickness, kWallHeight}, kWallFriction, kWallBounce);
+  solid(e, "Ceiling", {0, kCeilingY + half, 0}, {span, kSolidThickness}, kWallFriction, kWallBounce);
+
+  const float goalDepth = kPitchHalfWidth - kGoalLineX;
+  const float mouthHeight = kCrossbarY - kGroundTop;
   for (int side = -1; side <= 1; side += 2) {
-    const float cx = side * (kGoalMouthX + kGoalDepth / 2);
-    solid(side < 0 ? "CrossbarLeft" : "CrossbarRight", {cx, kCrossbarY + 0.1f, 0}, {kGoalDepth, 0.2f})
-        ->get<BoxCollider2D>()->bounciness = 0.5f;
-    // The goal mouths: a ball that enters scores for the attacking side.
-    GameObject& goal = e.createObject(side < 0 ? "GoalsLeft" : "GoalsRight");
-    goal.tag = side < 0 ? "GoalsLeft" : "GoalsRight";
-    goal.layer = layers::kZone;
-    goal.localPosition = {side * (kGoalMouthX + 0.6f), (kGroundTop + kCrossbarY) / 2, 0};
-    auto& gc = goal.add<BoxCollider2D>();
-    gc.isTrigger = true;
-    gc.size = {0.6f, kCrossbarY - kGroundTop - 0.05f};
-    GameObject& behind = e.createObject(side < 0 ? "BehindColLeft" : "BehindColRight");
-    behind.tag = "BehindCol";
-    behind.layer = layers::kZone;
-    behind.localPosition = {side * (kGoalMouthX + kGoalDepth - 0.15f), (kGroundTop + kCrossbarY) / 2, 0};
-    auto& bc = behind.add<BoxCollider2D>();
-    bc.isTrigger = true;
-    bc.size = {0.3f, kCrossbarY - kGroundTop - 0.05f};
+    const bool left = side < 0;
+    // Tilted about its middle so that its underside meets the goal line at kCrossbarY.
+    const float rise = goalDepth / 2 * std::tan(kCrossbarSlopeDeg * kDegToRad);
+    const float barX = side * (kGoalLineX + goalDepth / 2);
+    const float barY = kCrossbarY + kCrossbarThickness / 2 + rise;
+    const Vec2 barSize{goalDepth + 2 * kCrossbarOverhang, kCrossbarThickness};
+    solid(e, left ? "CrossbarLeft" : "CrossbarRight", {barX, barY, 0}, barSize, kCrossbarFriction, kCrossbarBounce,
+          left ? -kCrossbarSlopeDeg : kCrossbarSlopeDeg);
+
+    // A ball that enters the mouth scores for the attacking side, then stops in the net.
+    const float goalWidth = goalDepth - kGoalTriggerFrom;
+    const float goalX = side * (kGoalLineX + kGoalTriggerFrom + goalWidth / 2);
+    zone(e, left ? "GoalsLeft" : "GoalsRight", left ? "GoalsLeft" : "GoalsRight", nullptr,
+         {goalX, kGroundTop + mouthHeight / 2, 0}, {goalWidth, mouthHeight});
+    const float behindWidth = goalDepth - kBehindColFrom;
+    const float behindX = side * (kGoalLineX + kBehindColFrom + behindWidth / 2);
+    zone(e, left ? "BehindColLeft" : "BehindColRight", "BehindCol", nullptr, {behindX, kGroundTop + mouthHeight / 2, 0},
+         {behindWidth, mouthHeight});
+
+    SpriteRenderer& post = worldSprite(e, left ? "goalPostLeft" : "goalPostRight", nullptr,
+                                       {side * (kGoalLineX + goalDepth / 2), kGroundTop + kGoalPostPicture.y / 2, 0},
+                                       kGoalPostPicture, "goal_post", kOrderGoal);
+    post.flipX = !left;
   }
+
+  // Zones answer the ball only; footballers only meet each other when the tuning says so.
+  for (int layer = 0; layer < 16; ++layer)
+    if (layer != layers::kBall) e.physics().setLayerCollision(layers::kZone, layer, false);
+  e.physics().setLayerCollision(layers::kFootballer, layers::kFootballer, kFootballersCollide);
 }
 
 GameObject& buildFootballer(Engine& e, const std::string& tag, float x) {
   GameObject& f = e.createObject(tag);
   f.tag = tag;
   f.layer = layers::kFootballer;
-  f.localPosition = {x, 0, 0};
+  f.localPosition = {x, kStandY, 0};
   auto& rb = f.add<Rigidbody2D>();
   rb.mass = kFootballerMass;
+  rb.gravityScale = kFootballerGravityScale;
   rb.fixedRotation = true;
   auto& c = f.add<BoxCollider2D>();
-  c.size = kFootballerSize;
+  c.size = kBodySize;
   c.friction = 0;
   f.add<Animator>();
   return f;
 }
 
-void buildBall(Engine& e) {
+// The solid head on the footballer's body, with its header behaviour.
+template <class HeadBehaviour>
+void addHead(Engine& e, const std::string& name, GameObject& footballer) {
+  GameObject& head = e.createObject(name, &footballer);
+  head.layer = layers::kFootballer;
+  head.localPosition = {0, kHeadY, 0};
+  auto& c = head.add<CircleCollider2D>();
+  c.radius = kHeadRadius;
+  c.friction = 0;  // a head never grips the ball: no wedging it up a wall
+  c.bounciness = kHeadBounce;
+  head.add<HeadBehaviour>();
+}
+
+GameObject& feetPoint(Engine& e, GameObject& footballer) {
+  GameObject& p = e.createObject("checkGround", &footballer);
+  p.localPosition = {0, kFeetY, 0};
+  return p;
+}
+
+Player& buildPlayer(Engine& e) {
+  GameObject& f = buildFootballer(e, "Player", kPlayerStartX);
+  addHead<netHeadPlayer>(e, "netHeadPlayer", f);
+  // The kick zone lies in front of him (toward -x), from a little behind his centre.
+  const float kickFront = -(kBodySize.x / 2 + kKickReach);
+  zone(e, "PlayerKickZone", "Player", &f, {(kickFront + kKickBehind) / 2, kFeetY + kKickZoneHeight / 2, 0},
+       {kKickBehind - kickFront, kKickZoneHeight});
+  auto& p = f.add<Player>();
+  p.speed = kPlayerSpeed;
+  p.checkGround = &feetPoint(e, f);
+  p.ground_layer = layers::mask(layers::kGround);
+  p._aniPlayer = f.get<Animator>();
+  return p;
+}
+
+AI& buildAI(Engine& e) {
+  GameObject& f = buildFootballer(e, "AI", kAIStartX);
+  addHead<netHeadAI>(e, "netHeadAI", f);
+  zone(e, "canShootAI", "canShootAI", &f, {kShootZoneFrom + kShootZoneWidth / 2, kFeetY + kShootZoneHeight / 2, 0},
+       {kShootZoneWidth, kShootZoneHeight});
+  zone(e, "canHeadAI", "canHeadAI", &f, {0, kHeadY + kHeadRadius + kHeadZoneSize.y / 2, 0}, kHeadZoneSize);
+  auto& ai = f.add<AI>();
+  ai.speed = kAISpeed;
+  ai.RangeDenfence = kRangeDenfence;
+  GameObject& point = e.createObject("Denfence");
+  point.localPosition = {kDenfenceX, kGroundTop, 0};
+  ai.Denfence = &point;
+  ai.checkGround = &feetPoint(e, f);
+  ai.ground_layer = layers::mask(layers::kGround);
+  ai._aniAI = f.get<Animator>();
+  return ai;
+}
+
+SpriteRenderer& buildBall(Engine& e) {
   GameObject& b = e.createObject("Ball");
   b.tag = "Ball";
   b.layer = layers::kBall;
+  b.localPosition = kBallStart;
   auto& rb = b.add<Rigidbody2D>();
   rb.mass = kBallMass;
-  rb.linearDamping = 0.1f;
+  rb.linearDamping = kBallDamping;
   auto& c = b.add<CircleCollider2D>();
   c.radius = kBallRadius;
   c.bounciness = kBallBounce;
+  c.friction = kBallFriction;
   auto& ball = b.add<Ball>();
   ball.dudukSesi = e.prefab("Whistle");
   ball.goals = e.prefab("GoalBanner");
   ball.orientBall = e.prefab("OrientBall");
-  worldSprite(e, "ballSprite", &b, {0, 0, 0}, {kBallRadius * 2, kBallRadius * 2}, "balls[0]", 20);
+  return worldSprite(e, "ballSprite", &b, {0, 0, 0}, {kBallRadius * 2, kBallRadius * 2}, "balls[0]", kOrderBall);
+}
+
+// Wires a match button's press and release to the human's handlers.
+template <class Press, class Release>
+GameObject& matchButton(Engine& e, const std::string& name, Vec2 anchor, Vec2 pos, const Sprite& icon, Press press,
+                        Release release) {
+  Button& b = uiButton(e, name, nullptr, anchor, pos, kMatchButtonSize, icon);
+  b.onPress = press;
+  b.onRelease = release;
+  return b.gameObject();
 }
 
 }  // namespace
@@ -104,30 +296,61 @@ void buildBall(Engine& e) {
 void registerMatchPrefabs(Engine& e) {
   e.registerPrefab("Whistle", [](Engine&, GameObject& o) { o.add<Whistle>(); });
   e.registerPrefab("GoalBanner", [](Engine& en, GameObject& o) {
-    worldSprite(en, "goal_banner", &o, {0, 2.5f, 0}, {6, 3}, "goal_banner", 50);
+    auto& banner = o.add<GoalBanner>();
+    banner.picture = &worldSprite(en, "goal_banner", &o, kBannerAt, kBannerSize, "goal_banner", kOrderBanner);
   });
   e.registerPrefab("OrientBall", [](Engine& en, GameObject& o) {
     o.tag = "OrientBall";
-    worldSprite(en, "aim_arrow", &o, {0, 0, 0}, {0.5f, 1.5f}, "aim_arrow", 30);
+    auto& aim = o.add<AimArrow>();
+    aim.arrow = &worldSprite(en, "aim_arrow", &o, {0, 0, 0}, kAimArrowSize, "aim_arrow", kOrderAim).gameObject();
+    aim.fromCentre = kBallRadius + kAimArrowSize.y / 2;
   });
+  for (int t = 0; t < kTeamCount; ++t) {
+    e.registerPrefab("taraftar" + std::to_string(t), [t](Engine& en, GameObject& o) {
+      auto& fans = o.add<Taraftar>();
+      SpriteRenderer& crowd = worldSprite(en, "taraftar", &o, {0, kCrowdY, 0}, kCrowdSize, listSprite("taraftar", t),
+                                          kOrderCrowd);
+      fans.crowd = &crowd.gameObject();
+    });
+  }
 }
 
 void buildGameScene(Engine& e) {
   addTeamCatalogue(e);
   e.physics().setGravity({0, kGravity});
+
+  auto& stadium = e.createObject("StadiumLoader").add<StadiumLoader>();
+  stadium.stadumBg = &worldSprite(e, "stadumBg", nullptr, {0, 0, 0}, kStadiumSize, "stadiums[0]", kOrderStadium);
+  for (int i = 0; i < kShownPictures; ++i) {
+    stadium.stadiums.push_back(listSprite("stadiums", i));
+    stadium.balls.push_back(listSprite("balls", i));
+  }
+
   buildPitch(e);
-  GameObject& player = buildFootballer(e, "Player", 5);
-  GameObject& ai = buildFootballer(e, "AI", -5);
-  buildBall(e);
+  Player& player = buildPlayer(e);
+  AI& ai = buildAI(e);
+  stadium.ball = &buildBall(e);
   e.createObject("SetupScoreWC").add<SetupScoreWC>();
 
+  GameObject& p = player.gameObject();
+  GameObject& a = ai.gameObject();
   auto& gc = e.createObject("GameController").add<GameController>();
-  gc.bodyPlayer = &worldSprite(e, "bodyPlayer", &player, {0, -0.1f, 0}, {1.0f, 1.0f}, "body[0]", 10);
-  gc.shoePlayer = &worldSprite(e, "shoePlayer", &player, {0, -0.7f, 0}, {0.6f, 0.3f}, "shoe[0]", 11);
-  worldSprite(e, "head", &player, {0, 0.9f, 0}, {kHeadRadius * 2.4f, kHeadRadius * 2.4f}, "heads[0]", 12);
-  gc.headAI = &worldSprite(e, "headAI", &ai, {0, 0.9f, 0}, {kHeadRadius * 2.4f, kHeadRadius * 2.4f}, "head[0]", 12);
-  gc.bodyAI = &worldSprite(e, "bodyAI", &ai, {0, -0.1f, 0}, {1.0f, 1.0f}, "body[0]", 10);
-  gc.shoeAI = &worldSprite(e, "shoeAI", &ai, {0, -0.7f, 0}, {0.6f, 0.3f}, "shoe[0]", 11);
+  gc.bodyPlayer = &worldSprite(e, "bodyPlayer", &p, kShirtAt, kShirtSize, "body[0]", kOrderBody);
+  gc.shoePlayer = &worldSprite(e, "shoePlayer", &p, kShoeAt, kShoeSize, "shoe[0]", kOrderShoe);
+  gc.shoePlayer->flipX = true;  // he faces the computer's goal, toward -x
+  SpriteRenderer& head = worldSprite(e, "head", &p, {0, kHeadY, 0}, {kHeadPictureSize, kHeadPictureSize},
+                                     "heads[0]", kOrderHead);
+  gc.headAI = &worldSprite(e, "headAI", &a, {0, kHeadY, 0}, {kHeadPictureSize, kHeadPictureSize}, "head[0]",
+                           kOrderHead);
+  gc.bodyAI = &worldSprite(e, "bodyAI", &a, kShirtAt, kShirtSize, "body[0]", kOrderBody);
+  gc.shoeAI = &worldSprite(e, "shoeAI", &a, kShoeAt, kShoeSize, "shoe[0]", kOrderShoe);
+
+  auto& heads = e.createObject("InGamePlayerHeadLoader").add<InGamePlayerHeadLoader>();
+  heads.head = &head;
+  for (int i = 0; i < kHeadChoices; ++i) heads.heads.push_back(listSprite("heads", i));
+
+  auto& crowd = e.createObject("AudioManager").add<AudioManager>();
+  for (int t = 0; t < kTeamCount; ++t) crowd.taraftarlar.push_back(e.prefab("taraftar" + std::to_string(t)));
 
   // The top bar: flags and names at the sides, score and clock in the middle.
   gc.flagLeft = &uiImage(e, "flagLeft", nullptr, kTopLeft, {44, kTopBarY}, {54, 36}, "FlagTeam[0]");
@@ -152,11 +375,19 @@ void buildGameScene(Engine& e) {
   panel.setActive(false);
   gc.panelPause = &panel;
 
-  // The four match buttons; the controls wire them.
-  uiButton(e, "btnMoveLeft", nullptr, kBottomLeft, {66, 66}, kMatchButtonSize, "icon_left");
-  uiButton(e, "btnMoveRight", nullptr, kBottomLeft, {176, 66}, kMatchButtonSize, "icon_right");
-  uiButton(e, "btnJump", nullptr, kBottomRight, {-176, 66}, kMatchButtonSize, "icon_jump");
-  uiButton(e, "btnShoot", nullptr, kBottomRight, {-66, 66}, kMatchButtonSize, "icon_shoot");
+  // The four match buttons: press and release each reach the human's handlers.
+  player.btnMoveLeft = &matchButton(
+      e, "btnMoveLeft", kBottomLeft, {66, 66}, "icon_left", [&player] { player.Move(-1); },
+      [&player] { player.StopMoveLeft(-1); });
+  player.btnMoveRight = &matchButton(
+      e, "btnMoveRight", kBottomLeft, {176, 66}, "icon_right", [&player] { player.Move(1); },
+      [&player] { player.StopMoveLeft(1); });
+  player.btnJump = &matchButton(
+      e, "btnJump", kBottomRight, {-176, 66}, "icon_jump", [&player] { player.Jump(); },
+      [&player] { player.StopJump(); });
+  player.btnShoot = &matchButton(
+      e, "btnShoot", kBottomRight, {-66, 66}, "icon_shoot", [&player] { player.Shoot(); },
+      [&player] { player.StopShoot(); });
 }
 
 }  // namespace kick

@@ -113,6 +113,7 @@ void Engine::buildScene(int index) {
   backgroundScene_.reset();
   sceneName_ = sceneNames_[static_cast<std::size_t>(index)];
   physicsAccumulator_ = 0;
+  physics_->renewIfEmpty();  // the broad phase remembers old bodies; a scene replays only in a fresh world
   beginBuild();
   sceneBuilders_[static_cast<std::size_t>(index)](*this);
   endBuild();

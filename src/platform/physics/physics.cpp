@@ -210,6 +210,14 @@ void PhysicsWorld::step(float dt) {
   for (const ContactEvent& e : events) deliver(e);
 }
 
+void PhysicsWorld::renewIfEmpty() {
+  if (world_->GetBodyCount() > 0) return;
+  const b2Vec2 g = world_->GetGravity();
+  world_ = std::make_unique<b2World>(g);
+  world_->SetContactListener(listener_.get());
+  events_.clear();
+}
+
 void PhysicsWorld::syncTransforms() {
   for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
     if (b->GetType() == b2_staticBody) continue;

@@ -90,6 +90,9 @@ class PhysicsWorld {
   void detachObject(GameObject& o);
   // One fixed step, then hand the contacts that began or ended to the behaviours.
   void step(float dt);
+  // With no body left (between scenes), starts over with a fresh Box2D world of the same
+  // gravity, so a scene plays out the same whatever ran in the world before it.
+  void renewIfEmpty();
   // Copies body positions back to the transforms after a step.
   void syncTransforms();
   void moveBody(Rigidbody2D& rb, Vec2 position, float rotationDegrees);

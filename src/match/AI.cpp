@@ -1,0 +1,76 @@
+#include "match/AI.h"
+
+#include <cmath>
+
+#include "match/GameController.h"
+
+namespace kick {
+
+namespace {
+constexpr float kGroundProbe = 0.2f;
+constexpr float kLowBall = -1.0f;  // below this height the ball is played on the ground
+constexpr Vec2 kShot{9, 7};
+constexpr float kJumpSpeed = 15.0f;
+}  // namespace
+
+void AI::onStart() {
+  _ball = engine().findWithTag("Ball");
+  rb_AI = gameObject().body();
+  hashJump = Animator::stringToHash("Jump");
+  hashMove = Animator::stringToHash("Move");
+}
+
+void AI::onFrame() {
+  const GameController* gc = GameController::instance.get();
+  if (gc && (gc->isScore || gc->EndMatch)) return;  // drifts on with its last velocity
+  Move();
+  if (canShootAI) Shoot();
+  if (CanHead && grounded) Jump();
+  if (_aniAI) _aniAI->setBool(grounded ? hashJump : hashMove, false);
+}
+
+void AI::onPhysicsStep() {
+  const GameObject& feet = checkGround ? *checkGround : gameObject();
+  grounded = engine().physics().overlapCircle(feet.position().xy(), kGroundProbe, ground_layer);
+}
+
+void AI::onDisable() {
+  if (_aniAI) _aniAI->setBool(Animator::stringToHash("Jump"), false);
+}
+
+void AI::setRun(float vx) {
+  if (rb_AI) rb_AI->setVelocity({vx, rb_AI->velocity().y});
+}
+
+void AI::Move() {
+  if (!_ball) return;
+  const Vec3 b = _ball->position();
+  const float ax = gameObject().position().x;
+  const float dx = Denfence ? Denfence->position().x : ax;
+  const float v = runSpeed();
+  if (std::fabs(b.x - ax) >= RangeDenfence) {
+    setRun(ax > dx ? -v : 0);  // out of range: back to the defence point, then wait
+  } else if (b.y < kLowBall) {
+    setRun(b.x > ax ? v : -v);  // a low ball: at it when ahead, back past it otherwise
+  } else {
+    setRun(ax > dx ? -v : 0);  // a high ball: back to the defence point
+  }
+}
+
+void AI::Shoot() {
+  if (_aniAI) {
+    _aniAI->setBool(hashMove, false);
+    _aniAI->setTrigger("Shoot");
+  }
+  if (!_ball) return;
+  if (Rigidbody2D* rb = _ball->body()) {
+    rb->setVelocity({0, 0});
+    rb->addForce(kShot, ForceMode::Impulse);
+  }
+}
+
+void AI::Jump() {
+  if (rb_AI) rb_AI->setVelocity({-runSpeed(), kJumpSpeed});  // always back toward its own goal
+}
+
+}  // namespace kick

@@ -1,0 +1,37 @@
+#include "match/AudioManager.h"
+
+#include <cmath>
+
+#include "platform/services/services.h"
+#include "platform/store/save_store.h"
+#include "state/keys.h"
+
+namespace kick {
+
+namespace {
+constexpr int kTeamCount = 18;
+constexpr float kTwoPi = 6.2831853f;
+}  // namespace
+
+void AudioManager::onStart() {
+  playerTeam = store().getInt(keys::valuePlayer, 1);
+  if (playerTeam < 1 || playerTeam > kTeamCount) return;
+  if (playerTeam > static_cast<int>(taraftarlar.size())) return;
+  engine().instantiate(taraftarlar[static_cast<std::size_t>(playerTeam - 1)], {0, 0, 0});
+}
+
+void Taraftar::onEnable() { engine().services().sound->loop("chant"); }
+
+void Taraftar::onStart() {
+  if (crowd) baseY_ = crowd->localPosition.y;
+}
+
+void Taraftar::onFrame() {
+  age_ += time().deltaTime();
+  // A crowd bobs on its feet: only upward from where it stands.
+  if (crowd) crowd->localPosition.y = baseY_ + bobMetres * std::fabs(std::sin(kTwoPi * 0.5f * bobPerSecond * age_));
+}
+
+void Taraftar::onDisable() { engine().services().sound->stopLoop("chant"); }
+
+}  // namespace kick

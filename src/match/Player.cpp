@@ -1,0 +1,98 @@
+#include "match/Player.h"
+
+#include <cmath>
+
+#include "match/Ball.h"
+#include "match/GameController.h"
+#include "platform/services/services.h"
+
+namespace kick {
+
+namespace {
+constexpr float kGroundProbe = 0.2f;
+constexpr float kPressedAlpha = 0.4f;
+constexpr float kReleasedAlpha = 1.0f;
+constexpr float kFadeSeconds = 0.1f;
+constexpr float kShotPower = 12.0f;
+constexpr float kJumpSpeed = 15.0f;
+constexpr float kDegToRad = 0.017453292f;
+}  // namespace
+
+void Player::onStart() {
+  rb_player = gameObject().body();
+  _ball = engine().findWithTag("Ball");
+  hashJump = Animator::stringToHash("Jump");
+  hashMove = Animator::stringToHash("Move");
+}
+
+void Player::onPhysicsStep() {
+  if (rb_player) rb_player->setVelocity({time().deltaTime() * speed * HAxis, rb_player->velocity().y});
+  const GameObject& feet = checkGround ? *checkGround : gameObject();
+  grounded = engine().physics().overlapCircle(feet.position().xy(), kGroundProbe, ground_layer);
+}
+
+void Player::onFrame() {
+  if (grounded) {
+    canHead = false;
+    if (_aniPlayer) _aniPlayer->setBool(hashJump, false);
+  } else {
+    canHead = true;
+    if (_aniPlayer) _aniPlayer->setBool(hashMove, false);
+  }
+}
+
+void Player::onDisable() {
+  if (_aniPlayer) _aniPlayer->setBool(Animator::stringToHash("Jump"), false);
+}
+
+bool Player::playStopped() const {
+  const GameController* gc = GameController::instance.get();
+  return gc && (gc->isScore || gc->EndMatch);
+}
+
+void Player::fade(GameObject* button, float alpha) {
+  if (!button) return;
+  // Real time, so the buttons answer while the game is paused.
+  if (auto* img = button->get<Image>()) img->crossFadeAlpha(alpha, kFadeSeconds, true);
+}
+
+void Player::Move(int value) {
+  if (_aniPlayer) _aniPlayer->setBool(hashMove, true);
+  if (value == -1) fade(btnMoveLeft, kPressedAlpha);
+  if (value == 1) fade(btnMoveRight, kPressedAlpha);
+  if (!playStopped()) HAxis = static_cast<float>(value);
+}
+
+void Player::StopMoveLeft(int value) {
+  if (_aniPlayer) _aniPlayer->setBool(hashMove, false);
+  if (value == -1) fade(btnMoveLeft, kReleasedAlpha);
+  if (value == 1) fade(btnMoveRight, kReleasedAlpha);
+  HAxis = 0;
+}
+
+void Player::StopMove() { HAxis = 0; }
+
+void Player::Shoot() {
+  if (_aniPlayer) _aniPlayer->setTrigger("Shoot");
+  fade(btnShoot, kPressedAlpha);
+  if (!canShoot || !_ball) return;
+  Rigidbody2D* rb = _ball->body();
+  Ball* ball = _ball->get<Ball>();
+  if (!rb || !ball) return;
+  rb->setVelocity({0, 0});
+  rb->addForce({-kShotPower, kShotPower * std::tan(ball->angleOrientBall * kDegToRad)}, ForceMode::Impulse);
+  engine().services().sound->play("kick");
+}
+
+void Player::StopShoot() { fade(btnShoot, kReleasedAlpha); }
+
+void Player::Jump() {
+  if (!grounded || playStopped()) return;
+  fade(btnJump, kPressedAlpha);
+  canHead = true;
+  if (rb_player) rb_player->setVelocity({rb_player->velocity().x, kJumpSpeed});
+}
+
+void Player::StopJump() { fade(btnJump, kReleasedAlpha); }
+
+}  // namespace kick

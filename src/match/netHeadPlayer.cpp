@@ -1,0 +1,30 @@
+#include "match/netHeadPlayer.h"
+
+#include "match/Player.h"
+#include "platform/physics/physics.h"
+#include "platform/services/services.h"
+
+namespace kick {
+
+namespace {
+constexpr Vec2 kHeaderPush{-400, 400};  // a one-step force
+}  // namespace
+
+void netHeadPlayer::onStart() {
+  _ball = engine().findWithTag("Ball");
+  _player = engine().findWithTag("Player");
+}
+
+void netHeadPlayer::onCollisionBegin(Collider2D& other) {
+  if (other.gameObject().tag != "Ball") return;
+  Player* p = _player ? _player->get<Player>() : nullptr;
+  if (!p || !p->canHead) return;
+  if (p->_aniPlayer) p->_aniPlayer->setBool(p->hashJump, true);
+  if (Rigidbody2D* rb = _ball ? _ball->body() : nullptr) {
+    rb->setVelocity({0, 0});
+    rb->addForce(kHeaderPush, ForceMode::Force);
+  }
+  engine().services().sound->play("kick");
+}
+
+}  // namespace kick
