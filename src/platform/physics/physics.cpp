@@ -198,6 +198,7 @@ void PhysicsWorld::detachObject(GameObject& o) {
 }
 
 void PhysicsWorld::step(float dt) {
+  if (beforeStep) beforeStep(*world_);
   world_->Step(dt, 8, 3);
   ++steps_;
   syncTransforms();

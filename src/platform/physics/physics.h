@@ -2,6 +2,7 @@
 // 2D rigid bodies and colliders over Box2D. Contacts are collected during the step and delivered
 // after it, in one place, never inside the solver's callbacks.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,8 @@ class PhysicsWorld {
   void syncTransforms();
   void moveBody(Rigidbody2D& rb, Vec2 position, float rotationDegrees);
   void setDelivering(bool on) { delivering_ = on; }
+  // Called right before each Box2D step (benchmarks record the world's inputs with it).
+  std::function<void(b2World&)> beforeStep;
   b2World& world() { return *world_; }
   long long stepsTaken() const { return steps_; }
 
