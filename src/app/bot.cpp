@@ -85,12 +85,6 @@ class Thumbs {
   int run_ = 0;
 };
 
-struct MatchResult {
-  int left = 0, right = 0;
-  double idleMax = 0;
-  bool finished = false;
-};
-
 // Whether a header from about here would pass under the computer's crossbar: the head stops
 // the ball and pushes it up and toward -x (the ball's reach, roughly, from its own gravity).
 bool headerScores(const GameObject& ball, Vec3 at) {
@@ -116,7 +110,9 @@ struct Style {
   }
 };
 
-MatchResult playMatch(Harness& h) {
+}  // namespace
+
+MatchResult playHumanSide(Harness& h) {
   Engine& e = h.engine();
   Thumbs thumbs(e);
   thumbs.bind();
@@ -176,6 +172,8 @@ MatchResult playMatch(Harness& h) {
   return r;
 }
 
+namespace {
+
 // Sound lines would drown the report; other log lines still reach standard error.
 void forwardLog(Engine& e) {
   for (const std::string& l : e.log().take())
@@ -199,7 +197,7 @@ int runMatchBot(Harness& harness, const AppOptions& options, std::ostream& out) 
     const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(i);
     e.random().seed(seed);
     e.loadSceneNow("Game");
-    const MatchResult r = playMatch(harness);
+    const MatchResult r = playHumanSide(harness);
     forwardLog(e);
     out << "{\"match\":" << i << ",\"seed\":" << seed << ",\"left\":" << r.left << ",\"right\":" << r.right
         << ",\"idleMax\":" << fixed(r.idleMax, 2) << "}\n";

@@ -12,7 +12,6 @@
 
 #include "app/bots.h"
 #include "match/GameController.h"
-#include "match/Player.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/widgets.h"
 #include "scenes/scene_kit.h"
@@ -26,77 +25,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr double kOpeningSeconds = 10;     // the main menu's opening is over after 4.5 s
 constexpr double kSceneSeconds = 10;       // a loading screen switches within a few frames
-constexpr double kMaxMatchSeconds = 200;   // a match takes 92 s; more means it is stuck
 constexpr int kMatchdays = 34;
 constexpr int kTeams = 18;
-
-// How the built-in thumb plays the human's side.
-constexpr float kBehindBall = 0.5f;   // stand this far on the +x side of the ball: shots go toward -x
-constexpr float kWaitForHighBall = 1.4f;
-constexpr float kDeadband = 0.2f;
-constexpr float kHighBall = 1.1f;     // a ball this far above the footballer's centre is worth a jump
-constexpr float kJumpReach = 1.2f;
-constexpr float kGoalEndX = -4.5f;    // near the computer's goal a header only juggles the ball on the net
-
-// Holds the human's four match buttons through the engine's pointer events, as a thumb does.
-// Objects are looked up afresh every frame: nothing of the match scene outlives it here.
-class Thumb {
- public:
-  explicit Thumb(Engine& e) : e_(e) {}
-
-  void frame() {
-    releaseTaps();
-    GameObject* ball = e_.findWithTag("Ball");
-    GameObject* me = e_.findWithTag("Player");
-    Player* player = me ? me->get<Player>() : nullptr;
-    if (!ball || !player) return;
-    const Vec3 b = ball->position(), p = me->position();
-    // A ball above head height is awaited a step back, so it drops in front of the feet.
-    const float target = b.x + (b.y - p.y > kHighBall ? kWaitForHighBall : kBehindBall);
-    int dir = 0;
-    if (target - p.x > kDeadband) dir = 1;
-    if (target - p.x < -kDeadband) dir = -1;
-    run(dir, player);
-    if (player->canShoot) tap("btnShoot");
-    else if (player->grounded && b.x > kGoalEndX && b.y - p.y > kHighBall && std::fabs(b.x - p.x) < kJumpReach)
-      tap("btnJump");
-  }
-  void letGo() {
-    releaseTaps();
-    run(0, nullptr);
-  }
-
- private:
-  // Pointer down or up on a button of the match screen; nothing once the screen is gone.
-  void pointer(bool down, const char* name) {
-    GameObject* o = e_.findAnyNamed(name);
-    if (!o) return;
-    if (down) e_.pointerDown(o->id());
-    else e_.pointerUp(o->id());
-  }
-  static const char* runButton(int dir) { return dir < 0 ? "btnMoveLeft" : "btnMoveRight"; }
-  // A held run button is pressed afresh when the footballer is not running its way (a press
-  // during a goal pause does not start him).
-  void run(int dir, const Player* p) {
-    const bool running = p && static_cast<int>(p->HAxis) == dir;
-    if (dir == run_ && (dir == 0 || running)) return;
-    if (run_ != 0) pointer(false, runButton(run_));
-    if (dir != 0) pointer(true, runButton(dir));
-    run_ = dir;
-  }
-  void tap(const char* name) {
-    pointer(true, name);
-    taps_.push_back(name);
-  }
-  void releaseTaps() {
-    for (const char* name : taps_) pointer(false, name);
-    taps_.clear();
-  }
-
-  Engine& e_;
-  int run_ = 0;
-  std::vector<const char*> taps_;
-};
 
 class SeasonBot {
  public:
@@ -154,13 +84,7 @@ class SeasonBot {
   }
 
   bool playMatchday() {
-    Thumb thumb(e_);
-    const double end = e_.time().realtime() + kMaxMatchSeconds;
-    while (e_.sceneName() == "Game" && e_.time().realtime() < end) {
-      thumb.frame();
-      h_.frames(1);
-    }
-    thumb.letGo();
+    playHumanSide(h_);  // the same thumbs as the match bot's
     forwardLog();
     if (e_.sceneName() != "EndGame") return fail("the match did not reach the result screen");
     ++matchday_;
