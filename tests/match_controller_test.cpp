@@ -1,5 +1,6 @@
 // The match clock, the goal pause and restart, pause, give-up and the season counter.
 #include "game_fixture.h"
+#include "match/AI.h"
 #include "platform/physics/physics.h"
 #include "state/keys.h"
 
@@ -102,6 +103,7 @@ TEST_F(MatchClock, RestartPutsEveryoneBackAndPushesTheBallTowardTheConcedingSide
 
 TEST_F(MatchClock, AGoalAtTheEndRestartsNothing) {
   start();
+  h.object("AI")->get<AI>()->speed = 0;  // benched: no real goal may fall before the staged one
   h.seconds(89.5);  // the label shows 1
   ASSERT_EQ(clock(), "1");
   h.object("Ball")->setPosition({6, -2, 0});
