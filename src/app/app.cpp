@@ -74,6 +74,7 @@ int runHeadless(const AppOptions& o) {
     return 2;
   }
   ScriptRunner runner(harness, std::cout);
+  addGameCommands(runner);
   int errors;
   if (o.script == "-") {
     errors = runner.run(std::cin);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/headless/script.h"
 
 namespace kick {
 
@@ -30,6 +31,8 @@ struct AppOptions {
 int parseOptions(int argc, char** argv, AppOptions& options);
 // A ready engine: scenes and prefabs registered, the store opened, the first scene not loaded.
 std::unique_ptr<Engine> makeEngine(const AppOptions& options);
+// Adds the script commands that stage the game's own state: score L R, mode N.
+void addGameCommands(ScriptRunner& runner);
 // Runs the game as the options say; returns the process exit code.
 int runApp(const AppOptions& options);
 

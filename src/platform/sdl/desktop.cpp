@@ -48,6 +48,7 @@ int runScript(Engine& engine, Frontend& frontend, const AppOptions& o) {
   Harness harness(engine, o.fps);
   ScriptRunner runner(harness, std::cout);
   addDesktopCommands(runner, frontend);
+  addGameCommands(runner);
   // Every virtual frame is drawn; in a window it is shown too, and closing the window ends the run.
   engine.onDraw = [&frontend, &o](Engine& e) {
     if (o.window && !frontend.pumpEvents()) e.requestQuit();

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Takes the screenshots in docs/screenshots/ by running the game offscreen on a script.
+# Usage: scripts/screenshots.sh [build-dir]   (after ./play.sh or ./test.sh has built it)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin="${1:-build}/kickabout"
+out=docs/screenshots
+mkdir -p "$out"
+for size in 1280x720 2400x1080; do
+  w=${size%x*}; h=${size#*x}
+  sed "s/@SIZE@/$size/g; s|@OUT@|$out|g" <<'SCRIPT' > /tmp/kickabout-shots.txt
+frames 55
+shot @OUT@/menu-opening-@SIZE@.png
+wait 7
+setint money 2450
+frames 1
+shot @OUT@/menu-@SIZE@.png
+press ButtonExhibition
+until Exhibition 5
+press ButtonRightPlayer
+press ButtonRightPlayer
+press ButtonLeftAI
+frames 2
+shot @OUT@/exhibition-@SIZE@.png
+setint valueAI 10
+setint valuePlayer 1
+load EndGame
+score 1 3
+load EndGame
+shot @OUT@/result-win-@SIZE@.png
+score 2 2
+load EndGame
+shot @OUT@/result-draw-@SIZE@.png
+score 4 1
+load EndGame
+shot @OUT@/result-loss-@SIZE@.png
+load Menu
+press ButtonWC
+until WC 5
+press ButtonRightSelectTeamWC
+frames 2
+shot @OUT@/season-chooser-@SIZE@.png
+press ButtonNextPanelSelectTeam
+until WC 5
+frames 2
+press ButtonNextGroupStage
+until Game 5
+press ButtonPause
+press ButtonLose
+score 0 2
+until EndGame 3
+press ButtonContinue
+until WC 5
+press ButtonNextGroupStage
+until Game 5
+press ButtonPause
+press ButtonLose
+score 1 1
+until EndGame 3
+press ButtonContinue
+until WC 5
+frames 2
+shot @OUT@/season-table-@SIZE@.png
+SCRIPT
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --offscreen --memory --seed 5 --width "$w" --height "$h" \
+    --script /tmp/kickabout-shots.txt >/dev/null
+done
+echo "screenshots written to $out" >&2
