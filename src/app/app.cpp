@@ -75,18 +75,7 @@ int runHeadless(const AppOptions& o) {
   }
   ScriptRunner runner(harness, std::cout);
   addGameCommands(runner);
-  int errors;
-  if (o.script == "-") {
-    errors = runner.run(std::cin);
-  } else {
-    std::ifstream in(o.script);
-    if (!in) {
-      std::cerr << "kickabout: cannot read script " << o.script << "\n";
-      return 2;
-    }
-    errors = runner.run(in);
-  }
-  return errors == 0 ? 0 : 1;
+  return runner.runFile(o.script);
 }
 }  // namespace
 

@@ -12,7 +12,6 @@ namespace kick {
 namespace {
 constexpr int kFirstTeam = 1;
 constexpr int kLastTeam = 18;
-constexpr const char* kMatchScene = "Game";
 constexpr const char* kMenuScene = "Menu";
 
 // Arrows fold any stored value back into 1..18.

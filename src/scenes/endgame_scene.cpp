@@ -18,9 +18,7 @@ namespace kick {
 namespace {
 using namespace kit;
 
-constexpr Vec2 kCanvas{800, 480};
 constexpr Vec2 kBackdropSize{1000, 600};
-constexpr Vec2 kBleed{2400, 2400};
 constexpr Color kShade{0.02f, 0.08f, 0.04f, 0.5f};
 constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
 constexpr const char* kBackdrop = "stadiums[0]";
@@ -38,7 +36,6 @@ constexpr Vec2 kNameSize{260, 40};
 constexpr float kNameFont = 28;
 constexpr float kSideY = -40;
 constexpr float kSideFont = 18;
-constexpr Color kPale{0.85f, 0.92f, 0.85f, 1};
 constexpr Vec2 kGoalsPos{0, 66};
 constexpr Vec2 kGoalsSize{220, 96};
 constexpr float kGoalsFont = 64;

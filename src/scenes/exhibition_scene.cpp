@@ -19,12 +19,9 @@ namespace kick {
 namespace {
 using namespace kit;
 
-constexpr Vec2 kCanvas{800, 480};
 constexpr Vec2 kBackdropSize{1000, 600};
-constexpr Vec2 kBleed{2400, 2400};
 constexpr Color kShade{0.02f, 0.08f, 0.04f, 0.5f};
 constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
-constexpr Color kPale{0.85f, 0.92f, 0.85f, 1};
 constexpr const char* kBackdrop = "stadiums[2]";
 constexpr const char* kNextScene = "Game";
 
@@ -59,13 +56,6 @@ constexpr Vec2 kNextPos{0, -188};
 constexpr Vec2 kNextSize{300, 84};
 constexpr float kNextFont = 32;
 
-constexpr Vec2 kLoadingLogoPos{0, 60};
-constexpr Vec2 kLoadingLogoSize{360, 120};
-constexpr Vec2 kBarPos{0, -50};
-constexpr Vec2 kBarSize{440, 44};
-constexpr Vec2 kLoadingCaptionPos{0, -104};
-constexpr float kLoadingBarStart = 0.6f;  // shown for a frame or two: a nearly done bar reads right
-constexpr Color kLoadingBack{0.04f, 0.16f, 0.08f, 1};
 
 struct Card {
   Image* flag;
@@ -95,20 +85,6 @@ Card buildCard(Engine& e, GameObject& block, const std::string& side, float x, c
   return c;
 }
 
-GameObject& buildLoadingScreen(Engine& e) {
-  GameObject& screen = uiObject(e, "loadingBar", nullptr, kCenter, {0, 0}, kCanvas);
-  uiImage(e, "loadingBarBack", &screen, kCenter, {0, 0}, kBleed, "", kLoadingBack);
-  uiImage(e, "loadingBarLogo", &screen, kCenter, kLoadingLogoPos, kLoadingLogoSize, "title_logo");
-  uiImage(e, "loadingBarTrack", &screen, kCenter, kBarPos, kBarSize, "ui_bar_back");
-  Image& fill = uiImage(e, "loadingBarFill", &screen, kCenter, kBarPos, kBarSize, "ui_bar_fill");
-  fill.filled = true;
-  fill.setFillAmount(kLoadingBarStart);
-  uiText(e, "loadingBarCaption", &screen, kCenter, kLoadingCaptionPos, {400, 40}, "Maç Yükleniyor...", 26, kPale);
-  auto& ls = screen.add<LoadingScreen>();
-  ls.loadingBar = &fill;
-  ls.loadLevel = kNextScene;
-  return screen;
-}
 }  // namespace
 
 void buildExhibitionScene(Engine& e) {
@@ -143,8 +119,7 @@ void buildExhibitionScene(Engine& e) {
   uiButton(e, "ButtonNext", &block, kCenter, kNextPos, kNextSize, "ui_button_green", "Maça Başla", kNextFont).onClick =
       [&ex] { ex.ButtonNext(); };
 
-  GameObject& loading = buildLoadingScreen(e);
-  loading.setActive(false);
+  GameObject& loading = addLoadingScreen(e, "Maç Yükleniyor...", kNextScene);
   ex.loadingBar = &loading;
 }
 

@@ -19,13 +19,10 @@ namespace kick {
 namespace {
 using namespace kit;
 
-constexpr Vec2 kCanvas{800, 480};
 constexpr Vec2 kBackdropSize{1000, 600};
-constexpr Vec2 kBleed{2400, 2400};  // a shade that covers any aspect
 constexpr Color kShade{0.02f, 0.08f, 0.04f, 0.5f};
 constexpr Color kPlate{1, 1, 1, 0.9f};
 constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
-constexpr Color kPale{0.85f, 0.92f, 0.85f, 1};
 constexpr const char* kBackdrop = "stadiums[0]";
 
 // Title and coin box, hung from the top edge.
@@ -56,13 +53,6 @@ constexpr Vec2 kRowButtonSize{172, 80};
 constexpr float kRowSpacing = 186;
 constexpr float kRowFont = 24;
 
-// The loading screen the mode buttons show.
-constexpr Vec2 kLoadingLogoPos{0, 60};
-constexpr Vec2 kLoadingLogoSize{360, 120};
-constexpr Vec2 kBarPos{0, -50};
-constexpr Vec2 kBarSize{440, 44};
-constexpr Vec2 kLoadingCaptionPos{0, -104};
-constexpr float kLoadingBarStart = 0.6f;  // shown for a frame or two: a nearly done bar reads right
 constexpr Color kLoadingBack{0.04f, 0.16f, 0.08f, 1};
 
 // The opening: the loading panel, then the transition panel over it.
@@ -79,10 +69,6 @@ constexpr Vec2 kTransitionLogoSize{390, 130};
 constexpr Vec2 kTransitionTextPos{0, -40};
 constexpr float kTransitionFont = 44;
 
-GameObject& block(Engine& e, const std::string& name, GameObject* parent = nullptr) {
-  return uiObject(e, name, parent, kCenter, {0, 0}, kCanvas);
-}
-
 void backdrop(Engine& e, const std::string& name, GameObject* parent, const Sprite& sprite) {
   uiImage(e, name, parent, kCenter, {0, 0}, kBackdropSize, sprite).gameObject().add<MultiResolution>();
 }
@@ -93,19 +79,6 @@ Button& rowButton(Engine& e, const std::string& name, GameObject* parent, int sl
                   kRowFont);
 }
 
-GameObject& buildLoadingScreen(Engine& e) {
-  GameObject& screen = block(e, "loadingBar");
-  uiImage(e, "loadingBarBack", &screen, kCenter, {0, 0}, kBleed, "", kLoadingBack);
-  uiImage(e, "loadingBarLogo", &screen, kCenter, kLoadingLogoPos, kLoadingLogoSize, "title_logo");
-  uiImage(e, "loadingBarTrack", &screen, kCenter, kBarPos, kBarSize, "ui_bar_back");
-  Image& fill = uiImage(e, "loadingBarFill", &screen, kCenter, kBarPos, kBarSize, "ui_bar_fill");
-  fill.filled = true;
-  fill.setFillAmount(kLoadingBarStart);
-  uiText(e, "loadingBarCaption", &screen, kCenter, kLoadingCaptionPos, {400, 40}, "Yükleniyor...", 26, kPale);
-  auto& ls = screen.add<LoadingScreen>();
-  ls.loadingBar = &fill;
-  return screen;
-}
 }  // namespace
 
 void buildMenuScene(Engine& e) {
@@ -124,7 +97,7 @@ void buildMenuScene(Engine& e) {
   menu.txtMoney = &money;
   addSoundToggle(e, nullptr, kTopLeft, kSoundPos).get<UiRect>()->size = kSoundSize;
 
-  GameObject& centre = block(e, "menuButtons");
+  GameObject& centre = canvasBlock(e, "menuButtons");
   Button& exhibition = uiButton(e, "ButtonExhibition", &centre, kCenter, {-kModeX, kModeY}, kModeSize,
                                 "ui_button_green", "Hazırlık Maçı", kModeFont);
   exhibition.onClick = [&menu] { menu.ButtonExhibition(); };
@@ -151,12 +124,11 @@ void buildMenuScene(Engine& e) {
   rowButton(e, "ButtonReset", &centre, 2, "ui_button", "Sıfırla").onClick = [&menu] { menu.ButtonReset(); };
   rowButton(e, "Quit", &centre, 3, "ui_button_red", "Çıkış").onClick = [&menu] { menu.Quit(); };
 
-  GameObject& loading = buildLoadingScreen(e);
-  loading.setActive(false);
+  GameObject& loading = addLoadingScreen(e, "Yükleniyor...");
   menu.loadingBar = &loading;
 
   // The opening, drawn over everything: the loading panel, then the transition panel above it.
-  GameObject& panelLoading = block(e, "panelLoading");
+  GameObject& panelLoading = canvasBlock(e, "panelLoading");
   uiImage(e, "panelLoadingBack", &panelLoading, kCenter, {0, 0}, kBleed, "", kLoadingBack);
   uiImage(e, "panelLoadingLogo", &panelLoading, kCenter, kOpeningLogoPos, kOpeningLogoSize, "title_logo");
   uiImage(e, "loadingTrack", &panelLoading, kCenter, kOpeningBarPos, kOpeningBarSize, "ui_bar_back");
@@ -171,7 +143,7 @@ void buildMenuScene(Engine& e) {
   menu.loadingImg = &bar;
   menu.loadingText = &percent;
 
-  GameObject& panelTransition = block(e, "panelTransition");
+  GameObject& panelTransition = canvasBlock(e, "panelTransition");
   backdrop(e, "panelTransitionBack", &panelTransition, kTransitionBackdrop);
   uiImage(e, "panelTransitionShade", &panelTransition, kCenter, {0, 0}, kBleed, "", kShade);
   uiImage(e, "panelTransitionLogo", &panelTransition, kCenter, kTransitionLogoPos, kTransitionLogoSize, "title_logo");

@@ -1,6 +1,7 @@
 #include "scenes/scene_kit.h"
 
 #include "menus/SoundToggle.h"
+#include "menus/LoadingScreen.h"
 #include "state/UITeam.h"
 #include "state/team_data.h"
 
@@ -41,6 +42,36 @@ Button& uiButton(Engine& e, const std::string& name, GameObject* parent, Vec2 an
   auto& b = o.add<Button>();
   if (!caption.empty()) uiText(e, name + "Label", &o, kCenter, {0, 0}, size, caption, fontSize).bold = true;
   return b;
+}
+
+GameObject& canvasBlock(Engine& e, const std::string& name, GameObject* parent) {
+  return uiObject(e, name, parent, kCenter, {0, 0}, kCanvas);
+}
+
+namespace {
+constexpr Vec2 kLoadingLogoPos{0, 60};
+constexpr Vec2 kLoadingLogoSize{360, 120};
+constexpr Vec2 kLoadingBarPos{0, -50};
+constexpr Vec2 kLoadingBarSize{440, 44};
+constexpr Vec2 kLoadingCaptionPos{0, -104};
+constexpr float kLoadingBarStart = 0.6f;  // shown for a frame or two: a nearly done bar reads right
+constexpr Color kLoadingBack{0.04f, 0.16f, 0.08f, 1};
+}  // namespace
+
+GameObject& addLoadingScreen(Engine& e, const std::string& caption, const std::string& loadLevel) {
+  GameObject& screen = canvasBlock(e, "loadingBar");
+  uiImage(e, "loadingBarBack", &screen, kCenter, {0, 0}, kBleed, "", kLoadingBack);
+  uiImage(e, "loadingBarLogo", &screen, kCenter, kLoadingLogoPos, kLoadingLogoSize, "title_logo");
+  uiImage(e, "loadingBarTrack", &screen, kCenter, kLoadingBarPos, kLoadingBarSize, "ui_bar_back");
+  Image& fill = uiImage(e, "loadingBarFill", &screen, kCenter, kLoadingBarPos, kLoadingBarSize, "ui_bar_fill");
+  fill.filled = true;
+  fill.setFillAmount(kLoadingBarStart);
+  uiText(e, "loadingBarCaption", &screen, kCenter, kLoadingCaptionPos, {400, 40}, caption, 26, kPale);
+  auto& ls = screen.add<LoadingScreen>();
+  ls.loadingBar = &fill;
+  ls.loadLevel = loadLevel;
+  screen.setActive(false);
+  return screen;
 }
 
 SpriteRenderer& worldSprite(Engine& e, const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,

@@ -12,6 +12,11 @@ namespace kick::kit {
 inline constexpr Vec2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1},
     kBottomLeft{0, 0}, kBottomRight{1, 0}, kLeft{0, 0.5f}, kRight{1, 0.5f};
 
+// The reference canvas, a shade large enough to cover any aspect, and the pale caption colour.
+inline constexpr Vec2 kCanvas{800, 480};
+inline constexpr Vec2 kBleed{2400, 2400};
+inline constexpr Color kPale{0.85f, 0.92f, 0.85f, 1};
+
 // An empty UI object placed on the canvas.
 GameObject& uiObject(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size);
 // A UI image.
@@ -23,6 +28,12 @@ Text& uiText(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor
 // A UI button with a background image and an optional caption (a child "<name>Label").
 Button& uiButton(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
                  const Sprite& sprite, const std::string& caption = "", float fontSize = 24);
+// A canvas-sized block centred on the screen, to hold a screen's widgets.
+GameObject& canvasBlock(Engine& e, const std::string& name, GameObject* parent = nullptr);
+// The loading screen "loadingBar" (hidden): logo, a bar that showing it fills, a caption;
+// showing it starts loading loadLevel in the background.
+GameObject& addLoadingScreen(Engine& e, const std::string& caption, const std::string& loadLevel = "");
+
 // A sprite in the world.
 SpriteRenderer& worldSprite(Engine& e, const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
                             const Sprite& sprite, int sortingOrder);

@@ -23,8 +23,6 @@ namespace kick {
 namespace {
 using namespace kit;
 
-constexpr Vec2 kCanvas{800, 480};
-constexpr Vec2 kBleed{2400, 2400};  // a shade that covers any aspect
 constexpr const char* kBackdrop = "stadiums[0]";
 
 // --- colours -----------------------------------------------------------------------------------
@@ -33,7 +31,6 @@ constexpr Color kRowStripe{1, 1, 1, 0.07f};
 constexpr Color kHeaderColor{1.0f, 0.84f, 0.3f, 1};
 constexpr Color kDimText{0.85f, 0.88f, 0.95f, 1};
 constexpr Color kLostTitle{1.0f, 0.45f, 0.4f, 1};
-constexpr Color kLoadingShade{0.03f, 0.05f, 0.1f, 0.92f};
 
 // --- the points table: 18 rows on the left half, readable at phone size --------------------
 constexpr Vec2 kTablePos{-158, 2};
@@ -96,13 +93,6 @@ constexpr Vec2 kSmallButtonSize{210, 80};
 
 // --- the loading screen ----------------------------------------------------------------------
 constexpr const char* kMatchScene = "Game";
-constexpr Vec2 kBarPos{0, -40};
-constexpr Vec2 kBarSize{420, 34};
-constexpr float kLoadingBarStart = 0.6f;  // shown for a frame or two: a nearly done bar reads right
-
-GameObject& block(Engine& e, const std::string& name, GameObject* parent = nullptr) {
-  return uiObject(e, name, parent, kCenter, {0, 0}, kCanvas);
-}
 
 // Shrinks a centre block on screens narrower than the canvas's 5:3.
 void fitBlock(GameObject& o) {
@@ -225,23 +215,6 @@ GameObject& buildEndPanel(Engine& e, GameObject& screen, WCController& wc, WCSea
   return panel;
 }
 
-// Shown by the next-fixture button; showing it starts loading the match.
-void buildLoadingScreen(Engine& e, WCController& wc) {
-  GameObject& screen = block(e, "loadingBar");
-  uiImage(e, "loadingBarShade", &screen, kCenter, {0, 0}, kBleed, "", kLoadingShade);
-  GameObject& inner = block(e, "loadingBarBlock", &screen);
-  fitBlock(inner);
-  uiText(e, "loadingBarText", &inner, kCenter, {0, 20}, {400, 50}, "Yükleniyor...", 34).bold = true;
-  uiImage(e, "loadingBarBack", &inner, kCenter, kBarPos, kBarSize, "ui_bar_back");
-  Image& fill = uiImage(e, "loadingBarFill", &inner, kCenter, kBarPos, kBarSize, "ui_bar_fill");
-  fill.filled = true;
-  fill.setFillAmount(kLoadingBarStart);
-  auto& loading = screen.add<LoadingScreen>();
-  loading.loadingBar = &fill;
-  loading.loadLevel = kMatchScene;
-  screen.setActive(false);
-  wc.loadingBar = &screen;
-}
 
 }  // namespace
 
@@ -252,7 +225,7 @@ void buildWCScene(Engine& e) {
 
   auto& wc = e.createObject("WCController").add<WCController>();
   auto& labels = e.createObject("WCSeasonLabels").add<WCSeasonLabels>();
-  GameObject& screen = block(e, "seasonScreen");
+  GameObject& screen = canvasBlock(e, "seasonScreen");
   fitBlock(screen);
   buildTable(e, screen, wc);
   buildNextFixture(e, screen, wc, labels);
@@ -261,7 +234,7 @@ void buildWCScene(Engine& e) {
                                "Tebrikler, ligi zirvede bitirdin!");
   wc.kaybettin = &buildEndPanel(e, screen, wc, labels, "kaybettin", "Şampiyon Olamadın", kLostTitle,
                                 "Bu sezonun şampiyonu:");
-  buildLoadingScreen(e, wc);
+  wc.loadingBar = &addLoadingScreen(e, "Maç Yükleniyor...", kMatchScene);
 }
 
 }  // namespace kick

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -58,6 +60,16 @@ int ScriptRunner::run(std::istream& in) {
     if (h_.engine().quitRequested()) break;
   }
   return errors_;
+}
+
+int ScriptRunner::runFile(const std::string& path) {
+  if (path == "-") return run(std::cin) == 0 ? 0 : 1;
+  std::ifstream in(path);
+  if (!in) {
+    std::cerr << "kickabout: cannot read script " << path << "\n";
+    return 2;
+  }
+  return run(in) == 0 ? 0 : 1;
 }
 
 bool ScriptRunner::runLine(const std::string& rawLine, int lineNo) {

@@ -21,6 +21,9 @@ class ScriptRunner {
 
   // Runs every line of a script; returns the number of errors printed.
   int run(std::istream& in);
+  // Runs a script file ("-" for standard input) and returns the exit code: 0 when every
+  // command succeeded, 1 when any printed an error, 2 when the file cannot be read.
+  int runFile(const std::string& path);
   // Runs one line (lineNo is for error messages); false when it printed an error.
   bool runLine(const std::string& line, int lineNo);
   int errors() const { return errors_; }

@@ -55,20 +55,9 @@ int runScript(Engine& engine, Frontend& frontend, const AppOptions& o) {
     frontend.draw();
     frontend.present();
   };
-  int errors;
-  if (o.script == "-") {
-    errors = runner.run(std::cin);
-  } else {
-    std::ifstream in(o.script);
-    if (!in) {
-      engine.onDraw = nullptr;
-      std::cerr << "kickabout: cannot read script " << o.script << "\n";
-      return 2;
-    }
-    errors = runner.run(in);
-  }
+  const int code = runner.runFile(o.script);
   engine.onDraw = nullptr;
-  return errors == 0 ? 0 : 1;
+  return code;
 }
 
 // The interactive loop: events, one engine frame of the measured length, draw and present.
