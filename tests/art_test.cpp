@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "art/art.h"
+#include "scenes/match_view.h"
 
 // Fontconfig, which Cairo uses to find the font, keeps its caches until exit; LeakSanitizer
 // would report them as leaks of this binary. Only its own allocations are excused.
@@ -151,8 +152,11 @@ TEST(Art, StadiumGrassMeetsTheGroundLine) {
     EXPECT_LT(greenShare(art::kStadiumGrassTop - 0.03), 0.5);  // the advertising boards
     EXPECT_LT(greenShare(0.02), 0.1);                          // the sky
   }
-  // World y = -3.3 in a view from -4.8 to +4.8 (y up) lands on the ground line.
-  EXPECT_NEAR((4.8 - -3.3) / 9.6, art::kStadiumGroundLine, 1e-9);
+  // The ground line is where the match's pitch top falls in the picture, which spans the
+  // camera's view from top to bottom.
+  namespace view = kick::matchview;
+  EXPECT_NEAR((view::kTop - view::kGroundLineY) / view::kSize.y, art::kStadiumGroundLine, 1e-6);
+  EXPECT_NEAR(view::kStadiumSize.y, view::kSize.y, 1e-6);
 }
 
 TEST(Art, LegsMoveWithThePoseAndMirror) {

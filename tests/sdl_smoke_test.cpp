@@ -13,6 +13,7 @@
 #include "platform/sdl/frontend.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/synth.h"
+#include "scenes/match_view.h"
 #include "scenes/scene_kit.h"
 #include "state/keys.h"
 
@@ -110,10 +111,8 @@ class DesktopTest : public GameFixture {
 
 TEST_F(DesktopTest, BallAndFootballersAppearWhereTheEngineHasThem) {
   startMatch();
-  // At kick-off the match buttons sit over the footballers' feet: look beneath them.
-  for (const char* b : {"btnMoveLeft", "btnMoveRight", "btnJump", "btnShoot"}) engine.find(b)->setActive(false);
   const float ppm = frontend.scene().camera().pixelsPerMetre;
-  EXPECT_FLOAT_EQ(ppm, 75);  // 720 pixels show the 9.6 m of the world view
+  EXPECT_FLOAT_EQ(ppm, kHeight / matchview::kSize.y);  // 720 pixels show the match view's height
 
   const Changed ball = footprint("Ball");
   ASSERT_TRUE(ball.any());
@@ -177,6 +176,11 @@ TEST_F(DesktopTest, MouseClickPausesAndEscapeResumes) {
   send(up);
   EXPECT_TRUE(h.shown("panelPause"));
   EXPECT_EQ(engine.time().timeScale(), 0);
+  // The panel's shade lies over the match buttons and takes the pointer from them.
+  const Vec2 jump = centreOf("btnJump");
+  send(finger(SDL_FINGERDOWN, 3, jump.x, jump.y));
+  EXPECT_FALSE(pressed("btnJump"));
+  send(finger(SDL_FINGERUP, 3, jump.x, jump.y));
   send(key(SDL_KEYDOWN, SDLK_ESCAPE));
   send(key(SDL_KEYUP, SDLK_ESCAPE));
   EXPECT_FALSE(h.shown("panelPause"));
@@ -214,12 +218,56 @@ TEST(DesktopLayout, EdgeAnchoredWidgetsKeepTheirDistanceFromTheEdges) {
     EXPECT_NEAR(px.centreX(), c.w - 66 * c.scale, 0.01f) << c.w << "x" << c.h;
     EXPECT_NEAR(px.centreY(), c.h - 66 * c.scale, 0.01f) << c.w << "x" << c.h;
     EXPECT_NEAR(px.w, 92 * c.scale, 0.01f);
-    // The camera always shows the whole 16 x 9.6 m box, centred.
-    const auto view = desktop::WorldCamera::forWindow(c.w, c.h).viewBox();
-    EXPECT_GE(view.x, -0.01f);
-    EXPECT_GE(view.y, -0.01f);
-    EXPECT_NEAR(view.centreX(), c.w / 2.0f, 0.01f);
-    EXPECT_TRUE(std::fabs(view.w - c.w) < 0.5f || std::fabs(view.h - c.h) < 0.5f);
+    // The camera always shows its view box whole, centred: the default 16 x 9.6 m one round the
+    // origin, and the match's, which sits lower.
+    const desktop::WorldView match{matchview::kCenter, matchview::kSize};
+    for (const desktop::WorldView& v : {desktop::WorldView{}, match}) {
+      const auto view = desktop::WorldCamera::forWindow(c.w, c.h, v).viewBox();
+      EXPECT_GE(view.x, -0.01f);
+      EXPECT_GE(view.y, -0.01f);
+      EXPECT_NEAR(view.centreX(), c.w / 2.0f, 0.01f);
+      EXPECT_NEAR(view.centreY(), c.h / 2.0f, 0.01f);
+      EXPECT_TRUE(std::fabs(view.w - c.w) < 0.5f || std::fabs(view.h - c.h) < 0.5f);
+    }
+  }
+}
+
+// At every screen shape the match shows the pitch between its walls and a high ball, and the
+// footballers at kick-off stand clear of the match buttons, which stay big enough to touch.
+class MatchFrame : public GameFixture {};
+
+TEST_F(MatchFrame, FootballersStandClearOfTheButtonsAtEveryAspect) {
+  for (const auto& [w, hh] : {std::pair{800, 480}, {1280, 720}, {1024, 768}, {2400, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hh));
+    engine.setScreenSize(w, hh);
+    engine.loadSceneNow("Game");
+    h.frames(1);
+    const Camera2D* view = engine.find("Camera")->get<Camera2D>();
+    ASSERT_NE(view, nullptr);
+    const auto camera = desktop::WorldCamera::forWindow(w, hh, {view->center, view->size});
+    const auto fit = desktop::CanvasFit::forWindow(w, hh);
+    EXPECT_GE(camera.toPixels({-8, 0}).x, 0);
+    EXPECT_LE(camera.toPixels({8, 0}).x, w);
+    EXPECT_GE(camera.toPixels({0, 4.3f}).y, -0.5f);
+    EXPECT_LE(camera.toPixels({0, matchview::kGroundLineY}).y, 0.75f * hh);
+    std::vector<desktop::PixelRect> buttons;
+    for (const char* b : {"btnMoveLeft", "btnMoveRight", "btnJump", "btnShoot"}) {
+      const GameObject& o = *engine.find(b);
+      const auto r = fit.toPixels(desktop::uiRect(fit.screen(), *o.get<UiRect>(), o.localPosition, {1, 1, 1},
+                                                  o.worldScale()));
+      EXPECT_GE(r.h / fit.scale, 80) << b;
+      buttons.push_back(r);
+    }
+    for (const char* name : {"Player", "AI"}) {
+      // Boots to the top of the hair, a little wider than the shirt.
+      const float x = engine.find(name)->position().x;
+      const auto body = camera.toPixels({x, matchview::kGroundLineY + 1.3f}, {1.2f, 2.6f});
+      for (const auto& b : buttons) {
+        const bool apart =
+            body.x + body.w <= b.x || b.x + b.w <= body.x || body.y + body.h <= b.y || b.y + b.h <= body.y;
+        EXPECT_TRUE(apart) << name;
+      }
+    }
   }
 }
 

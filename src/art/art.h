@@ -21,9 +21,11 @@ struct Pixmap {
 
 // Where the stadium backgrounds put things, as fractions of their height from the top.
 // The grass begins at kStadiumGrassTop; footballers stand on kStadiumGroundLine, which is where
-// world y = -3.3 falls when the picture spans the world view y = -4.8 .. +4.8.
-inline constexpr double kStadiumGrassTop = 0.78;
-inline constexpr double kStadiumGroundLine = 0.84375;
+// world y = -3.3 falls when the picture spans the match view, y = -6.2 .. +4.3
+// (src/scenes/match_view.h): (4.3 + 3.3) / 10.5. The pitch below it fills the bottom of the
+// screen, under the match buttons.
+inline constexpr double kStadiumGrassTop = 0.665;
+inline constexpr double kStadiumGroundLine = 7.6 / 10.5;
 
 // Natural width / height of the box drawLegs draws in; the hips sit at kLegsHip (fractions of
 // the box, from the top-left), centred so that mirroring keeps them in place.

@@ -1,5 +1,7 @@
 // The three stadium backgrounds (day, sunset, night under floodlights), 800 x 480: sky, a roofed
-// two-tier stand full of supporters, advertising boards, and the pitch seen from the side.
+// two-tier stand full of supporters, advertising boards, and the pitch seen from the side, its
+// near half running down to the bottom edge. The match spans the picture over 17.5 x 10.5 m
+// (src/scenes/match_view.h), so a metre is 480 / 10.5 design pixels.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -13,9 +15,16 @@ namespace {
 
 constexpr double kW = 800, kH = 480;
 constexpr double kPi = std::numbers::pi;
-constexpr double kGrassTop = kH * kStadiumGrassTop;  // 374.4
-constexpr double kBoardsTop = kGrassTop - 40, kBoardsBottom = kGrassTop - 3;
-constexpr double kRoofTop = 92, kRoofBottom = 112, kTierSplit = 214, kTierSplitBottom = 232;
+constexpr double kGrassTop = kH * kStadiumGrassTop;   // 319.2, y = -2.68 m in the match
+constexpr double kGround = kH * kStadiumGroundLine;   // 347.4, y = -3.3 m
+constexpr double kMetre = kH / 10.5;
+// The supporters' banner in the match stands on the boards' top (about y = -1.8 m).
+constexpr double kBoardsTop = kGrassTop - 36, kBoardsBottom = kGrassTop - 3;
+constexpr double kRoofTop = 71, kRoofBottom = 89, kTierSplit = 176, kTierSplitBottom = 192;
+// Floodlight masts, clear of the score bar's flags, names and clock on any screen shape.
+constexpr double kMastX[2] = {236, 564};
+// The match's goal lines, x = -7 and +7 m, at the depth the footballers stand.
+constexpr double kGoalLineX = kW / 2 - 7 * kMetre;
 
 struct Mood {
   Rgba skyTop, skyMid, skyLow;
@@ -46,33 +55,41 @@ void sky(const Canvas& c, const Mood& m, int index) {
   if (m.night) {
     for (int i = 0; i < 90; ++i) {
       cairo_new_sub_path(cr);
-      cairo_arc(cr, rng.range(0, kW), rng.range(0, kRoofTop), rng.range(0.5, 1.4), 0, 2 * kPi);
+      cairo_arc(cr, rng.range(0, kW), rng.range(4, kRoofTop), rng.range(0.5, 1.4), 0, 2 * kPi);
     }
     setColor(cr, hex(0xffffff, 0.8));
     cairo_fill(cr);
-    // Moon.
-    cairo_arc(cr, 610, 34, 14, 0, 2 * kPi);
+    // A crescent moon (a disc with an offset disc cut out, so the sky shows through the cut),
+    // high enough that the menus' crop of the picture never shows a sliver of it.
+    cairo_push_group(cr);
+    cairo_arc(cr, 282, 38, 12, 0, 2 * kPi);
     setColor(cr, hex(0xfdf6dc));
     cairo_fill(cr);
-    cairo_arc(cr, 616, 30, 12, 0, 2 * kPi);
-    setColor(cr, m.skyTop);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_arc(cr, 287, 34, 10, 0, 2 * kPi);
     cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
     return;
   }
+  // Suns, glows and clouds keep off the side edges: a wide screen continues each side with the
+  // other side's strip, which must not show them twice or cut in half.
   if (index == 1) {
     // The low sun, half behind the roof.
-    cairo_pattern_t* glow = cairo_pattern_create_radial(560, 96, 10, 560, 96, 160);
+    constexpr double kSunX = 620;
+    cairo_pattern_t* glow = cairo_pattern_create_radial(kSunX, kRoofTop + 8, 10, kSunX, kRoofTop + 8, 150);
     addStop(glow, 0, hex(0xfff0a0, 0.9));
     addStop(glow, 1, hex(0xffa040, 0.0));
     cairo_rectangle(cr, 0, 0, kW, kRoofBottom + 20);
     cairo_set_source(cr, glow);
     cairo_fill(cr);
     cairo_pattern_destroy(glow);
-    cairo_arc(cr, 560, 96, 30, 0, 2 * kPi);
+    cairo_arc(cr, kSunX, kRoofTop + 8, 28, 0, 2 * kPi);
     setColor(cr, hex(0xfff4c0));
     cairo_fill(cr);
   } else {
-    cairo_pattern_t* glow = cairo_pattern_create_radial(110, 10, 5, 110, 10, 140);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(150, 4, 5, 150, 4, 130);
     addStop(glow, 0, hex(0xffffff, 0.8));
     addStop(glow, 1, hex(0xffffff, 0.0));
     cairo_rectangle(cr, 0, 0, kW, kRoofBottom);
@@ -82,7 +99,7 @@ void sky(const Canvas& c, const Mood& m, int index) {
   }
   // Clouds: clusters of soft circles, lit from above (day) or below (sunset).
   for (int k = 0; k < 5; ++k) {
-    const double cx = 80 + k * 170 + rng.range(-40, 40), cy = rng.range(22, 62), s = rng.range(0.7, 1.2);
+    const double cx = 120 + k * 140 + rng.range(-30, 30), cy = rng.range(20, 56), s = rng.range(0.7, 1.2);
     cairo_new_path(cr);
     for (int i = 0; i < 6; ++i) {
       cairo_new_sub_path(cr);
@@ -97,32 +114,34 @@ void sky(const Canvas& c, const Mood& m, int index) {
 
 void floodlight(const Canvas& c, double x, bool on) {
   cairo_t* cr = c.cr;
+  constexpr double kBankTop = 12, kBankBottom = kBankTop + 30;
   const Rgba steel = on ? hex(0x2a3040) : hex(0x6a7280);
-  // Lattice mast.
+  // Lattice mast, from the roof up to the bank of lamps.
   cairo_move_to(cr, x - 7, kRoofTop + 4);
-  cairo_line_to(cr, x - 3, 40);
+  cairo_line_to(cr, x - 3, kBankBottom - 2);
   cairo_move_to(cr, x + 7, kRoofTop + 4);
-  cairo_line_to(cr, x + 3, 40);
-  for (double y = 44; y < kRoofTop; y += 10) {
-    const double k = (y - 40) / (kRoofTop - 36);
+  cairo_line_to(cr, x + 3, kBankBottom - 2);
+  for (double y = kBankBottom + 2; y < kRoofTop; y += 8) {
+    const double k = (y - kBankBottom) / (kRoofTop - kBankBottom);
     cairo_move_to(cr, x - 3 - 4 * k, y);
-    cairo_line_to(cr, x + 3 + 4 * (k + 0.2), y + 10);
+    cairo_line_to(cr, x + 3 + 4 * (k + 0.2), y + 8);
   }
   setColor(cr, steel);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   // The bank of lamps.
-  roundedRectPath(cr, x - 28, 12, 56, 30, 3);
+  roundedRectPath(cr, x - 28, kBankTop, 56, kBankBottom - kBankTop, 3);
   setColor(cr, steel);
   cairo_fill(cr);
   for (int r = 0; r < 3; ++r)
     for (int k = 0; k < 6; ++k) {
-      roundedRectPath(cr, x - 25 + k * 8.5, 15 + r * 8.8, 7, 7, 1.5);
+      roundedRectPath(cr, x - 25 + k * 8.5, kBankTop + 3 + r * 8.8, 7, 7, 1.5);
       setColor(cr, on ? hex(0xfffbe8) : hex(0xb8c0cc));
       cairo_fill(cr);
     }
   if (on) {
-    cairo_pattern_t* glow = cairo_pattern_create_radial(x, 27, 8, x, 27, 120);
+    const double cy = (kBankTop + kBankBottom) / 2;
+    cairo_pattern_t* glow = cairo_pattern_create_radial(x, cy, 8, x, cy, 120);
     addStop(glow, 0, hex(0xfff8dd, 0.85));
     addStop(glow, 0.3, hex(0xfff0c0, 0.25));
     addStop(glow, 1, hex(0xfff0c0, 0.0));
@@ -297,38 +316,44 @@ void boards(const Canvas& c, const Mood& m) {
   }
 }
 
+// Where a point of the pitch at picture x `x` on the footballers' line appears at depth `y`:
+// lines spread towards the viewer from a vanishing point high above the pitch.
+constexpr double kVanishY = kGround - 500;
+double spread(double x, double y) { return kW / 2 + (x - kW / 2) * (y - kVanishY) / (kGround - kVanishY); }
+
 void pitch(const Canvas& c, const Mood& m) {
   cairo_t* cr = c.cr;
   const double top = kGrassTop, bottom = kH;
   cairo_rectangle(cr, 0, top, kW, bottom - top);
   setColor(cr, m.grassA);
   cairo_fill(cr);
-  // Mowing stripes in perspective: they fan out from a vanishing point high above the pitch.
-  const double vy = top - 700;
-  for (int i = -14; i <= 14; i += 2) {
-    const double x0 = kW / 2 + i * 34, x1 = kW / 2 + (i + 1) * 34;
-    const double k = (bottom - vy) / (top - vy);
-    cairo_move_to(cr, x0, top);
-    cairo_line_to(cr, x1, top);
-    cairo_line_to(cr, kW / 2 + (x1 - kW / 2) * k, bottom);
-    cairo_line_to(cr, kW / 2 + (x0 - kW / 2) * k, bottom);
+  // Mowing stripes a metre wide on the footballers' line, fanning out towards the viewer;
+  // one is centred on the halfway line.
+  const double stripe = kMetre;
+  for (int i = -12; i <= 12; i += 2) {
+    const double x0 = kW / 2 + (i - 0.5) * stripe, x1 = x0 + stripe;
+    cairo_move_to(cr, spread(x0, top), top);
+    cairo_line_to(cr, spread(x1, top), top);
+    cairo_line_to(cr, spread(x1, bottom), bottom);
+    cairo_line_to(cr, spread(x0, bottom), bottom);
     cairo_close_path(cr);
   }
   setColor(cr, m.grassB);
   cairo_fill(cr);
-  // Depth: the far side of the pitch is darker.
+  // Depth: the far side of the pitch is darker, and so is the nearest strip, out of the light.
   cairo_rectangle(cr, 0, top, kW, bottom - top);
   cairo_pattern_t* depth = cairo_pattern_create_linear(0, top, 0, bottom);
   addStop(depth, 0, hex(0x000000, 0.28));
-  addStop(depth, 0.25, hex(0x000000, 0.05));
-  addStop(depth, 1, hex(0x000000, 0.12));
+  addStop(depth, 0.18, hex(0x000000, 0.04));
+  addStop(depth, 0.7, hex(0x000000, 0.04));
+  addStop(depth, 1, hex(0x000000, 0.16));
   cairo_set_source(cr, depth);
   cairo_fill(cr);
   cairo_pattern_destroy(depth);
-  // Grass texture: short blades.
+  // Grass texture: short blades, longer nearer the viewer.
   Rng rng(77);
-  for (int i = 0; i < 900; ++i) {
-    const double x = rng.range(0, kW), y = rng.range(top + 2, bottom);
+  for (int i = 0; i < 1400; ++i) {
+    const double x = rng.range(0, kW), y = rng.range(top + 2, bottom - 3);
     cairo_move_to(cr, x, y);
     cairo_rel_line_to(cr, rng.range(-1, 1), -rng.range(1.5, 3.5) * (y - top + 40) / 140);
   }
@@ -336,13 +361,11 @@ void pitch(const Canvas& c, const Mood& m) {
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
 
-  // White lines: far and near touchlines, halfway line, centre circle, and the two boxes.
-  const double far = top + 6, nearY = bottom - 8, mid = (far + nearY) / 2;
-  auto xAt = [&](double x, double y) {  // perspective: lines spread towards the viewer
-    const double k = (y - vy) / (top - vy);
-    return kW / 2 + (x - kW / 2) * k;
-  };
+  // White lines: far and near touchlines, the goal lines under the goals, the halfway line, the
+  // boxes and the centre circle. The circle and the boxes sit in the middle of the pitch's depth.
+  const double far = top + 8, nearY = bottom - 12, mid = (far + nearY) / 2, depthSpan = nearY - far;
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   cairo_move_to(cr, 0, far);
   cairo_line_to(cr, kW, far);
   cairo_move_to(cr, 0, nearY);
@@ -350,25 +373,35 @@ void pitch(const Canvas& c, const Mood& m) {
   cairo_move_to(cr, kW / 2, far);
   cairo_line_to(cr, kW / 2, nearY);
   for (int side : {-1, 1}) {
-    const double edge = kW / 2 + side * 330;  // the box line, in far-line coordinates
-    const double d0 = far + (nearY - far) * 0.2, d1 = far + (nearY - far) * 0.8;
-    cairo_move_to(cr, side < 0 ? 0 : kW, d0);
-    cairo_line_to(cr, xAt(edge, d0), d0);
-    cairo_line_to(cr, xAt(edge, d1), d1);
-    cairo_line_to(cr, side < 0 ? 0 : kW, d1);
-    const double g0 = far + (nearY - far) * 0.36, g1 = far + (nearY - far) * 0.64, gEdge = kW / 2 + side * 372;
-    cairo_move_to(cr, side < 0 ? 0 : kW, g0);
-    cairo_line_to(cr, xAt(gEdge, g0), g0);
-    cairo_line_to(cr, xAt(gEdge, g1), g1);
-    cairo_line_to(cr, side < 0 ? 0 : kW, g1);
+    const double goal = side < 0 ? kGoalLineX : kW - kGoalLineX;
+    cairo_move_to(cr, spread(goal, far), far);
+    cairo_line_to(cr, spread(goal, nearY), nearY);
+    // The penalty box reaches 2.4 m into the pitch, the goal area 0.9 m.
+    const double box = goal - side * 2.4 * kMetre, area = goal - side * 0.9 * kMetre;
+    const double b0 = far + depthSpan * 0.22, b1 = far + depthSpan * 0.82;
+    cairo_move_to(cr, spread(goal, b0), b0);
+    cairo_line_to(cr, spread(box, b0), b0);
+    cairo_line_to(cr, spread(box, b1), b1);
+    cairo_line_to(cr, spread(goal, b1), b1);
+    const double a0 = far + depthSpan * 0.4, a1 = far + depthSpan * 0.64;
+    cairo_move_to(cr, spread(goal, a0), a0);
+    cairo_line_to(cr, spread(area, a0), a0);
+    cairo_line_to(cr, spread(area, a1), a1);
+    cairo_line_to(cr, spread(goal, a1), a1);
   }
   setColor(cr, hex(0xffffff, 0.85));
   cairo_set_line_width(cr, 2.2);
   cairo_stroke(cr);
-  ellipsePath(cr, kW / 2, mid, 92, (nearY - far) * 0.32);
+  // The centre circle, 1.9 m across the pitch, flattened by the low view.
+  const double rx = 1.9 * kMetre * (mid - kVanishY) / (kGround - kVanishY), ry = depthSpan * 0.3;
+  ellipsePath(cr, kW / 2, mid, rx, ry);
   cairo_set_line_width(cr, 2.2);
   cairo_stroke(cr);
-  ellipsePath(cr, kW / 2, mid, 4, 2);
+  // The centre spot and the penalty spots, 1.6 m out from the goal lines.
+  for (double x : {kW / 2, kGoalLineX + 1.6 * kMetre, kW - kGoalLineX - 1.6 * kMetre}) {
+    cairo_new_sub_path(cr);
+    ellipsePath(cr, spread(x, mid), mid, 4, 2);
+  }
   setColor(cr, hex(0xffffff, 0.9));
   cairo_fill(cr);
 }
@@ -376,11 +409,11 @@ void pitch(const Canvas& c, const Mood& m) {
 void nightLights(const Canvas& c) {
   cairo_t* cr = c.cr;
   // Beams from the two masts, and the pitch brightest in the middle.
-  for (double x : {70.0, 730.0}) {
+  for (double x : kMastX) {
     cairo_move_to(cr, x - 20, 30);
     cairo_line_to(cr, x + 20, 30);
-    cairo_line_to(cr, kW / 2 + (x < kW / 2 ? 120 : -120) + 160, kH);
-    cairo_line_to(cr, kW / 2 + (x < kW / 2 ? 120 : -120) - 160, kH);
+    cairo_line_to(cr, kW / 2 + (x < kW / 2 ? 220 : -220) + 180, kH);
+    cairo_line_to(cr, kW / 2 + (x < kW / 2 ? 220 : -220) - 180, kH);
     cairo_close_path(cr);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 30, 0, kH);
     addStop(p, 0, hex(0xfff6d0, 0.13));
@@ -389,7 +422,7 @@ void nightLights(const Canvas& c) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
   }
-  cairo_pattern_t* spot = cairo_pattern_create_radial(kW / 2, kGrassTop + 50, 20, kW / 2, kGrassTop + 50, 430);
+  cairo_pattern_t* spot = cairo_pattern_create_radial(kW / 2, kGround + 40, 20, kW / 2, kGround + 40, 430);
   addStop(spot, 0, hex(0xffffff, 0.12));
   addStop(spot, 1, hex(0x000000, 0.25));
   cairo_rectangle(cr, 0, kGrassTop, kW, kH - kGrassTop);
@@ -409,8 +442,12 @@ void drawStadium(const Canvas& c, int index) {
   cairo_clip(cr);
   cairo_new_path(cr);
   sky(c, m, index);
-  floodlight(c, 70, m.night);
-  floodlight(c, 730, m.night);
+  for (double x : kMastX) floodlight(c, x, m.night);
+  // The top rows settle to the plain sky colour: a taller screen repeats the top row upwards,
+  // which must not streak a glow or a star.
+  cairo_rectangle(cr, 0, 0, kW, 10);
+  fillVertical(cr, 0, 10, m.skyTop, withAlpha(m.skyTop, 0));
+  cairo_new_path(cr);
   crowd(c, kRoofBottom + 6, kTierSplit, 11 + static_cast<unsigned>(index), m);
   crowd(c, kTierSplitBottom + 2, kBoardsTop - 4, 21 + static_cast<unsigned>(index), m);
   tierBalcony(c);

@@ -14,6 +14,7 @@
 #include "match/netHeadAI.h"
 #include "match/netHeadPlayer.h"
 #include "scenes/layers.h"
+#include "scenes/match_view.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "season/SetupScoreWC.h"
@@ -22,14 +23,15 @@ namespace kick {
 
 namespace {
 using namespace kit;
-// --- world (metres; the camera sees x -8..8, y -4.8..4.8) ---------------------------------
+// --- world (metres; the camera, src/scenes/match_view.h, shows x -8.2..8.2, y -6.2..4.3) ---
 // Floaty on purpose: a lob hangs long enough for the other side to get under it.
 constexpr float kGravity = -15.0f;
-// The stadium pictures put the footballers' line 84.375% down the picture (src/art/art.h):
-// 4.8 - 0.84375 x 9.6 = -3.3, a little inside the grass that begins at 78% (y = -2.69).
+// The stadium pictures put the footballers' line on it (src/art/art.h), a little inside the
+// grass that begins at y = -2.68.
 constexpr float kGroundTop = -3.3f;
+static_assert(kGroundTop == matchview::kGroundLineY);
 constexpr float kPitchHalfWidth = 8.0f;  // inner faces of the side walls
-constexpr float kCeilingY = 4.8f;        // the top of the view
+constexpr float kCeilingY = 4.8f;        // a ball touching it still shows its lower part
 constexpr float kWallFriction = 0.0f;    // nothing can be pinned up a wall
 constexpr float kWallBounce = 0.7f;      // a shot over the bar comes back into play
 constexpr float kGroundFriction = 0.6f;
@@ -93,15 +95,14 @@ constexpr Vec2 kHeadZoneSize{1.2f, 2.0f};  // sits on top of its head
 constexpr Vec2 kCrowdSize{8.8f, 2.2f};
 constexpr float kCrowdY = -1.8f + kCrowdSize.y / 2;
 
-// Pictures on top of the colliders. The shirt covers the upper body; the art draws the legs
-// from the animation under it, boots on the ground; the head picture is a little larger than
-// its collider, for the hair.
-constexpr Vec3 kShirtAt{0, -0.1f, 0};
-constexpr Vec2 kShirtSize{1.0f, 1.0f};
+// Pictures on top of the colliders. The shirt covers the upper body down to the hips, so the
+// legs the art draws from the animation show below it, boots on the ground; the head picture
+// is a little larger than its collider, for the hair.
+constexpr Vec3 kShirtAt{0, 0.05f, 0};
+constexpr Vec2 kShirtSize{0.85f, 0.85f};
 constexpr Vec3 kShoeAt{0, -0.7f, 0};
 constexpr Vec2 kShoeSize{0.6f, 0.3f};
 constexpr float kHeadPictureSize = kHeadRadius * 2.4f;
-constexpr Vec2 kStadiumSize{16.0f, 9.6f};  // the whole view
 constexpr Vec3 kBannerAt{0, 2.5f, 0};       // above the copy made 2 below the centre
 constexpr Vec2 kBannerSize{6.0f, 3.0f};
 constexpr Vec2 kAimArrowSize{0.4f, 1.2f};   // its tail starts at the ball's rim
@@ -113,7 +114,10 @@ constexpr float kWallHeight = 20.0f;
 
 // --- canvas (reference pixels of 800 x 480) -------------------------------------------------
 constexpr float kTopBarY = -28;
-constexpr Vec2 kMatchButtonSize{92, 92};
+// Big enough for a thumb, tucked into the corners, below the footballers' feet.
+constexpr Vec2 kMatchButtonSize{88, 88};
+constexpr float kMatchButtonInset = 60;    // centre from the side and bottom edges
+constexpr float kMatchButtonSpacing = 106;  // centre to centre
 
 // Sorting orders, back to front.
 constexpr int kOrderStadium = -100;
@@ -319,8 +323,13 @@ void buildGameScene(Engine& e) {
   addTeamCatalogue(e);
   e.physics().setGravity({0, kGravity});
 
+  auto& camera = e.createObject("Camera").add<Camera2D>();
+  camera.center = matchview::kCenter;
+  camera.size = matchview::kSize;
+
   auto& stadium = e.createObject("StadiumLoader").add<StadiumLoader>();
-  stadium.stadumBg = &worldSprite(e, "stadumBg", nullptr, {0, 0, 0}, kStadiumSize, "stadiums[0]", kOrderStadium);
+  stadium.stadumBg = &worldSprite(e, "stadumBg", nullptr, {matchview::kCenter.x, matchview::kCenter.y, 0},
+                                  matchview::kStadiumSize, "stadiums[0]", kOrderStadium);
   for (int i = 0; i < kShownPictures; ++i) {
     stadium.stadiums.push_back(listSprite("stadiums", i));
     stadium.balls.push_back(listSprite("balls", i));
@@ -352,7 +361,8 @@ void buildGameScene(Engine& e) {
   auto& crowd = e.createObject("AudioManager").add<AudioManager>();
   for (int t = 0; t < kTeamCount; ++t) crowd.taraftarlar.push_back(e.prefab("taraftar" + std::to_string(t)));
 
-  // The top bar: flags and names at the sides, score and clock in the middle.
+  // The top bar: flags and names at the sides, score and clock in the middle, outlined so they
+  // read over any sky.
   gc.flagLeft = &uiImage(e, "flagLeft", nullptr, kTopLeft, {44, kTopBarY}, {54, 36}, "FlagTeam[0]");
   gc.nameLeft = &uiText(e, "nameLeft", nullptr, kTopLeft, {150, kTopBarY}, {150, 36}, "", 20);
   gc.flagRight = &uiImage(e, "flagRight", nullptr, kTopRight, {-44, kTopBarY}, {54, 36}, "FlagTeam[0]");
@@ -360,10 +370,31 @@ void buildGameScene(Engine& e) {
   gc.txt_GoalsLeft = &uiText(e, "txt_GoalsLeft", nullptr, kTop, {-70, kTopBarY}, {50, 44}, "0", 34);
   gc.txt_MatchTime = &uiText(e, "txt_MatchTime", nullptr, kTop, {0, kTopBarY}, {70, 44}, "90", 30);
   gc.txt_GoalsRight = &uiText(e, "txt_GoalsRight", nullptr, kTop, {70, kTopBarY}, {50, 44}, "0", 34);
+  for (Text* t : {gc.nameLeft, gc.nameRight, gc.txt_GoalsLeft, gc.txt_MatchTime, gc.txt_GoalsRight}) {
+    t->outline = true;
+    t->bold = true;
+  }
 
   Button& pause = uiButton(e, "ButtonPause", nullptr, kTopRight, {-40, -82}, {52, 52}, "icon_pause");
   pause.onClick = [&gc] { gc.ButtonPause(); };
 
+  // The four match buttons: press and release each reach the human's handlers.
+  constexpr float in = kMatchButtonInset, out = kMatchButtonInset + kMatchButtonSpacing;
+  player.btnMoveLeft = &matchButton(
+      e, "btnMoveLeft", kBottomLeft, {in, in}, "icon_left", [&player] { player.Move(-1); },
+      [&player] { player.StopMoveLeft(-1); });
+  player.btnMoveRight = &matchButton(
+      e, "btnMoveRight", kBottomLeft, {out, in}, "icon_right", [&player] { player.Move(1); },
+      [&player] { player.StopMoveLeft(1); });
+  player.btnJump = &matchButton(
+      e, "btnJump", kBottomRight, {-out, in}, "icon_jump", [&player] { player.Jump(); },
+      [&player] { player.StopJump(); });
+  player.btnShoot = &matchButton(
+      e, "btnShoot", kBottomRight, {-in, in}, "icon_shoot", [&player] { player.Shoot(); },
+      [&player] { player.StopShoot(); });
+
+  // The pause panel comes last, so it draws over every other part of the match UI and its
+  // shade takes the pointer from the buttons under it.
   GameObject& panel = uiObject(e, "panelPause", nullptr, kCenter, {0, 0}, {800, 480});
   uiImage(e, "panelPauseShade", &panel, kCenter, {0, 0}, {2000, 2000}, "", Color{0, 0, 0, 0.55f});
   uiImage(e, "panelPauseBox", &panel, kCenter, {0, 10}, {360, 250}, "ui_panel");
@@ -374,20 +405,6 @@ void buildGameScene(Engine& e) {
   lose.onClick = [&gc] { gc.ButtonLose(); };
   panel.setActive(false);
   gc.panelPause = &panel;
-
-  // The four match buttons: press and release each reach the human's handlers.
-  player.btnMoveLeft = &matchButton(
-      e, "btnMoveLeft", kBottomLeft, {66, 66}, "icon_left", [&player] { player.Move(-1); },
-      [&player] { player.StopMoveLeft(-1); });
-  player.btnMoveRight = &matchButton(
-      e, "btnMoveRight", kBottomLeft, {176, 66}, "icon_right", [&player] { player.Move(1); },
-      [&player] { player.StopMoveLeft(1); });
-  player.btnJump = &matchButton(
-      e, "btnJump", kBottomRight, {-176, 66}, "icon_jump", [&player] { player.Jump(); },
-      [&player] { player.StopJump(); });
-  player.btnShoot = &matchButton(
-      e, "btnShoot", kBottomRight, {-66, 66}, "icon_shoot", [&player] { player.Shoot(); },
-      [&player] { player.StopShoot(); });
 }
 
 }  // namespace kick

@@ -28,13 +28,16 @@ CanvasRect uiRect(const CanvasRect& parent, const UiRect& rect, Vec3 localPositi
   return {px - rect.pivot.x * w, py - rect.pivot.y * h, w, h};
 }
 
-WorldCamera WorldCamera::forWindow(int w, int h) {
+WorldCamera WorldCamera::forWindow(int w, int h, const WorldView& view) {
   WorldCamera c;
+  c.view = view;
   w = std::max(1, w);
   h = std::max(1, h);
-  c.pixelsPerMetre = std::min(w / kWorldViewWidth, h / kWorldViewHeight);
-  c.centreX = w / 2.0f;
-  c.centreY = h / 2.0f;
+  const float vw = std::max(view.size.x, 0.01f), vh = std::max(view.size.y, 0.01f);
+  c.pixelsPerMetre = std::min(w / vw, h / vh);
+  // The view's centre lands on the window's centre.
+  c.centreX = w / 2.0f - view.centre.x * c.pixelsPerMetre;
+  c.centreY = h / 2.0f + view.centre.y * c.pixelsPerMetre;
   return c;
 }
 

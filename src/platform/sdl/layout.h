@@ -8,8 +8,15 @@
 namespace kick::desktop {
 
 inline constexpr float kReferenceWidth = 800, kReferenceHeight = 480;
-// The world the camera must always show, in metres, centred on the origin (5 : 3 like the canvas).
+// The world the camera shows when a scene has no Camera2D, in metres, centred on the origin
+// (5 : 3 like the canvas).
 inline constexpr float kWorldViewWidth = 16, kWorldViewHeight = 9.6f;
+
+// A world rectangle the camera must show whole: its centre and size in metres.
+struct WorldView {
+  Vec2 centre{0, 0};
+  Vec2 size{kWorldViewWidth, kWorldViewHeight};
+};
 
 // A rectangle in window pixels: origin top-left, y down.
 struct PixelRect {
@@ -43,19 +50,20 @@ struct CanvasFit {
 CanvasRect uiRect(const CanvasRect& parent, const UiRect& rect, Vec3 localPosition, Vec3 parentScale, Vec3 worldScale);
 
 // The camera: always shows the world view box whole, centred, at equal pixels per metre on both
-// axes; the window's extra width or height shows more of the world at the sides.
+// axes; the window's extra width or height shows more of the world round it.
 struct WorldCamera {
   float pixelsPerMetre = 50;
   float centreX = 400, centreY = 240;  // window pixels of the world origin
+  WorldView view;
 
-  // The camera for a window of w x h pixels.
-  static WorldCamera forWindow(int w, int h);
+  // The camera for a window of w x h pixels showing `view`.
+  static WorldCamera forWindow(int w, int h, const WorldView& view = {});
   // A world point in window pixels.
   Vec2 toPixels(Vec2 world) const { return {centreX + world.x * pixelsPerMetre, centreY - world.y * pixelsPerMetre}; }
   // A world box (centre and size in metres) in window pixels.
   PixelRect toPixels(Vec2 centre, Vec2 size) const;
   // The world view box in window pixels.
-  PixelRect viewBox() const { return toPixels({0, 0}, {kWorldViewWidth, kWorldViewHeight}); }
+  PixelRect viewBox() const { return toPixels(view.centre, view.size); }
 };
 
 // Texture sizes for a picture drawn at about `pixels`: exact below 32, then steps of 1/16 of

@@ -80,11 +80,12 @@ void SceneRenderer::draw(Engine& engine) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = CanvasFit::forWindow(w, h);
-  camera_ = WorldCamera::forWindow(w, h);
   engine_ = &engine;
   now_ = engine.time().gameTime();
+  objects_ = engine.liveObjects();
+  camera_ = WorldCamera::forWindow(w, h, sceneView());
 
-  collectWorld(engine);
+  collectWorld();
   const bool background = hasBackground();
   if (!background || !backgroundFillsWindow()) {
     SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
@@ -109,10 +110,16 @@ void SceneRenderer::draw(Engine& engine) {
 
 // --- world --------------------------------------------------------------------------------------
 
-void SceneRenderer::collectWorld(Engine& engine) {
+WorldView SceneRenderer::sceneView() const {
+  for (const GameObject* o : objects_)
+    if (o->activeInHierarchy() && !o->destroyed())
+      if (const Camera2D* cam = o->get<Camera2D>()) return {cam->center, cam->size};
+  return {};
+}
+
+void SceneRenderer::collectWorld() {
   world_.clear();
   hiddenShoes_.clear();
-  objects_ = engine.liveObjects();
   for (GameObject* o : objects_)
     if (o->activeInHierarchy() && !o->destroyed() && (o->tag == "Player" || o->tag == "AI") && !o->get<UiRect>())
       addLegs(*o, now_);

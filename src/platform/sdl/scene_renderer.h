@@ -57,7 +57,9 @@ class SceneRenderer {
     float tint = 1, alpha = 1;
   };
 
-  void collectWorld(Engine& engine);
+  // The view of the scene's first live Camera2D, else the default one.
+  WorldView sceneView() const;
+  void collectWorld();
   void addLegs(const GameObject& footballer, double gameTime);
   void drawWorldItem(const WorldItem& item, bool stadium);
   // True when the lowest world picture covers the camera's view box (the stadium).

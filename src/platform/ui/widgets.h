@@ -80,6 +80,14 @@ class SpriteRenderer : public Component {
   bool flipX = false;
 };
 
+// The world rectangle (metres) the front end's camera shows whole, centred; a window of another
+// shape shows more round it. A scene without one gets the front end's default view.
+class Camera2D : public Component {
+ public:
+  Vec2 center{0, 0};
+  Vec2 size{16, 9.6f};
+};
+
 // Animation state as data: flags and triggers by id; the art draws poses from it.
 class Animator : public Component {
  public:
