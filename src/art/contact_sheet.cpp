@@ -61,8 +61,9 @@ std::vector<Cell> allCells(double ch) {
     const int phases = (pose == kPoseRun || pose == kPoseKick) ? 4 : 1;
     for (int i = 0; i < phases; ++i) {
       const double ph = i / double(phases);
-      const std::string label =
-          std::string("legs ") + poseNames[pose] + (phases > 1 ? " " + std::to_string(ph).substr(0, 4) : "");
+      std::string label = "legs ";
+      label += poseNames[pose];
+      if (phases > 1) label += " " + std::to_string(ph).substr(0, 4);
       cells.push_back({CellKind::Legs, label, legH * kLegsAspect, legH, "", pose, ph, pose * 4 + i, i % 2 == 1});
     }
   }
