@@ -63,7 +63,10 @@ std::vector<Cell> allCells(double ch) {
       const double ph = i / double(phases);
       std::string label = "legs ";
       label += poseNames[pose];
-      if (phases > 1) label += " " + std::to_string(ph).substr(0, 4);
+      if (phases > 1) {
+        label += ' ';
+        label += std::to_string(ph).substr(0, 4);
+      }
       cells.push_back({CellKind::Legs, label, legH * kLegsAspect, legH, "", pose, ph, pose * 4 + i, i % 2 == 1});
     }
   }
