@@ -9,6 +9,7 @@
 #include "app/bots.h"
 #include "platform/headless/harness.h"
 #include "platform/headless/script.h"
+#include "platform/services/services.h"
 #include "platform/store/save_store.h"
 #include "scenes/scenes.h"
 
@@ -83,6 +84,8 @@ int runApp(const AppOptions& o) {
   if (o.headless) return runHeadless(o);
 #ifdef KICKABOUT_HAS_SDL
   auto engine = makeEngine(o);
+  // A player's own session opens the store page in the browser; scripted runs only record it.
+  if (!o.offscreen && o.script.empty()) engine->services().linkOpener = std::make_unique<DesktopLinkOpener>();
   return runDesktop(*engine, o);
 #else
   std::cerr << "kickabout: this build has no window; run with --headless\n";

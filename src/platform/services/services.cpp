@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <thread>
+
 extern char** environ;
 
 namespace kick {
@@ -32,9 +34,12 @@ bool DesktopLinkOpener::open(const std::string& url) {
   char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-  // The opener returns quickly after handing the link to the browser; reap it so no zombie stays.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  // The opener hands the link to the browser and exits; reap it off the game thread so no
+  // zombie stays behind and the frame never waits for it.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
   return true;
 }
 
