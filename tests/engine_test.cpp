@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/headless/harness.h"
 #include "platform/physics/physics.h"
+#include "platform/services/services.h"
 #include "platform/ui/widgets.h"
 
 namespace kick {
@@ -318,6 +319,24 @@ TEST(Input, ButtonsPressReleaseAndClickOnlyWhenUsable) {
   btn->get<Button>()->usable = false;
   h.press("btn");
   EXPECT_EQ(got, (std::vector<std::string>{"press", "release", "click", "press", "release"}));
+}
+
+}  // namespace
+}  // namespace kick
+
+namespace kick {
+namespace {
+
+TEST(Services, OnlyPlainWebLinksAreOpened) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://kickabout.example/store", true}, {"http://example.org/a?b=c", true},
+      {"file:///etc/passwd", false},             {"javascript:alert(1)", false},
+      {"https://x.example/a b", false},          {"https://x.example/\n--help", false},
+      {"--new-window", false},                   {"", false},
+  };
+  RecordingLinkOpener opener;
+  for (auto [url, ok] : cases) EXPECT_EQ(opener.open(url), ok) << url;
+  EXPECT_EQ(opener.opened.size(), 2u);
 }
 
 }  // namespace
