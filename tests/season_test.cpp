@@ -695,3 +695,22 @@ TEST_F(Season, TheBotPlaysAWholeSeasonFromTheMainMenu) {
 
 }  // namespace
 }  // namespace kick
+
+namespace kick {
+namespace {
+
+class ChooserStars : public GameFixture {};
+
+TEST_F(ChooserStars, FollowTheChosenTeamsBand) {
+  Menu::mode = Menu::WORLDCUP;
+  engine.loadSceneNow("WC");
+  const std::pair<int, const char*> cases[] = {{8, "Star[0]"}, {9, "Star[1]"}, {17, "Star[1]"}, {18, "Star[2]"}};
+  for (auto [team, star] : cases) {
+    store().setInt(keys::valuePlayer, team);
+    h.frames(1);
+    EXPECT_EQ(h.object("StarWC")->get<Image>()->sprite, star) << team;
+  }
+}
+
+}  // namespace
+}  // namespace kick

@@ -230,6 +230,7 @@ void buildWCScene(Engine& e) {
   buildTable(e, screen, wc);
   buildNextFixture(e, screen, wc, labels);
   buildChooser(e, screen, wc);
+  labels.chooserStars = wc.StarWC;
   wc.sampiyon = &buildEndPanel(e, screen, wc, labels, "sampiyon", "ŞAMPİYON!", kHeaderColor,
                                "Tebrikler, ligi zirvede bitirdin!");
   wc.kaybettin = &buildEndPanel(e, screen, wc, labels, "kaybettin", "Şampiyon Olamadın", kLostTitle,

@@ -21,7 +21,10 @@ void WCSeasonLabels::onFrame() {
   }
   if (nextCaption) nextCaption->text = over ? kSeasonOverCaption : kPlayCaption;
   UITeam* teams = UITeam::instance.get();
-  if (!teams || (championFlags.empty() && championNames.empty())) return;
+  if (!teams) return;
+  // The stars rate the team on show, as the exhibition set-up's do.
+  if (chooserStars) chooserStars->sprite = teams->starOf(UITeam::starBand(s.getInt(keys::valuePlayer, 1)));
+  if (championFlags.empty() && championNames.empty()) return;
   // Before any match of the season there is no leader yet; the panels are hidden then anyway.
   const int leader = s.getInt(keys::lider, 0);
   if (leader < 1 || leader > 18) return;

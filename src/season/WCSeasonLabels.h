@@ -1,6 +1,6 @@
 #pragma once
 // The season screen's running labels: which season and matchday comes next, the caption of the
-// next-fixture button, and the leader shown on the end-of-season panels. Read from the store
+// next-fixture button, the chooser's star band, and the leader shown on the end-of-season panels. Read from the store
 // every frame, like every label of the game.
 #include <vector>
 
@@ -15,6 +15,7 @@ class WCSeasonLabels : public Behaviour {
   Text* nextCaption = nullptr;  // the next-fixture button's caption
   std::vector<Image*> championFlags;
   std::vector<Text*> championNames;
+  Image* chooserStars = nullptr;  // the chooser's star band, following the chosen team
 
   void onFrame() override;
 
