@@ -341,3 +341,23 @@ TEST(Services, OnlyPlainWebLinksAreOpened) {
 
 }  // namespace
 }  // namespace kick
+
+namespace kick {
+namespace {
+
+TEST(Physics, AColliderAddedDuringPlayCollidesAtOnce) {
+  Engine engine{EngineConfig{.quietLog = true}};
+  engine.registerScene("S", [](Engine& e) { makeBall(e, {0, 1, 0}, 1); });
+  engine.loadSceneNow("S");
+  GameObject& floor = engine.createObject("floor");
+  floor.tag = "Ground";
+  floor.localPosition = {0, -2, 0};
+  floor.add<BoxCollider2D>().size = {10, 1};
+  Harness h(engine);
+  h.seconds(2);
+  EXPECT_NEAR(engine.find("ball")->position().y, -1.25, 0.05);  // resting on the floor
+  EXPECT_EQ(engine.find("ball")->get<ContactLog>()->seen, std::vector<std::string>{"hit:Ground"});
+}
+
+}  // namespace
+}  // namespace kick

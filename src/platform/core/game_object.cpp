@@ -18,8 +18,11 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get())) body_ = rb;
   components_.push_back(std::move(c));
   // A component added to a live object outside a build gets its hooks at once.
-  if (built_ && !destroyed_)
-    if (auto* b = dynamic_cast<Behaviour*>(components_.back().get())) engine_->lateBehaviour(*this, *b);
+  if (!built_ || destroyed_) return;
+  // A body or collider added to a live object joins the simulation at once.
+  Component* added = components_.back().get();
+  if (dynamic_cast<Rigidbody2D*>(added) || dynamic_cast<Collider2D*>(added)) engine_->physics().attachObjects({id_});
+  if (auto* b = dynamic_cast<Behaviour*>(added)) engine_->lateBehaviour(*this, *b);
 }
 
 GameObject* GameObject::parent() const { return parent_.valid() ? engine_->get(parent_) : nullptr; }
