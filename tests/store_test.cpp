@@ -2,6 +2,7 @@
 // files moved aside, unwritable media falling back to memory, and where the file lives.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -250,20 +251,52 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"TableWithOtherColumns",
                    [](const std::string& p) {
                      craft(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value); PRAGMA user_version = 1;");
-                   }},
-        DamageCase{"IntegerBeyond32Bits",
-                   [](const std::string& p) {
-                     craft(p,
-                           "CREATE TABLE kv(key TEXT PRIMARY KEY, ival INTEGER, sval TEXT);"
-                           "INSERT INTO kv VALUES('big', 1099511627776, NULL); PRAGMA user_version = 1;");
-                   }},
-        DamageCase{"RowWithBothKinds",
-                   [](const std::string& p) {
-                     craft(p,
-                           "CREATE TABLE kv(key TEXT PRIMARY KEY, ival INTEGER, sval TEXT);"
-                           "INSERT INTO kv VALUES('both', 1, 'one'); PRAGMA user_version = 1;");
                    }}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+// A sound file with rows of the wrong kind (a hand edit, another program) keeps every sound row;
+// the bad ones are dropped and the file as found is copied aside.
+TEST(SqliteStore, BadRowsAreDroppedAndEverySoundRowKept) {
+  TempFolder folder;
+  const std::string path = folder.file("save.db");
+  // No CHECK, as another program might make it, so that rows of neither kind can exist too.
+  craft(path,
+        "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, ival INTEGER, sval TEXT) WITHOUT ROWID;"
+        "INSERT INTO kv VALUES('money', 12345, NULL), ('player7', 1, NULL), ('lowest', -2147483648, NULL),"
+        " ('highest', 2147483647, NULL), ('timeGiftStart', NULL, 'Türkiye: çğıöşü');"
+        "INSERT INTO kv VALUES('beyond32Bits', 1099511627776, NULL), ('bothKinds', 1, 'one'),"
+        " ('neitherKind', NULL, NULL), ('fraction', 2.5, NULL), ('blobInteger', X'00FF', NULL),"
+        " ('wordForANumber', 'abc', NULL), ('blobText', NULL, X'41'), (X'6B6579', 1, NULL);"
+        "PRAGMA user_version = 1;");
+  const std::map<std::string, SaveStore::Value> sound = {{"money", 12345},
+                                                         {"player7", 1},
+                                                         {"lowest", INT_MIN},
+                                                         {"highest", INT_MAX},
+                                                         {"timeGiftStart", std::string("Türkiye: çğıöşü")}};
+  const std::string before = readBytes(path);
+
+  Log log = quietLog();
+  {
+    auto store = SqliteStore::open(path, log);
+    EXPECT_EQ(contents(*store), sound);
+    EXPECT_TRUE(store->persisting());
+    ASSERT_EQ(log.pending().size(), 1u);
+    const std::string& line = log.pending()[0];
+    const std::string head = "save: " + path +
+                             " had 8 rows the game cannot have written; dropped them, kept the 5 other values and "
+                             "copied the original aside to ";
+    ASSERT_EQ(line.rfind(head, 0), 0u) << line;
+    const std::string aside = line.substr(head.size());
+    EXPECT_TRUE(isDamagedName(aside)) << aside;
+    EXPECT_EQ(readBytes(folder.file(aside)), before) << "the original, bad rows and all, kept for a later look";
+    store->setInt("money", 12445);
+  }
+  auto reopened = SqliteStore::open(path, log);
+  auto expected = sound;
+  expected["money"] = 12445;
+  EXPECT_EQ(contents(*reopened), expected);
+  EXPECT_EQ(log.pending().size(), 1u) << "the bad rows are gone from the file: nothing more to say";
+}
 
 // Usually both land within one second, so the second copy needs a name of its own.
 TEST(SqliteStore, DamagedAgainKeepsEveryCopy) {
@@ -378,6 +411,19 @@ INSTANTIATE_TEST_SUITE_P(
                          writeBytes(f.file("kickabout"), "not a folder");
                          return f.file("kickabout/save.db");
                        }},
+        // Opening a named pipe would wait for a writer for good; it is refused without opening it.
+        UnwritableCase{"PathIsANamedPipe", Access::ReadWrite, true, false,
+                       [](const TempFolder& f) -> std::optional<std::string> {
+                         EXPECT_EQ(::mkfifo(f.file("save.db").c_str(), 0600), 0);
+                         return f.file("save.db");
+                       }},
+        UnwritableCase{"WalIsANamedPipe", Access::ReadWrite, true, false,
+                       [](const TempFolder& f) -> std::optional<std::string> {
+                         EXPECT_EQ(::mkfifo(f.file("save.db-wal").c_str(), 0600), 0);
+                         return f.file("save.db");
+                       }},
+        UnwritableCase{"PathIsADevice", Access::ReadWrite, true, false,
+                       [](const TempFolder&) -> std::optional<std::string> { return "/dev/null"; }},
         // The store opens and loads, then its first write fails with SQLITE_READONLY.
         UnwritableCase{"ReadOnlyConnection", Access::ReadOnly, false, true,
                        [](const TempFolder& f) -> std::optional<std::string> {

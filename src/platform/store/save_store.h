@@ -62,7 +62,9 @@ class MemoryStore final : public SaveStore {
 
 // Opens the store file at path (created when missing). A file that is not a readable store is
 // renamed aside to "<path>.damaged-<date-time>" with one log line and an empty store is used; a
-// store that cannot be written logs one line and carries on in memory.
+// sound file with bad rows is copied aside there and loses only those rows; a path that is not a
+// regular file is refused without being opened; a store that cannot be written logs one line and
+// carries on in memory.
 std::unique_ptr<SaveStore> openSaveFile(const std::string& path, Log& log);
 
 // The default file: $XDG_DATA_HOME/kickabout/save.db, else ~/.local/share/kickabout/save.db.

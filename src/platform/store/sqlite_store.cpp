@@ -30,6 +30,12 @@ std::string createSchema() {
          "COMMIT;";
 }
 
+// A row the game can have written: a text key and exactly one value, an integer of 32 bits or
+// a text. Anything else (a real, a blob, a number in the text column, both or neither) is a bad row.
+constexpr const char* kSoundRow =
+    "(typeof(key) = 'text' AND ((typeof(ival) = 'integer' AND ival BETWEEN -2147483648 AND 2147483647"
+    " AND sval IS NULL) OR (ival IS NULL AND typeof(sval) = 'text')))";
+
 // The sidecar files SQLite may keep next to the database; they travel with it when it is moved.
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 
@@ -79,6 +85,27 @@ std::string immutableUri(const std::string& path) {
   return uri + "?immutable=1";
 }
 
+// What the path is when it is there and not a regular file ("a named pipe", ...); "" otherwise.
+// status() follows links and never opens the file.
+std::string notAFile(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  switch (st.type()) {
+    case fs::file_type::regular:
+    case fs::file_type::not_found:
+    case fs::file_type::none:
+      return {};
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::fifo: return "a named pipe";
+    case fs::file_type::character:
+    case fs::file_type::block: return "a device";
+    case fs::file_type::socket: return "a socket";
+    default: return "something else";
+  }
+}
+
+std::string rowsText(std::int64_t n) { return std::to_string(n) + (n == 1 ? " row" : " rows"); }
+
 bool anyExists(const std::string& base) {
   std::error_code ec;
   if (fs::exists(base, ec)) return true;
@@ -92,6 +119,15 @@ bool anyExists(const std::string& base) {
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log, Access access) {
   std::unique_ptr<SqliteStore> store(new SqliteStore(path, log));
   const auto cannotWrite = [&](const std::string& reason) { log.line(cannotWriteLine(path, reason)); };
+
+  // A named pipe, a device or a folder is no save: SQLite would block opening a pipe, or read and
+  // write something that is not a file. The look does not open it, so it cannot block.
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    if (const std::string kind = notAFile(path + suffix); !kind.empty()) {
+      cannotWrite(path + suffix + " is " + kind + ", not a regular file");
+      return store;
+    }
+  }
 
   std::error_code ec;
   const fs::path parent = fs::path(path).parent_path();
@@ -117,6 +153,24 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
     outcome = store->attach(access, reason);
     if (outcome != Outcome::Ready) outcome = Outcome::Unwritable;  // a fresh file that fails is the medium's fault
   }
+  if (outcome == Outcome::Salvage) {
+    // Sound rows are kept, the bad ones dropped; the original goes aside first, so nothing the
+    // player had is gone for good.
+    const std::int64_t bad = store->badRows_;
+    std::string aside;
+    if (!store->copyAside(aside, reason)) {
+      cannotWrite("it has " + rowsText(bad) + " the game cannot have written and could not be copied aside: " +
+                  reason);
+      store->readAsFound();
+      return store;
+    }
+    store->dropBadRows_ = true;
+    outcome = store->attach(access, reason);
+    if (outcome == Outcome::Ready)
+      log.line("save: " + path + " had " + rowsText(bad) + " the game cannot have written; dropped " +
+               (bad == 1 ? "it" : "them") + ", kept the " + std::to_string(store->soundRows_) +
+               " other values and copied the original aside to " + aside);
+  }
   if (outcome == Outcome::Newer)
     log.line("save: " + path + " was written by a newer version of Kickabout; it is left untouched and "
              "progress of this run is kept in memory only");
@@ -136,21 +190,28 @@ SqliteStore::Outcome SqliteStore::attach(Access access, std::string& reason) {
   if (std::error_code ec; fs::exists(path_, ec)) {
     const Outcome first = connect(path_, SQLITE_OPEN_READONLY, Pass::Check, reason);
     close();
-    if (first == Outcome::Damaged || first == Outcome::Newer) return first;
+    if (first == Outcome::Damaged || first == Outcome::Newer || first == Outcome::Salvage) return first;
     checked = first == Outcome::Ready;  // any other failure is left to the writing connection to report
   }
   const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   const Outcome outcome = connect(path_, flags, checked ? Pass::Load : Pass::CheckAndLoad, reason);
   if (outcome != Outcome::Ready) close();
-  if (std::error_code ec; outcome == Outcome::Unwritable && fs::is_regular_file(path_, ec)) {
-    // Show the saved progress anyway. In a read-only folder SQLite cannot make the WAL index it
-    // needs even for reading, so the file is read as immutable; a leftover WAL, which a read-only
-    // folder can hardly have, would be missed.
-    std::string ignored;
-    connect(immutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, Pass::Salvage, ignored);
-    close();
-  }
+  if (outcome == Outcome::Unwritable) readAsFound();
   return outcome;
+}
+
+void SqliteStore::readAsFound() {
+  std::error_code ec;
+  if (!fs::is_regular_file(path_, ec)) return;
+  // Show the saved progress anyway, sound rows only, changing nothing. In a read-only folder
+  // SQLite cannot make the WAL index it needs even for reading, so the file is then read as
+  // immutable; a leftover WAL, which a read-only folder can hardly have, would be missed.
+  std::string ignored;
+  if (connect(path_, SQLITE_OPEN_READONLY, Pass::Salvage, ignored) != Outcome::Ready) {
+    close();
+    connect(immutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, Pass::Salvage, ignored);
+  }
+  close();
 }
 
 SqliteStore::Outcome SqliteStore::connect(const std::string& name, int flags, Pass pass, std::string& reason) {
@@ -223,34 +284,35 @@ SqliteStore::Outcome SqliteStore::checkAndLoad(Pass pass, std::string& reason) {
   }
 
   std::vector<std::pair<std::string, Value>> rows;
+  badRows_ = soundRows_ = 0;
   if (!fresh) {
-    bool shapeOk = true;
-    int rc = query("SELECT key, ival, sval FROM kv", [&](sqlite3_stmt* st) {
-      const int keyType = sqlite3_column_type(st, 0);
-      const int intType = sqlite3_column_type(st, 1);
-      const int textType = sqlite3_column_type(st, 2);
-      if (keyType != SQLITE_TEXT) return shapeOk = false;
+    // The table holds what SQL allows, not only what the game writes: every row is judged by the
+    // one rule (kSoundRow) that the salvage's DELETE uses too.
+    const std::string select = std::string("SELECT key, ival, sval, ") + kSoundRow + " FROM kv";
+    int rc = query(select.c_str(), [&](sqlite3_stmt* st) {
+      if (sqlite3_column_int(st, 3) == 0) {
+        ++badRows_;
+        return true;
+      }
       // column_text before column_bytes: the length must be that of the text form.
       const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
       std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
-      if (intType == SQLITE_INTEGER && textType == SQLITE_NULL) {
-        const std::int64_t v = sqlite3_column_int64(st, 1);
-        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-          return shapeOk = false;
-        rows.emplace_back(std::move(key), Value{static_cast<std::int32_t>(v)});
-      } else if (intType == SQLITE_NULL && textType == SQLITE_TEXT) {
+      if (sqlite3_column_type(st, 1) == SQLITE_INTEGER) {
+        rows.emplace_back(std::move(key), Value{static_cast<std::int32_t>(sqlite3_column_int64(st, 1))});
+      } else {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
         const auto size = static_cast<std::size_t>(sqlite3_column_bytes(st, 2));
         rows.emplace_back(std::move(key), Value{std::string(text ? text : "", size)});
-      } else {
-        return shapeOk = false;
       }
       return true;
     });
     // A missing table or column is a wrong schema, which is reported as a plain error.
     if ((rc & 0xff) == SQLITE_ERROR) return damaged("the table of values is missing or has other columns");
     if (rc != SQLITE_OK && rc != SQLITE_ROW) return failed(rc);
-    if (!shapeOk) return damaged("a row holds a value the game cannot have written");
+    soundRows_ = static_cast<std::int64_t>(rows.size());
+    // Bad rows are only dropped once the original has been copied aside; until then they only
+    // ask for that. A read that changes nothing keeps the sound rows and leaves the rest.
+    if (badRows_ > 0 && !dropBadRows_ && pass != Pass::Salvage) return Outcome::Salvage;
   }
 
   if (pass == Pass::Salvage)
@@ -269,6 +331,10 @@ SqliteStore::Outcome SqliteStore::checkAndLoad(Pass pass, std::string& reason) {
       return outcome;
     }
   }
+  if (dropBadRows_ && badRows_ > 0) {
+    const std::string drop = std::string("DELETE FROM kv WHERE NOT ") + kSoundRow;
+    if (int rc = sqlite3_exec(db_, drop.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) return failed(rc);
+  }
   if (int rc = sqlite3_prepare_v3(db_,
                                   "INSERT INTO kv(key, ival, sval) VALUES(?1, ?2, ?3) "
                                   "ON CONFLICT(key) DO UPDATE SET ival = excluded.ival, sval = excluded.sval",
@@ -284,17 +350,23 @@ SqliteStore::Outcome SqliteStore::checkAndLoad(Pass pass, std::string& reason) {
   return Outcome::Ready;
 }
 
-bool SqliteStore::moveAside(std::string& asideName, std::string& reason) {
+std::string SqliteStore::asideBase(std::string& reason) const {
   const std::string stamp = localStamp();
   std::string base = path_ + ".damaged-" + stamp;
-  // Two damaged files within one second must not overwrite each other.
+  // Two copies within one second must not overwrite each other.
   for (int n = 2; anyExists(base); ++n) {
     if (n > 100) {
       reason = "too many damaged copies named " + path_ + ".damaged-" + stamp;
-      return false;
+      return {};
     }
     base = path_ + ".damaged-" + stamp + "-" + std::to_string(n);
   }
+  return base;
+}
+
+bool SqliteStore::moveAside(std::string& asideName, std::string& reason) {
+  const std::string base = asideBase(reason);
+  if (base.empty()) return false;
   std::error_code ec;
   // Sidecars first: a stale WAL left at the old name would be replayed into the fresh store.
   for (const char* side : kSidecars) {
@@ -310,6 +382,28 @@ bool SqliteStore::moveAside(std::string& asideName, std::string& reason) {
   if (ec) {
     reason = ec.message();
     return false;
+  }
+  asideName = fs::path(base).filename().string();
+  return true;
+}
+
+bool SqliteStore::copyAside(std::string& asideName, std::string& reason) {
+  const std::string base = asideBase(reason);
+  if (base.empty()) return false;
+  // The file and its WAL (its last commits) or rollback journal; the -shm index holds nothing
+  // of the save. Nobody writes the file meanwhile: this store has no writing connection yet.
+  std::vector<std::string> made;
+  std::error_code ec;
+  for (const std::string suffix : {"", "-wal", "-journal"}) {
+    const std::string from = path_ + suffix;
+    if (!suffix.empty() && !fs::exists(from, ec)) continue;
+    fs::copy_file(from, base + suffix, fs::copy_options::none, ec);
+    if (ec) {
+      reason = ec.message();
+      for (const std::string& name : made) fs::remove(name, ec);
+      return false;
+    }
+    made.push_back(base + suffix);
   }
   asideName = fs::path(base).filename().string();
   return true;

@@ -39,7 +39,8 @@ class SqliteStore final : public SaveStore {
   void persistDelete(const std::string& key) override;
 
  private:
-  enum class Outcome { Ready, Damaged, Newer, Unwritable };
+  // Salvage: a sound file with rows the game cannot have written (badRows_ of them).
+  enum class Outcome { Ready, Damaged, Newer, Unwritable, Salvage };
   // Check: look and change nothing; Salvage: check and load the values, set nothing up for writing;
   // Load: values and statements of a file already checked; CheckAndLoad: all of it.
   enum class Pass { Check, Salvage, Load, CheckAndLoad };
@@ -49,6 +50,10 @@ class SqliteStore final : public SaveStore {
   Outcome connect(const std::string& name, int flags, Pass pass, std::string& reason);
   Outcome checkAndLoad(Pass pass, std::string& reason);
   bool moveAside(std::string& asideName, std::string& reason);
+  // Loads the sound rows of the file as it is, changing nothing (a store that cannot write).
+  void readAsFound();
+  bool copyAside(std::string& asideName, std::string& reason);
+  std::string asideBase(std::string& reason) const;
   void finish(sqlite3_stmt* statement);
   void close();
 
@@ -58,6 +63,9 @@ class SqliteStore final : public SaveStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   std::int64_t changesAtClose_ = 0;
+  std::int64_t badRows_ = 0;     // bad rows the last look found
+  std::int64_t soundRows_ = 0;   // and the rows kept beside them
+  bool dropBadRows_ = false;     // set once the original is copied aside: the writing pass deletes them
 };
 
 }  // namespace kick
