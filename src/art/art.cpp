@@ -43,6 +43,7 @@ const SpriteList kLists[] = {
     {"icon_coin", 0, 100, 100, drawIcon, kIconCoin},
     {"icon_back", 0, 100, 100, drawIcon, kIconBack},
     {"icon_home", 0, 100, 100, drawIcon, kIconHome},
+    {"icon_star", 0, 100, 100, drawIcon, kIconStar},
     {"ui_panel", 0, 400, 300, drawUi, kUiPanel},
     {"ui_button", 0, 300, 100, drawUi, kUiButton},
     {"ui_button_green", 0, 300, 100, drawUi, kUiButtonGreen},

@@ -248,6 +248,11 @@ void drawIcon(const Canvas& c, int icon) {
       home(cr);
       glyph(c, false);
       break;
+    case kIconStar:
+      // The rating button: a gold five-pointed star, outlined like the other menu icons.
+      starPath(cr, 50, 53, 44, 19, 5, 0);
+      glyph(c, false, hex(0xffd23f));
+      break;
     default:
       break;
   }

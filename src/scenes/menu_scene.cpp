@@ -7,6 +7,9 @@
 // Backdrops are 1000 x 600 pictures stretched to the screen's aspect (MultiResolution): 600 x
 // the aspect wide and 600 high covers the canvas at every aspect from 4:3 up. The centre block
 // is a full-canvas object anchored to the centre; its children anchor to its centre.
+#include "ads/AdManager.h"
+#include "ads/Review.h"
+#include "ads/settings.h"
 #include "menus/LoadingScreen.h"
 #include "menus/Menu.h"
 #include "menus/MultiResolution.h"
@@ -37,6 +40,8 @@ constexpr Vec2 kMoneySize{104, 44};
 constexpr float kMoneyFont = 26;
 constexpr Vec2 kSoundPos{46, -40};
 constexpr Vec2 kSoundSize{64, 64};  // the shared speaker button, enlarged to touch size
+constexpr Vec2 kRatePos{120, -40};   // the rating star, beside the speaker
+constexpr Vec2 kRateSize{64, 64};
 
 // The centre block: two big mode buttons, captions under them, a row of four smaller buttons.
 constexpr float kModeX = 150;
@@ -73,6 +78,18 @@ void backdrop(Engine& e, const std::string& name, GameObject* parent, const Spri
   uiImage(e, name, parent, kCenter, {0, 0}, kBackdropSize, sprite).gameObject().add<MultiResolution>();
 }
 
+// The advert manager lives in the first scene, so it stands before any screen asks for an
+// advert; the copy made when the menu opens again removes itself.
+void addAdManager(Engine& e) {
+  auto& m = e.createObject("AdManager").add<AdManager>();
+  m.bannerID = settings::kBannerID;
+  m.interstitialID = settings::kInterstitialID;
+  m.rewardedInterstitialID = settings::kRewardedInterstitialID;
+  m.appOpenID = settings::kAppOpenID;
+  m.bannerPozisyonu = settings::kBannerPozisyonu;
+  m.orientation = kOrientationLandscape;  // the game is played sideways
+}
+
 Button& rowButton(Engine& e, const std::string& name, GameObject* parent, int slot, const Sprite& sprite,
                   const std::string& caption) {
   return uiButton(e, name, parent, kCenter, {(slot - 1.5f) * kRowSpacing, kRowY}, kRowButtonSize, sprite, caption,
@@ -83,6 +100,7 @@ Button& rowButton(Engine& e, const std::string& name, GameObject* parent, int sl
 
 void buildMenuScene(Engine& e) {
   addTeamCatalogue(e);
+  addAdManager(e);
   backdrop(e, "background", nullptr, kBackdrop);
   uiImage(e, "backgroundShade", nullptr, kCenter, {0, 0}, kBleed, "", kShade);
 
@@ -96,6 +114,10 @@ void buildMenuScene(Engine& e) {
   money.align = TextAlign::Left;
   menu.txtMoney = &money;
   addSoundToggle(e, nullptr, kTopLeft, kSoundPos).get<UiRect>()->size = kSoundSize;
+  auto& review = e.createObject("Review").add<Review>();
+  uiButton(e, "RateGame", nullptr, kTopLeft, kRatePos, kRateSize, "icon_star").onClick = [&review] {
+    review.RateGame();
+  };
 
   GameObject& centre = canvasBlock(e, "menuButtons");
   Button& exhibition = uiButton(e, "ButtonExhibition", &centre, kCenter, {-kModeX, kModeY}, kModeSize,

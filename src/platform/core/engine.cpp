@@ -337,9 +337,21 @@ void Engine::tick(double frameSeconds) {
   for (auto& w : work) w();
 
   ++time_.frameCount_;
+  time_.realtime_ += frameSeconds;
+  // The advert and review services answer here, on the main thread, between frames' work.
+  services_->update(time_.realtime_);
+  if (services_->sound) services_->sound->setSilenced(services_->covering());
+  if (services_->pausesGame()) {
+    // An advert card or the rating dialog covers the game: it stands still where it is, and a
+    // click meant for the card never lands on the screen behind it.
+    time_.unscaledDelta_ = time_.delta_ = 0;
+    input_.clear();
+    if (onDraw) onDraw(*this);
+    endOfFrame();
+    return;
+  }
   const double capped = std::min(frameSeconds, Time::kMaxFrame);
   time_.unscaledDelta_ = capped;
-  time_.realtime_ += frameSeconds;
   time_.delta_ = capped * time_.timeScale_;
   time_.gameTime_ += time_.delta_;
 

@@ -5,13 +5,31 @@
 
 #include <thread>
 
+#include "platform/services/ad_service.h"
+#include "platform/services/fake_ad_service.h"
+#include "platform/services/review_service.h"
+
 extern char** environ;
 
 namespace kick {
 
 Services::Services()
-    : linkOpener(std::make_unique<RecordingLinkOpener>()), sound(std::make_unique<CountingSoundPlayer>()) {}
+    : linkOpener(std::make_unique<RecordingLinkOpener>()),
+      sound(std::make_unique<CountingSoundPlayer>()),
+      ads(std::make_unique<FakeAdService>()),
+      review(std::make_unique<FakeReviewService>()) {}
 Services::~Services() = default;
+
+void Services::update(double realtime) {
+  if (ads) ads->update(realtime);
+  if (review) review->update(realtime);
+}
+
+bool Services::covering() const { return (ads && ads->covering()) || (review && review->covering()); }
+
+bool Services::pausesGame() const {
+  return (ads && ads->covering() && ads->pauseWhileCovered()) || (review && review->covering());
+}
 
 bool isOpenableLink(const std::string& url) {
   const bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;

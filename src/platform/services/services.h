@@ -8,6 +8,9 @@
 
 namespace kick {
 
+class AdService;
+class ReviewService;
+
 // Opens an outside link (http and https only) with the desktop's opener, never through a shell.
 class LinkOpener {
  public:
@@ -40,11 +43,16 @@ class SoundPlayer {
   // Loops a clip until stopLoop (the supporters' chant).
   virtual void loop(const std::string& clip) { play(clip); }
   virtual void stopLoop(const std::string& /*clip*/) {}
+  // The player's own choice (the speaker button).
   void setMuted(bool m) { muted_ = m; }
-  bool muted() const { return muted_; }
+  // Held quiet while something covers the game (an advert card), whatever the player chose.
+  void setSilenced(bool s) { silenced_ = s; }
+  bool silenced() const { return silenced_; }
+  bool muted() const { return muted_ || silenced_; }
 
  private:
   bool muted_ = false;
+  bool silenced_ = false;
 };
 
 // No sound device: counts what would have sounded (headless runs and tests).
@@ -65,6 +73,16 @@ class Services {
   ~Services();
   std::unique_ptr<LinkOpener> linkOpener;
   std::unique_ptr<SoundPlayer> sound;
+  // The fake ones unless the app chooses others (--ads, --review).
+  std::unique_ptr<AdService> ads;
+  std::unique_ptr<ReviewService> review;
+
+  // Delivers the advert and review services' due completions; once a frame, main thread.
+  void update(double realtime);
+  // Something covers the screen: sound is held quiet. The game itself pauses only when the
+  // advert service's pause-while-covered option is on, or under the rating dialog.
+  bool covering() const;
+  bool pausesGame() const;
 };
 
 }  // namespace kick

@@ -1,0 +1,106 @@
+#pragma once
+// The house advertising service: our own cards instead of an advertising network. The logic
+// lives here, free of any front end; a front end draws card() and calls closeCard() when the
+// player presses its close button.
+//
+// Fill policy: rewarded and app-open requests are always filled. A full-screen request is
+// filled only when at least fullScreenGap seconds of real time have passed since the app
+// started and since the last full-screen card closed, so a new player meets no card in his
+// first minutes and one who plays match after match sees one every few minutes. A request
+// that is not filled fails quietly, as a network without an advert to offer would.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services/ad_service.h"
+
+namespace kick {
+
+class HouseAdService final : public AdService {
+ public:
+  struct Timing {
+    double loadDelay = 0.8;       // real seconds from a request to its answer
+    double fullScreenGap = 180;   // see the fill policy above
+    double closeAfter = 2;        // the full-screen card's close button works after this
+    double rewardSeconds = 5;     // the rewarded card's countdown
+  };
+  enum class CardKind { Interstitial, Rewarded, AppOpen };
+  // What a full-screen card promotes; they take turns.
+  enum class Promo { Season, Shop, Gift };
+  struct Card {
+    CardKind kind;
+    Promo promo;
+    double shownAt;
+  };
+
+  HouseAdService() = default;
+  explicit HouseAdService(Timing timing) : timing_(timing) {}
+
+  BannerHandle createBanner(const std::string& unitId, BannerSize size, BannerPosition position) override;
+  void loadBanner(BannerHandle banner, const AdRequest& request) override;
+  void showBanner(BannerHandle banner) override;
+  void hideBanner(BannerHandle banner) override;
+  InterstitialHandle createInterstitial(const std::string& unitId) override;
+  void subscribeClosed(InterstitialHandle advert, std::function<void()> onClosed) override;
+  void loadInterstitial(InterstitialHandle advert, const AdRequest& request) override;
+  bool isLoaded(InterstitialHandle advert) const override;
+  void showInterstitial(InterstitialHandle advert) override;
+  void destroyInterstitial(InterstitialHandle advert) override;
+  void loadRewarded(const std::string& unitId, const AdRequest& request, AdLoaded<RewardedHandle> done) override;
+  void showRewarded(RewardedHandle advert, std::function<void(const AdReward&)> onReward) override;
+  void loadAppOpen(const std::string& unitId, int orientation, const AdRequest& request,
+                   AdLoaded<AppOpenHandle> done) override;
+  void subscribe(AppOpenHandle advert, AppOpenEvents events) override;
+  void showAppOpen(AppOpenHandle advert) override;
+  void destroyAppOpen(AppOpenHandle advert) override;
+  void setPauseWhileCovered(bool on) override { pauseWhileCovered_ = on; }
+  bool pauseWhileCovered() const override { return pauseWhileCovered_; }
+  void update(double realtime) override;
+  bool covering() const override { return card_.has_value(); }
+
+  // --- for the front end ---------------------------------------------------------------------
+  // The card on screen, if any.
+  const std::optional<Card>& card() const { return card_; }
+  // Seconds until the close button works (0: it works now).
+  double closeWaitLeft() const;
+  // Seconds left on the rewarded card's countdown (0 when no rewarded card is up).
+  double rewardLeft() const;
+  // The player presses the close button; false while it does not work yet or no card is up.
+  bool closeCard();
+  // Whether a visible banner exists (no screen shows one today).
+  bool bannerVisible() const;
+  const Timing& timing() const { return timing_; }
+
+ private:
+  enum class State { Idle, Loading, Loaded, Failed, Used };
+  struct Interstitial {
+    std::function<void()> onClosed;
+    State state = State::Idle;
+    double answerAt = 0;
+  };
+  struct Load {
+    double answerAt;
+    std::function<void()> answer;
+  };
+  void later(std::function<void()> work) { due_.push_back(std::move(work)); }
+  bool fillsFullScreen() const;
+
+  Timing timing_;
+  double now_ = 0;
+  double lastFullScreenClosed_ = -1;  // below 0: none closed yet
+  std::map<std::uint32_t, bool> banners_;  // visible
+  std::map<std::uint32_t, Interstitial> interstitials_;
+  std::vector<std::uint32_t> rewarded_;
+  std::map<std::uint32_t, AppOpenEvents> appOpens_;
+  std::vector<Load> loads_;
+  std::vector<std::function<void()>> due_;
+  std::optional<Card> card_;
+  std::uint32_t cardId_ = 0;
+  std::function<void(const AdReward&)> onReward_;
+  int nextPromo_ = 0;
+  std::uint32_t next_ = 1;
+  bool pauseWhileCovered_ = false;
+};
+
+}  // namespace kick
