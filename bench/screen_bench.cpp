@@ -1,0 +1,95 @@
+// One drawn frame of every screen (engine frame, drawing, present) on SDL's software renderer,
+// offscreen, at 1280 x 720 and at a 2400 x 1080 phone's size. Each screen is staged with the
+// automation commands a player's taps would give, then every texture it shows is painted
+// before timing starts. CPU time of the whole process per frame; the budget per screen is in
+// docs/performance.md.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/app.h"
+#include "platform/core/engine.h"
+#include "platform/headless/harness.h"
+#include "platform/headless/script.h"
+#include "platform/sdl/frontend.h"
+#include "scenes/scenes.h"
+
+namespace kick {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Screen {
+  const char* name;
+  const char* scene;   // the scene the staged screen shows
+  const char* stage;   // automation commands that bring it up
+};
+
+// After the menu's opening (about 6 s) every screen is still: what a player looks at.
+constexpr Screen kScreens[] = {
+    {"menu", "Menu", "wait 7\n"},
+    {"exhibition", "Exhibition", "wait 7\npress ButtonExhibition\nuntil Exhibition 5\nframes 30\n"},
+    {"match", "Game", "load Game\nframes 120\n"},
+    {"result", "EndGame", "setint valueAI 10\nsetint valuePlayer 1\nscore 1 3\nload EndGame\nframes 30\n"},
+    {"season_table", "WC",
+     "mode 1\nload WC\nframes 2\npress ButtonNextPanelSelectTeam\nuntil WC 5\nframes 30\n"},
+    {"shop", "Shop", "load Shop\nframes 30\n"},
+};
+
+void screenFrame(benchmark::State& state, const Screen& screen, int width, int height) {
+  Engine engine{EngineConfig{.seed = 5, .screenWidth = width, .screenHeight = height, .quietLog = true}};
+  registerGame(engine);
+  if (engine.sceneIndex(screen.scene) < 0) {
+    state.SkipWithError("this build has no such screen");
+    return;
+  }
+  desktop::Frontend frontend(engine, {.width = width, .height = height, .offscreen = true, .sound = false,
+                                      .controllers = false});
+  if (!frontend.ok()) {
+    state.SkipWithError(frontend.error().c_str());
+    return;
+  }
+  engine.onDraw = [&frontend](Engine&) {
+    frontend.draw();
+    frontend.present();
+  };
+  Harness harness(engine);
+  std::ostringstream out;
+  ScriptRunner runner(harness, out);
+  addGameCommands(runner);
+  auto stage = [&] {
+    engine.loadSceneNow("Menu");
+    std::istringstream script("mode 0\n" + std::string(screen.stage));
+    if (runner.run(script) != 0 || engine.sceneName() != screen.scene) return false;
+    return true;
+  };
+  if (!stage()) {
+    state.SkipWithError(("cannot stage the screen: " + out.str()).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (engine.sceneName() != screen.scene) {  // the match ended: start another
+      state.PauseTiming();
+      stage();
+      state.ResumeTiming();
+    }
+    engine.tick(kFrame);
+  }
+  engine.onDraw = nullptr;
+  state.SetLabel(frontend.rendererName());
+}
+
+const bool kRegistered = [] {
+  for (const Screen& s : kScreens)
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+      const std::string name = "BM_ScreenFrame/" + std::string(s.name) + "/" + std::to_string(w) + "x" + std::to_string(h);
+      benchmark::RegisterBenchmark(name.c_str(), [&s, w, h](benchmark::State& st) { screenFrame(st, s, w, h); })
+          ->Unit(benchmark::kMicrosecond)
+          ->MeasureProcessCPUTime();
+    }
+  return true;
+}();
+
+}  // namespace
+}  // namespace kick
