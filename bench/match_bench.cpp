@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -36,7 +37,8 @@ std::unique_ptr<Engine> matchEngine() {
   return engine;
 }
 
-void playMatch(Engine& engine) {
+// Not inlined, so that scripts/bench-match-ratio.sh can count the instructions of exactly this.
+[[gnu::noinline]] void playMatch(Engine& engine) {
   for (int i = 0; i < kMatchFrames && engine.sceneName() == "Game"; ++i) engine.tick(kFrame);
 }
 
@@ -72,6 +74,26 @@ void BM_HeadlessMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessMatch)->Unit(benchmark::kMillisecond);
 
+// Box2D alone through the recorded match; returns how many bodies were put back on the record.
+[[gnu::noinline]] long long replayBox2DAlone(b2World& world, const std::vector<StepRecord>& record) {
+  long long corrections = 0;
+  for (const StepRecord& r : record) {
+    std::size_t k = 0;
+    for (b2Body* b = world.GetBodyList(); b && k < r.size(); b = b->GetNext()) {
+      if (b->GetType() != b2_dynamicBody) continue;
+      const BodyState& s = r[k++];
+      if (b->GetPosition() != s.position || b->GetAngle() != s.angle) {
+        b->SetTransform(s.position, s.angle);
+        ++corrections;
+      }
+      if (b->GetLinearVelocity() != s.velocity) b->SetLinearVelocity(s.velocity);
+      if (b->GetAngularVelocity() != s.spin) b->SetAngularVelocity(s.spin);
+    }
+    world.Step(0.02f, 8, 3);
+  }
+  return corrections;
+}
+
 void BM_Box2DAloneSameWorld(benchmark::State& state) {
   const auto& record = recordedMatch();
   long long corrections = 0;
@@ -80,20 +102,7 @@ void BM_Box2DAloneSameWorld(benchmark::State& state) {
     auto engine = matchEngine();
     b2World& world = engine->physics().world();
     state.ResumeTiming();
-    for (const StepRecord& r : record) {
-      std::size_t k = 0;
-      for (b2Body* b = world.GetBodyList(); b && k < r.size(); b = b->GetNext()) {
-        if (b->GetType() != b2_dynamicBody) continue;
-        const BodyState& s = r[k++];
-        if (b->GetPosition() != s.position || b->GetAngle() != s.angle) {
-          b->SetTransform(s.position, s.angle);
-          ++corrections;
-        }
-        if (b->GetLinearVelocity() != s.velocity) b->SetLinearVelocity(s.velocity);
-        if (b->GetAngularVelocity() != s.spin) b->SetAngularVelocity(s.spin);
-      }
-      world.Step(0.02f, 8, 3);
-    }
+    corrections += replayBox2DAlone(world, record);
     benchmark::DoNotOptimize(world.GetBodyCount());
     state.PauseTiming();
     engine.reset();
@@ -104,6 +113,35 @@ void BM_Box2DAloneSameWorld(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(corrections), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Box2DAloneSameWorld)->Unit(benchmark::kMillisecond);
+
+// The two above paired: each iteration plays the match and then Box2D alone through it, so a
+// busier moment of the machine weighs on both; `ratio` is the match's time over Box2D's.
+void BM_MatchOverBox2D(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto& record = recordedMatch();
+  Clock::duration match{}, alone{};
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = matchEngine();
+    const auto t0 = Clock::now();
+    playMatch(*engine);
+    const auto t1 = Clock::now();
+    engine = matchEngine();
+    const auto t2 = Clock::now();
+    benchmark::DoNotOptimize(replayBox2DAlone(engine->physics().world(), record));
+    const auto t3 = Clock::now();
+    match += t1 - t0;
+    alone += t3 - t2;
+    engine.reset();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  const auto ms = [n](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / n; };
+  state.counters["match_ms"] = ms(match);
+  state.counters["box2d_ms"] = ms(alone);
+  state.counters["ratio"] = ms(alone) > 0 ? ms(match) / ms(alone) : 0;
+}
+BENCHMARK(BM_MatchOverBox2D)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace kick
