@@ -1,6 +1,6 @@
 #include "match/GameController.h"
 
-#include <sstream>
+#include <charconv>
 
 #include "match/Ball.h"
 #include "menus/Menu.h"
@@ -19,11 +19,16 @@ constexpr Vec3 kPlayerRestart{5, 0, 0};
 constexpr Vec2 kRestartPush{100, 200};
 constexpr int kLastMatchday = 34;
 
-// The clock only ever holds whole numbers, shown without a decimal point.
-std::string clockText(float t) {
-  std::ostringstream s;
-  s << t;
-  return s.str();
+// Sets the label to the number when it differs from the one shown (the labels are refreshed
+// every frame, their values change a few times a minute). The clock only ever holds whole
+// numbers, shown without a decimal point.
+template <class Number>
+void showNumber(Text* label, Number value, Number& shown) {
+  if (!label || value == shown) return;
+  shown = value;
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  label->text.assign(buf, ec == std::errc() ? end : buf);
 }
 }  // namespace
 
@@ -70,9 +75,9 @@ void GameController::onStart() {
 }
 
 void GameController::onFrame() {
-  if (txt_GoalsLeft) txt_GoalsLeft->text = std::to_string(number_GoalsLeft);
-  if (txt_GoalsRight) txt_GoalsRight->text = std::to_string(number_GoalsRight);
-  if (txt_MatchTime) txt_MatchTime->text = clockText(timeMatch);
+  showNumber(txt_GoalsLeft, number_GoalsLeft, shownGoalsLeft_);
+  showNumber(txt_GoalsRight, number_GoalsRight, shownGoalsRight_);
+  showNumber(txt_MatchTime, timeMatch, shownTime_);
 }
 
 void GameController::createWhistle() {

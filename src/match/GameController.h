@@ -2,6 +2,8 @@
 // Runs one match: dresses both sides, the kickoff whistle, the 90-second clock, the score, the
 // two-second goal pause and restart, pause and give-up, and the way out to the result screen.
 // Left side: the computer (valueAI); right side: the human (valuePlayer).
+#include <limits>
+
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
 
@@ -49,6 +51,9 @@ class GameController : public Behaviour {
 
  private:
   void createWhistle();
+  // The values the score and clock labels show (NaN and -1: not yet set).
+  int shownGoalsLeft_ = -1, shownGoalsRight_ = -1;
+  float shownTime_ = std::numeric_limits<float>::quiet_NaN();
 };
 
 }  // namespace kick
