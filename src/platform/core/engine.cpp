@@ -170,6 +170,7 @@ GameObject& Engine::newObject(std::string name, GameObject* parent) {
   slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name));
   GameObject& o = *slot.object;
   order_.push_back(index);
+  withBehavioursStale_ = true;
   if (parent) o.setParent(parent);
   if (buildDepth_ > 0) building_.push_back(o.id());
   else o.built_ = true;
@@ -399,9 +400,11 @@ void Engine::physicsPhase() {
   while (physicsAccumulator_ >= Time::kPhysicsStep - kTimeEpsilon) {
     physicsAccumulator_ -= Time::kPhysicsStep;
     time_.inPhysics_ = true;
-    const std::size_t n = order_.size();
+    // By index, over the list as it stood: an object made during the hooks waits for the next step.
+    const auto& hooked = objectsWithBehaviours();
+    const std::size_t n = hooked.size();
     for (std::size_t k = 0; k < n; ++k) {
-      GameObject* o = slots_[order_[k]].object.get();
+      GameObject* o = slots_[hooked[k]].object.get();
       if (!o || o->destroyed_ || !o->activeInHierarchy_) continue;
       for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
         Behaviour* b = o->behaviours_[i];
@@ -415,10 +418,21 @@ void Engine::physicsPhase() {
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
 }
 
+const std::vector<std::uint32_t>& Engine::objectsWithBehaviours() {
+  if (withBehavioursStale_) {
+    withBehaviours_.clear();
+    for (std::uint32_t i : order_)
+      if (slots_[i].object && !slots_[i].object->behaviours_.empty()) withBehaviours_.push_back(i);
+    withBehavioursStale_ = false;
+  }
+  return withBehaviours_;
+}
+
 void Engine::framePhase() {
-  const std::size_t n = order_.size();
+  const auto& hooked = objectsWithBehaviours();
+  const std::size_t n = hooked.size();
   for (std::size_t k = 0; k < n; ++k) {
-    GameObject* o = slots_[order_[k]].object.get();
+    GameObject* o = slots_[hooked[k]].object.get();
     if (!o || o->destroyed_ || !o->activeInHierarchy_) continue;
     for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
       Behaviour* b = o->behaviours_[i];
@@ -481,6 +495,7 @@ void Engine::flushDestroyed() {
   }
   order_.erase(std::remove_if(order_.begin(), order_.end(), [&](std::uint32_t i) { return !slots_[i].object; }),
                order_.end());
+  withBehavioursStale_ = true;
   // Sequences end with their owner.
   for (std::uint32_t i = 0; i < sequences_.size(); ++i)
     if (sequences_[i].handle && !sequences_[i].running && !get(sequences_[i].owner)) freeSequence(i);

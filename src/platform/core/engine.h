@@ -190,6 +190,11 @@ class Engine {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::uint32_t> order_;  // live object slots in creation order
+  // The slots of order_ whose objects have behaviours: the frame and physics hooks walk only
+  // these (a match holds far more pictures and labels than behaviours). Rebuilt when stale.
+  std::vector<std::uint32_t> withBehaviours_;
+  bool withBehavioursStale_ = true;
+  const std::vector<std::uint32_t>& objectsWithBehaviours();
   std::vector<ObjectId> pendingDestroy_;
   std::vector<ObjectId> building_;
   int buildDepth_ = 0;

@@ -14,7 +14,10 @@ Engine& Component::engine() const { return owner_->engine(); }
 
 void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
-  if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
+  if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    behaviours_.push_back(b);
+    engine_->withBehavioursStale_ = true;
+  }
   if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get())) body_ = rb;
   components_.push_back(std::move(c));
   // A component added to a live object outside a build gets its hooks at once.

@@ -276,12 +276,35 @@ void PhysicsWorld::deliver(const ContactEvent& e) {
   if (engine_.get(e.a) && engine_.get(e.b)) notify(bBody, *e.ca);
 }
 
+namespace {
+// True when the circle (world centre, radius) overlaps the fixture's shape. Circles and polygons
+// (every collider we make) take Box2D's own narrow-phase test, a few dozen instructions; other
+// shapes the general distance test.
+bool circleOverlaps(const b2CircleShape& circle, const b2Transform& at, b2Fixture* f) {
+  const b2Transform& xf = f->GetBody()->GetTransform();
+  b2Manifold m;
+  switch (f->GetType()) {
+    case b2Shape::e_circle:
+      b2CollideCircles(&m, static_cast<const b2CircleShape*>(f->GetShape()), xf, &circle, at);
+      return m.pointCount > 0;
+    case b2Shape::e_polygon:
+      b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(f->GetShape()), xf, &circle, at);
+      return m.pointCount > 0;
+    default:
+      for (int child = 0; child < f->GetShape()->GetChildCount(); ++child)
+        if (b2TestOverlap(f->GetShape(), child, &circle, 0, xf, at)) return true;
+      return false;
+  }
+}
+}  // namespace
+
 bool PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerMask) const {
   b2CircleShape circle;
   circle.m_radius = radius;
   circle.m_p.Set(0, 0);
-  b2Transform xf;
-  xf.Set(b2Vec2(center.x, center.y), 0);
+  b2Transform xf;  // unrotated: no sine and cosine to take
+  xf.p.Set(center.x, center.y);
+  xf.q.SetIdentity();
   struct Query final : b2QueryCallback {
     const b2CircleShape* circle;
     const b2Transform* xf;
@@ -293,7 +316,7 @@ bool PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerM
       if (!c) return true;
       const int layer = c->gameObject().layer;
       if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) return true;
-      if (b2TestOverlap(f->GetShape(), 0, circle, 0, f->GetBody()->GetTransform(), *xf)) {
+      if (circleOverlaps(*circle, *xf, f)) {
         hit = true;
         return false;
       }
