@@ -339,6 +339,29 @@ TEST(Services, OnlyPlainWebLinksAreOpened) {
   EXPECT_EQ(opener.opened.size(), 2u);
 }
 
+// A simulation plays clips without end: the silent player counts them all but keeps only the
+// last few names.
+TEST(Services, CountingSoundPlayerCountsEveryClipAndKeepsOnlyARecentWindow) {
+  CountingSoundPlayer player;
+  int logged = 0;
+  player.logLine = [&](const std::string&) { ++logged; };
+  const int rounds = 10 * static_cast<int>(CountingSoundPlayer::kRecent);
+  for (int i = 0; i < rounds; ++i) {
+    player.play("kick");
+    if (i % 10 == 0) player.play("whistle");
+  }
+  player.play("goal");
+  EXPECT_EQ(player.count("kick"), rounds);
+  EXPECT_EQ(player.count("whistle"), rounds / 10);
+  EXPECT_EQ(player.count("goal"), 1);
+  EXPECT_EQ(player.count("chant"), 0);
+  EXPECT_EQ(player.total(), rounds + rounds / 10 + 1);
+  EXPECT_EQ(logged, player.total());
+  ASSERT_EQ(player.recent().size(), CountingSoundPlayer::kRecent);
+  EXPECT_EQ(player.recent().back(), "goal");
+  EXPECT_EQ(player.recent()[player.recent().size() - 2], "kick");
+}
+
 }  // namespace
 }  // namespace kick
 

@@ -25,8 +25,8 @@ class GameFixture : public ::testing::Test {
   }
   SaveStore& store() { return engine.store(); }
   int whistles() const {
-    auto& played = dynamic_cast<CountingSoundPlayer&>(*const_cast<Engine&>(engine).services().sound).played;
-    return static_cast<int>(std::count(played.begin(), played.end(), "whistle"));
+    return static_cast<int>(
+        dynamic_cast<CountingSoundPlayer&>(*const_cast<Engine&>(engine).services().sound).count("whistle"));
   }
 
   Engine engine{EngineConfig{.seed = 7, .quietLog = true}};

@@ -34,8 +34,7 @@ class MatchPlay : public GameFixture {
     if (o.body()) o.body()->setVelocity(v);
   }
   int sounds(const std::string& clip) {
-    auto& played = dynamic_cast<CountingSoundPlayer&>(*engine.services().sound).played;
-    return static_cast<int>(std::count(played.begin(), played.end(), clip));
+    return static_cast<int>(dynamic_cast<CountingSoundPlayer&>(*engine.services().sound).count(clip));
   }
   int copies(const char* nameOrTag) { return static_cast<int>(engine.findAllNamedOrTagged(nameOrTag).size()); }
   float alpha(const char* button) { return object(button).get<Image>()->alpha(); }

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/services/ad_service.h"
@@ -29,6 +30,22 @@ bool Services::covering() const { return (ads && ads->covering()) || (review && 
 
 bool Services::pausesGame() const {
   return (ads && ads->covering() && ads->pauseWhileCovered()) || (review && review->covering());
+}
+
+void CountingSoundPlayer::play(const std::string& clip) {
+  ++total_;
+  auto it = std::find_if(counts_.begin(), counts_.end(), [&](const auto& c) { return c.first == clip; });
+  if (it == counts_.end()) counts_.emplace_back(clip, 1);
+  else ++it->second;
+  if (recent_.size() == kRecent) recent_.pop_front();
+  recent_.push_back(clip);
+  if (logLine) logLine("sound: " + clip);
+}
+
+long long CountingSoundPlayer::count(std::string_view clip) const {
+  for (const auto& [name, n] : counts_)
+    if (name == clip) return n;
+  return 0;
 }
 
 bool isOpenableLink(const std::string& url) {

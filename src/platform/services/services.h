@@ -1,9 +1,11 @@
 #pragma once
 // Outside services behind interfaces, chosen when the app starts: a front end or test swaps
 // the implementations.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kick {
@@ -55,16 +57,25 @@ class SoundPlayer {
   bool silenced_ = false;
 };
 
-// No sound device: counts what would have sounded (headless runs and tests).
+// No sound device: counts what would have sounded (headless runs and tests). It keeps a count
+// per clip and only the last few clips, so a simulation of any number of matches stays small.
 class CountingSoundPlayer final : public SoundPlayer {
  public:
+  static constexpr std::size_t kRecent = 64;
   // Each clip also leaves a log line, so a headless run shows what would have sounded.
-  void play(const std::string& clip) override {
-    played.push_back(clip);
-    if (logLine) logLine("sound: " + clip);
-  }
-  std::vector<std::string> played;
+  void play(const std::string& clip) override;
+  // How many times the clip was asked for since the player was made.
+  long long count(std::string_view clip) const;
+  // Every clip asked for, counted.
+  long long total() const { return total_; }
+  // The last clips asked for (at most kRecent), oldest first.
+  const std::deque<std::string>& recent() const { return recent_; }
   std::function<void(const std::string&)> logLine;
+
+ private:
+  std::vector<std::pair<std::string, long long>> counts_;  // one entry per clip name
+  std::deque<std::string> recent_;
+  long long total_ = 0;
 };
 
 class Services {
