@@ -15,6 +15,30 @@ wait 7
 setint money 2450
 frames 1
 shot @OUT@/menu-@SIZE@.png
+clock set 2026-03-01 10:00:00
+press dailyGift
+shot @OUT@/gift-panel-@SIZE@.png
+press GetReward
+clock add 8040
+frames 1
+shot @OUT@/gift-countdown-@SIZE@.png
+press MarketeGit
+until Shop 5
+setint player3 1
+press PrevPlayer
+frames 1
+shot @OUT@/shop-not-owned-@SIZE@.png
+press PrevPlayer
+frames 1
+shot @OUT@/shop-owned-@SIZE@.png
+press PrevPlayer
+setint money 400
+press buyButton
+frames 1
+shot @OUT@/shop-video-offer-@SIZE@.png
+press CloseVideoPanel
+press MenuyeGit
+until Menu 5
 press ButtonExhibition
 until Exhibition 5
 press ButtonRightPlayer

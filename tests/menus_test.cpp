@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "coins/ShopManager.h"
 #include "game_fixture.h"
 #include "menus/Exhibition.h"
 #include "menus/LoadingScreen.h"
@@ -223,12 +224,8 @@ TEST_F(MenuScreen, MarketLoadsTheShop) {
   open();
   ASSERT_TRUE(h.press("MarketeGit"));
   h.frames(1);
-  if (engine.sceneIndex("Shop") >= 0) {
-    EXPECT_EQ(engine.sceneName(), "Shop");
-  } else {  // until the shop is built the engine names it and stays
-    EXPECT_EQ(engine.sceneName(), "Menu");
-    EXPECT_TRUE(logHas(engine, "scene: there is no scene named \"Shop\"; staying on Menu"));
-  }
+  EXPECT_EQ(engine.sceneName(), "Shop");
+  EXPECT_NE(engine.findObjectOfType<ShopManager>(), nullptr);
 }
 
 // --- exhibition set-up ------------------------------------------------------------------------
@@ -430,6 +427,7 @@ TEST_F(ScreenFit, EveryScreenFitsAtThreeAspects) {
       {"exhibition loading screen", "Exhibition", 0, false, 1, true},
       {"result, exhibition", "EndGame", Menu::EXHIBITION, false, 1, false},
       {"result, season", "EndGame", Menu::WORLDCUP, false, 1, false},
+      {"shop", "Shop", 0, false, 1, false},
   };
   const Window windows[] = {{"4:3", 1024, 768}, {"16:9", 1920, 1080}, {"20:9", 2400, 1080}};
   for (const Screen& s : screens)

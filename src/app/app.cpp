@@ -85,7 +85,10 @@ int runApp(const AppOptions& o) {
 #ifdef KICKABOUT_HAS_SDL
   auto engine = makeEngine(o);
   // A player's own session opens the store page in the browser; scripted runs only record it.
-  if (!o.offscreen && o.script.empty()) engine->services().linkOpener = std::make_unique<DesktopLinkOpener>();
+  if (!o.offscreen && o.script.empty()) {
+    engine->services().linkOpener = std::make_unique<DesktopLinkOpener>();
+    engine->services().clock = std::make_unique<SystemLocalClock>();
+  }
   return runDesktop(*engine, o);
 #else
   std::cerr << "kickabout: this build has no window; run with --headless\n";

@@ -31,7 +31,8 @@ struct AppOptions {
 int parseOptions(int argc, char** argv, AppOptions& options);
 // A ready engine: scenes and prefabs registered, the store opened, the first scene not loaded.
 std::unique_ptr<Engine> makeEngine(const AppOptions& options);
-// Adds the script commands that stage the game's own state: score L R, mode N.
+// Adds the script commands that stage the game's own state: score L R, mode N, and the local
+// clock (clock, clock set, clock add).
 void addGameCommands(ScriptRunner& runner);
 // Runs the game as the options say; returns the process exit code.
 int runApp(const AppOptions& options);

@@ -44,6 +44,8 @@ const SpriteList kLists[] = {
     {"icon_back", 0, 100, 100, drawIcon, kIconBack},
     {"icon_home", 0, 100, 100, drawIcon, kIconHome},
     {"icon_star", 0, 100, 100, drawIcon, kIconStar},
+    {"icon_gift", 0, 100, 100, drawIcon, kIconGift},
+    {"icon_video", 0, 100, 100, drawIcon, kIconVideo},
     {"ui_panel", 0, 400, 300, drawUi, kUiPanel},
     {"ui_button", 0, 300, 100, drawUi, kUiButton},
     {"ui_button_green", 0, 300, 100, drawUi, kUiButtonGreen},

@@ -166,6 +166,53 @@ void home(cairo_t* cr) {
   cairo_close_path(cr);
 }
 
+// A wrapped present: a red box and lid, a gold ribbon both ways and a bow on top.
+void gift(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  const double o = c.line(3, 1.0);
+  roundedRectPath(cr, 18, 44, 64, 44, 5);
+  fillVertical(cr, 44, 88, hex(0xe8443a), hex(0xa81e22));
+  strokeKeep(cr, hex(0x5a0c10), o);
+  cairo_new_path(cr);
+  roundedRectPath(cr, 12, 32, 76, 16, 4);
+  fillVertical(cr, 32, 48, hex(0xff6a55), hex(0xc8282a));
+  strokeKeep(cr, hex(0x5a0c10), o);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 44, 32, 12, 56);
+  fillVertical(cr, 32, 88, hex(0xffe27a), hex(0xe89a10));
+  strokeKeep(cr, hex(0x7a4300), c.line(2, 1.0));
+  cairo_new_path(cr);
+  // The bow: two loops either side of a knot.
+  for (const double side : {-1.0, 1.0}) {
+    cairo_save(cr);  // the path is kept in device space, so the squash ends with the restore
+    cairo_translate(cr, 50 + side * 14, 22);
+    cairo_scale(cr, 1.0, 0.62);
+    cairo_arc(cr, 0, 0, 14, 0, 2 * kPi);
+    cairo_restore(cr);
+    fillVertical(cr, 10, 32, hex(0xffe680), hex(0xe89a10));
+    strokeKeep(cr, hex(0x7a4300), c.line(2, 1.0));
+    cairo_new_path(cr);
+  }
+  cairo_arc(cr, 50, 27, 7, 0, 2 * kPi);
+  fillVertical(cr, 20, 34, hex(0xfff0a0), hex(0xf0a820));
+  strokeKeep(cr, hex(0x7a4300), c.line(2, 1.0));
+  cairo_new_path(cr);
+}
+
+// A screen with a play mark: watch an advert.
+void video(const Canvas& c) {
+  cairo_t* cr = c.cr;
+  roundedRectPath(cr, 10, 20, 80, 60, 10);
+  fillVertical(cr, 20, 80, hex(0x4aa8ff), hex(0x1a5ad0));
+  strokeKeep(cr, hex(0x0c2450), c.line(3.5, 1.0));
+  cairo_new_path(cr);
+  cairo_move_to(cr, 40, 34);
+  cairo_line_to(cr, 66, 50);
+  cairo_line_to(cr, 40, 66);
+  cairo_close_path(cr);
+  glyph(c, false);
+}
+
 }  // namespace
 
 void drawIcon(const Canvas& c, int icon) {
@@ -252,6 +299,12 @@ void drawIcon(const Canvas& c, int icon) {
       // The rating button: a gold five-pointed star, outlined like the other menu icons.
       starPath(cr, 50, 53, 44, 19, 5, 0);
       glyph(c, false, hex(0xffd23f));
+      break;
+    case kIconGift:
+      gift(c);
+      break;
+    case kIconVideo:
+      video(c);
       break;
     default:
       break;

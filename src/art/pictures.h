@@ -21,7 +21,7 @@ void drawIcon(const Canvas& c, int icon);         // 100 x 100, icon = IconKind
 void drawUi(const Canvas& c, int shape);          // box per UiShape (see ui.cpp)
 
 enum IconKind : int { kIconLeft, kIconRight, kIconJump, kIconShoot, kIconPause, kIconSoundOn,
-                      kIconSoundOff, kIconCoin, kIconBack, kIconHome, kIconStar };
+                      kIconSoundOff, kIconCoin, kIconBack, kIconHome, kIconStar, kIconGift, kIconVideo };
 enum UiShape : int { kUiPanel, kUiButton, kUiButtonGreen, kUiButtonRed, kUiBarBack, kUiBarFill, kUiLogo };
 
 // Where the ankle sits in drawShoe's 200 x 100 box, so the legs can fit a boot to the shin.

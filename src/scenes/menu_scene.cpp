@@ -10,6 +10,7 @@
 #include "ads/AdManager.h"
 #include "ads/Review.h"
 #include "ads/settings.h"
+#include "coins/TimeGift.h"
 #include "menus/LoadingScreen.h"
 #include "menus/Menu.h"
 #include "menus/MultiResolution.h"
@@ -60,6 +61,23 @@ constexpr float kRowFont = 24;
 
 constexpr Color kLoadingBack{0.04f, 0.16f, 0.08f, 1};
 
+// The timed gift, hung from the top-left corner under the speaker: the gift button, and under it
+// either the ready mark or the countdown. Its reward panel is a modal card over the menu.
+constexpr Vec2 kGiftPos{64, -128};
+constexpr Vec2 kGiftSize{84, 84};
+constexpr Vec2 kGiftTagPos{64, -190};
+constexpr Vec2 kGiftTagSize{112, 34};
+constexpr float kGiftTagFont = 20;
+constexpr Color kModalShade{0, 0, 0, 0.6f};
+constexpr Vec2 kGiftCardSize{460, 320};
+constexpr Vec2 kGiftTitlePos{0, 118};
+constexpr Vec2 kGiftIconPos{0, 40};
+constexpr Vec2 kGiftIconSize{110, 110};
+constexpr Vec2 kGiftAmountPos{22, -42};
+constexpr Vec2 kGiftCoinPos{-62, -42};
+constexpr Vec2 kGiftCollectPos{0, -112};
+constexpr Vec2 kGiftCollectSize{220, 80};
+
 // The opening: the loading panel, then the transition panel over it.
 constexpr Vec2 kOpeningLogoPos{0, 70};
 constexpr Vec2 kOpeningLogoSize{420, 140};
@@ -88,6 +106,36 @@ void addAdManager(Engine& e) {
   m.appOpenID = settings::kAppOpenID;
   m.bannerPozisyonu = settings::kBannerPozisyonu;
   m.orientation = kOrientationLandscape;  // the game is played sideways
+}
+
+void timeGift(Engine& e) {
+  auto& gift = e.createObject("TimeGift").add<TimeGift>();
+  Button& button = uiButton(e, "dailyGift", nullptr, kTopLeft, kGiftPos, kGiftSize, "icon_gift");
+  button.onClick = [&gift] { gift.OpenGiftPanel(); };
+  gift.dailyGift = &button;
+  Image& ready = uiImage(e, "imgGetNow", nullptr, kTopLeft, kGiftTagPos, kGiftTagSize, "ui_button_green");
+  uiText(e, "imgGetNowLabel", &ready.gameObject(), kCenter, {0, 0}, kGiftTagSize, "Hazır!", kGiftTagFont).bold = true;
+  gift.imgGetNow = &ready;
+  Text& countdown = uiText(e, "txtTime", nullptr, kTopLeft, kGiftTagPos, kGiftTagSize, "05:59:59", kGiftTagFont, kGold);
+  countdown.bold = true;
+  countdown.outline = true;
+  // A plate under the figures keeps them readable over the crowd; it goes with the countdown.
+  countdown.gameObject().add<Image>().sprite = "ui_panel";
+  gift.txtTime = &countdown;
+
+  GameObject& panel = canvasBlock(e, "RewardPanel");
+  uiImage(e, "RewardPanelShade", &panel, kCenter, {0, 0}, kBleed, "", kModalShade);
+  uiImage(e, "RewardPanelBox", &panel, kCenter, {0, 0}, kGiftCardSize, "ui_panel");
+  Text& title = uiText(e, "RewardPanelTitle", &panel, kCenter, kGiftTitlePos, {420, 50}, "Hediyen hazır!", 34, kGold);
+  title.bold = true;
+  uiImage(e, "RewardPanelIcon", &panel, kCenter, kGiftIconPos, kGiftIconSize, "icon_gift");
+  uiImage(e, "RewardPanelCoin", &panel, kCenter, kGiftCoinPos, {44, 44}, "icon_coin");
+  Text& amount = uiText(e, "RewardPanelAmount", &panel, kCenter, kGiftAmountPos, {140, 50}, "5000", 36, kGold);
+  amount.bold = true;
+  amount.outline = true;
+  uiButton(e, "GetReward", &panel, kCenter, kGiftCollectPos, kGiftCollectSize, "ui_button_green", "Topla", 30)
+      .onClick = [&gift] { gift.GetReward(); };
+  gift.RewardPanel = &panel;
 }
 
 Button& rowButton(Engine& e, const std::string& name, GameObject* parent, int slot, const Sprite& sprite,
@@ -145,6 +193,8 @@ void buildMenuScene(Engine& e) {
   rowButton(e, "DestekOl", &centre, 1, "ui_button", "Destek Ol").onClick = [&menu] { menu.DestekOl(); };
   rowButton(e, "ButtonReset", &centre, 2, "ui_button", "Sıfırla").onClick = [&menu] { menu.ButtonReset(); };
   rowButton(e, "Quit", &centre, 3, "ui_button_red", "Çıkış").onClick = [&menu] { menu.Quit(); };
+
+  timeGift(e);
 
   GameObject& loading = addLoadingScreen(e, "Yükleniyor...");
   menu.loadingBar = &loading;

@@ -9,6 +9,7 @@ void registerGame(Engine& engine) {
   engine.registerScene("WC", buildWCScene);
   engine.registerScene("Game", buildGameScene);
   engine.registerScene("EndGame", buildEndGameScene);
+  engine.registerScene("Shop", buildShopScene);
   registerMatchPrefabs(engine);
 }
 

@@ -12,6 +12,7 @@ void buildExhibitionScene(Engine& engine);
 void buildWCScene(Engine& engine);
 void buildGameScene(Engine& engine);
 void buildEndGameScene(Engine& engine);
+void buildShopScene(Engine& engine);
 void registerMatchPrefabs(Engine& engine);
 
 }  // namespace kick

@@ -29,6 +29,8 @@ Engine::Engine(EngineConfig config)
   physics_ = std::make_unique<PhysicsWorld>(*this);
   if (auto* counting = dynamic_cast<CountingSoundPlayer*>(services_->sound.get()))
     counting->logLine = [this](const std::string& l) { log_.line(l); };
+  // Scripts and tests see a local clock that runs on with the virtual clock.
+  services_->clock = std::make_unique<SettableLocalClock>([this] { return time_.realtime(); });
 }
 
 Engine::~Engine() {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/services/clock.h"
+
 namespace kick {
 
 class AdService;
@@ -94,6 +96,8 @@ class Services {
   // advert service's pause-while-covered option is on, or under the rating dialog.
   bool covering() const;
   bool pausesGame() const;
+  // The local date and time; a settable clock until a front end installs the system's.
+  std::unique_ptr<LocalClock> clock;
 };
 
 }  // namespace kick

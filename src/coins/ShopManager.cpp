@@ -1,0 +1,91 @@
+#include "coins/ShopManager.h"
+
+#include <array>
+#include <string>
+
+#include "coins/RewardedAd.h"
+#include "coins/coins.h"
+#include "platform/store/save_store.h"
+#include "state/keys.h"
+
+namespace kick {
+
+namespace {
+constexpr const char* kMenuScene = "Menu";
+constexpr const char* kPriceText = "1000";
+
+bool isHead(int h) { return h >= 1 && h <= coins::kHeadCount; }
+
+using Mirror = int ShopManager::*;
+constexpr std::array<Mirror, coins::kHeadCount - 1> kMirror{
+    &ShopManager::playerActive2,  &ShopManager::playerActive3,  &ShopManager::playerActive4,
+    &ShopManager::playerActive5,  &ShopManager::playerActive6,  &ShopManager::playerActive7,
+    &ShopManager::playerActive8,  &ShopManager::playerActive9,  &ShopManager::playerActive10,
+    &ShopManager::playerActive11, &ShopManager::playerActive12, &ShopManager::playerActive13,
+    &ShopManager::playerActive14, &ShopManager::playerActive15, &ShopManager::playerActive16,
+    &ShopManager::playerActive17, &ShopManager::playerActive18, &ShopManager::playerActive19,
+    &ShopManager::playerActive20, &ShopManager::playerActive21, &ShopManager::playerActive22,
+    &ShopManager::playerActive23, &ShopManager::playerActive24, &ShopManager::playerActive25,
+    &ShopManager::playerActive26, &ShopManager::playerActive27, &ShopManager::playerActive28,
+    &ShopManager::playerActive29, &ShopManager::playerActive30, &ShopManager::playerActive31,
+    &ShopManager::playerActive32, &ShopManager::playerActive33, &ShopManager::playerActive34,
+    &ShopManager::playerActive35, &ShopManager::playerActive36};
+
+void show(GameObject* o, bool shown) {
+  if (o) o->setActive(shown);
+}
+}  // namespace
+
+int& ShopManager::playerActive(int h) { return this->*kMirror[static_cast<std::size_t>(h - 2)]; }
+
+void ShopManager::onFrame() {
+  SaveStore& s = store();
+  // A head number outside 1..36 keeps the picture shown rather than reading past the list.
+  const int p = s.getInt(keys::playerhead, 1);
+  if (head && isHead(p) && p <= static_cast<int>(heads.size())) head->sprite = heads[static_cast<std::size_t>(p - 1)];
+  if (moneyText) moneyText->text = std::to_string(s.getInt(keys::money, 0));
+  CheckPlayer();
+  Pucherser();
+}
+
+void ShopManager::CheckPlayer() {
+  for (int k = 2; k <= coins::kHeadCount; ++k) playerActive(k) = store().getInt(keys::player(k), 0);
+}
+
+void ShopManager::Pucherser() {
+  // Read with 0, not 1: before the first arrow press nothing here changes.
+  const int h = store().getInt(keys::playerhead, 0);
+  if (!isHead(h)) return;
+  if (amountText) amountText->text = kPriceText;
+  const bool owned = h == 1 || playerActive(h) == 1;
+  show(selectButton, owned);
+  show(buyButton, !owned);
+  if (owned) store().setInt(keys::oyuncukafasi, h);
+}
+
+void ShopManager::NextPlayer() {
+  const int v = store().getInt(keys::playerhead, 1);
+  store().setInt(keys::playerhead, v < 2 ? coins::kHeadCount : v - 1);
+}
+
+void ShopManager::PrevPlayer() {
+  const int v = store().getInt(keys::playerhead, 1);
+  store().setInt(keys::playerhead, v > coins::kHeadCount - 1 ? 1 : v + 1);
+}
+
+void ShopManager::BuyPlayer() {
+  SaveStore& s = store();
+  const int h = s.getInt(keys::playerhead, 0);
+  const int m = s.getInt(keys::money, 0);
+  if (m < coins::kHeadPrice) {
+    if (auto* offer = engine().findObjectOfType<RewardedAd>()) offer->OpenVideoPanel();
+    return;
+  }
+  if (h < 2 || h > coins::kHeadCount) return;  // head 1 is free; no head chosen yet costs nothing
+  s.setInt(keys::money, m - coins::kHeadPrice);
+  s.setInt(keys::player(h), 1);
+}
+
+void ShopManager::MenuyeGit() { engine().loadScene(kMenuScene); }
+
+}  // namespace kick

@@ -1,0 +1,90 @@
+#include "coins/TimeGift.h"
+
+#include <chrono>
+
+#include "coins/coins.h"
+#include "platform/services/services.h"
+#include "platform/store/save_store.h"
+#include "state/keys.h"
+
+namespace kick {
+
+namespace {
+constexpr long long kWaitSeconds = 6 * 3600;
+
+// Two digits at least: the countdown's fields.
+std::string twoDigits(long long v) { return (v >= 0 && v <= 9 ? "0" : "") + std::to_string(v); }
+}  // namespace
+
+void TimeGift::onStart() {
+  if (RewardPanel) RewardPanel->setActive(false);
+  if (store().getInt(keys::start1, 0) != 0) return;  // the refresh sets the widgets
+  showAvailable(true);
+}
+
+void TimeGift::onFrame() {
+  if (store().getInt(keys::start1, 0) != 0) GetTimeGift();
+}
+
+void TimeGift::showAvailable(bool available) {
+  if (txtTime) txtTime->gameObject().setActive(!available);
+  if (imgGetNow) imgGetNow->gameObject().setActive(available);
+  if (dailyGift) dailyGift->usable = available;
+}
+
+void TimeGift::GetTimeGift() {
+  SaveStore& s = store();
+  const LocalClock& clock = *engine().services().clock;
+  if (s.getInt(keys::hasGetTimeGift, 0) == 0) {
+    s.setString(keys::timeGiftStart, formatLocalTime(clock.now()));
+    s.setInt(keys::hasGetTimeGift, 1);
+  }
+  const LocalTime now = clock.now();
+  const std::string stored = s.getString(keys::timeGiftStart);
+  const auto start = parseLocalTime(stored);
+  if (!start) {
+    // A start that cannot be read back must not lock the gift for good: the gift is there, and
+    // the next collection records a fresh start.
+    if (stored != unreadableStart_) {
+      log().line("timegift: stored start \"" + stored + "\" cannot be read; the gift is available");
+      unreadableStart_ = stored;
+    }
+    _mm = _ss = "00";
+    if (txtTime) txtTime->text = "00:00:00";
+    showAvailable(true);
+    return;
+  }
+
+  const long long E = (now - *start).count();  // signed seconds
+  const double T = static_cast<double>(E) / 3600.0;
+  if (E >= 0) {
+    const long long H = (E / 3600) % 24, M = (E / 60) % 60, S = E % 60;
+    _mm = twoDigits(59 - M);
+    _ss = twoDigits(59 - S);
+    if (txtTime) txtTime->text = "0" + std::to_string(5 - H) + ":" + _mm + ":" + _ss;
+  } else {
+    // The clock reads earlier than the start: show the real time still to wait, less the
+    // second the label always keeps back; the hours may then pass 5.
+    const long long left = kWaitSeconds - E - 1;
+    _mm = twoDigits((left / 60) % 60);
+    _ss = twoDigits(left % 60);
+    if (txtTime) txtTime->text = twoDigits(left / 3600) + ":" + _mm + ":" + _ss;
+  }
+  showAvailable(T >= 6);
+}
+
+void TimeGift::OpenGiftPanel() {
+  if (RewardPanel) RewardPanel->setActive(true);
+}
+
+void TimeGift::GetReward() { RewardShow(); }
+
+void TimeGift::RewardShow() {
+  SaveStore& s = store();
+  coins::showMoney(engine(), coins::addMoney(s, coins::kGiftCoins));
+  s.setInt(keys::hasGetTimeGift, 0);
+  s.setInt(keys::start1, 1);
+  if (RewardPanel) RewardPanel->setActive(false);
+}
+
+}  // namespace kick

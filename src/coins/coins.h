@@ -1,0 +1,23 @@
+#pragma once
+// What the coin screens share: head numbers, prices, the grants and the coin labels.
+#include <cstdint>
+
+namespace kick {
+
+class Engine;
+class SaveStore;
+
+namespace coins {
+inline constexpr int kHeadCount = 36;
+inline constexpr int kHeadPrice = 1000;
+inline constexpr int kGiftCoins = 5000;
+inline constexpr int kAdvertCoins = 100;
+
+// Adds amount to "money" and returns the new balance. A balance tampered up to the top of the
+// stored integer stays there instead of wrapping round to a negative number.
+std::int32_t addMoney(SaveStore& store, std::int32_t amount);
+// Writes the balance into every coin label the loaded screen shows (menu, shop, season screen).
+void showMoney(Engine& engine, std::int32_t balance);
+}  // namespace coins
+
+}  // namespace kick

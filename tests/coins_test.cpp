@@ -1,0 +1,321 @@
+// Coins: the head shop, the timed gift on its local clock, and the clock's script commands.
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app.h"
+#include "coins/RewardedAd.h"
+#include "coins/ShopManager.h"
+#include "coins/TimeGift.h"
+#include "game_fixture.h"
+#include "platform/headless/script.h"
+#include "platform/ui/widgets.h"
+#include "state/keys.h"
+
+namespace kick {
+namespace {
+
+using std::chrono::hours;
+using std::chrono::minutes;
+using std::chrono::seconds;
+
+LocalTime at(const char* text) { return *parseLocalTime(text); }
+
+SettableLocalClock& clockOf(Engine& e) { return dynamic_cast<SettableLocalClock&>(*e.services().clock); }
+
+// --- the head shop ------------------------------------------------------------------------------
+
+class Shop : public GameFixture {
+ protected:
+  void open() {
+    engine.loadSceneNow("Shop");
+    h.frames(1);
+  }
+  ShopManager& shop() { return *engine.findObjectOfType<ShopManager>(); }
+  std::string preview() { return h.object("head")->get<Image>()->sprite; }
+  bool offerOpen() { return h.shown("videoPanel"); }
+  void step(const char* arrow, int times = 1) {
+    for (int i = 0; i < times; ++i) ASSERT_TRUE(h.press(arrow));
+  }
+};
+
+TEST_F(Shop, FirstVisitShowsHeadOneAndChangesNothingUntilAnArrow) {
+  // Someone who somehow wears head 5 already: the first visit must not undo it.
+  store().setInt(keys::oyuncukafasi, 5);
+  store().setInt(keys::player(5), 1);
+  store().setInt(keys::money, 5000);
+  open();
+  h.frames(3);
+  EXPECT_EQ(preview(), "heads[0]");
+  EXPECT_FALSE(store().hasKey(keys::playerhead));
+  EXPECT_EQ(store().getInt(keys::oyuncukafasi), 5);
+  EXPECT_TRUE(h.shown("selectButton"));
+  EXPECT_FALSE(h.shown("buyButton"));
+  EXPECT_EQ(h.text("moneyText"), "5000");
+
+  // A purchase with no head chosen takes nothing; below 1000 coins it opens the offer instead.
+  shop().BuyPlayer();
+  h.frames(1);
+  EXPECT_EQ(store().getInt(keys::money), 5000);
+  EXPECT_FALSE(offerOpen());
+  store().setInt(keys::money, 999);
+  shop().BuyPlayer();
+  h.frames(1);
+  EXPECT_TRUE(offerOpen());
+  EXPECT_FALSE(h.shown("head"));  // the offer covers the head picture
+  EXPECT_EQ(store().getInt(keys::money), 999);
+  EXPECT_EQ(store().getInt(keys::oyuncukafasi), 5);
+  ASSERT_TRUE(h.press("CloseVideoPanel"));
+  EXPECT_FALSE(offerOpen());
+  EXPECT_TRUE(h.shown("head"));
+}
+
+TEST_F(Shop, ArrowsStepAndWrapAtBothEnds) {
+  struct Case {
+    const char* what;
+    int before;  // 0: no key yet
+    const char* arrow;
+    int after;
+  };
+  const Case cases[] = {
+      {"left from head 1 wraps to 36", 1, "NextPlayer", 36},
+      {"right from head 36 wraps to 1", 36, "PrevPlayer", 1},
+      {"left counts down", 2, "NextPlayer", 1},
+      {"right counts up", 35, "PrevPlayer", 36},
+      {"left on a first visit reads head 1", 0, "NextPlayer", 36},
+      {"right on a first visit reads head 1", 0, "PrevPlayer", 2},
+  };
+  open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.before) store().setInt(keys::playerhead, c.before);
+    else store().deleteKey(keys::playerhead);
+    step(c.arrow);
+    EXPECT_EQ(store().getInt(keys::playerhead), c.after);
+    EXPECT_EQ(preview(), "heads[" + std::to_string(c.after - 1) + "]");
+  }
+}
+
+TEST_F(Shop, SteppingWearsOwnedHeadsOnlyAndShowsWhichIsWhich) {
+  store().setInt(keys::player(3), 1);
+  open();
+  step("PrevPlayer");  // head 2, not owned
+  EXPECT_TRUE(h.shown("buyButton"));
+  EXPECT_FALSE(h.shown("selectButton"));
+  EXPECT_EQ(h.text("amountText"), "1000");
+  EXPECT_FALSE(store().hasKey(keys::oyuncukafasi));
+  step("PrevPlayer");  // head 3, owned: worn at once
+  EXPECT_TRUE(h.shown("selectButton"));
+  EXPECT_FALSE(h.shown("buyButton"));
+  EXPECT_EQ(store().getInt(keys::oyuncukafasi), 3);
+  step("PrevPlayer", 5);  // on over heads not owned: head 3 stays worn
+  EXPECT_EQ(store().getInt(keys::playerhead), 8);
+  EXPECT_EQ(store().getInt(keys::oyuncukafasi), 3);
+  step("NextPlayer", 7);  // back onto head 1, always owned
+  EXPECT_EQ(store().getInt(keys::playerhead), 1);
+  EXPECT_TRUE(h.shown("selectButton"));
+  EXPECT_EQ(store().getInt(keys::oyuncukafasi), 1);
+}
+
+TEST_F(Shop, BuyingWithExactlyTheResultsOrTooFew) {
+  struct Case {
+    int money;
+    bool bought;
+  };
+  for (const Case c : {Case{1000, true}, Case{999, false}, Case{0, false}, Case{2500, true}}) {
+    SCOPED_TRACE("money " + std::to_string(c.money));
+    store().setInt(keys::money, c.money);
+    store().setInt(keys::playerhead, 7);
+    store().deleteKey(keys::player(7));
+    store().setInt(keys::oyuncukafasi, 1);
+    open();
+    ASSERT_TRUE(h.shown("buyButton"));
+    ASSERT_TRUE(h.press("buyButton"));
+    h.frames(1);
+    EXPECT_EQ(store().getInt(keys::money), c.bought ? c.money - 1000 : c.money);
+    EXPECT_EQ(store().getInt(keys::player(7)), c.bought ? 1 : 0);
+    EXPECT_EQ(store().getInt(keys::oyuncukafasi), c.bought ? 7 : 1);
+    EXPECT_EQ(h.shown("selectButton"), c.bought);
+    EXPECT_EQ(offerOpen(), !c.bought);
+    EXPECT_EQ(h.text("moneyText"), std::to_string(store().getInt(keys::money)));
+    EXPECT_GE(store().getInt(keys::money), 0);
+  }
+}
+
+TEST_F(Shop, TheHeadBoughtIsWornInTheNextMatch) {
+  store().setInt(keys::money, 1000);
+  open();
+  step("NextPlayer", 2);  // head 35
+  ASSERT_TRUE(h.press("buyButton"));
+  ASSERT_TRUE(h.press("MenuyeGit"));
+  ASSERT_TRUE(h.untilScene("Menu", 1));
+  engine.loadSceneNow("Game");
+  h.frames(1);
+  EXPECT_EQ(h.object("head")->get<SpriteRenderer>()->sprite, "heads[34]");
+}
+
+// --- the timed gift -----------------------------------------------------------------------------
+
+class Gift : public GameFixture {
+ protected:
+  void open() {
+    Menu::isLoading = true;  // the opening was seen: the gift is in plain view
+    engine.loadSceneNow("Menu");
+  }
+  TimeGift& gift() { return *engine.findObjectOfType<TimeGift>(); }
+  bool available() { return h.shown("imgGetNow") && !h.shown("txtTime") && gift().dailyGift->usable; }
+  bool locked() { return !h.shown("imgGetNow") && h.shown("txtTime") && !gift().dailyGift->usable; }
+  void waiting(const char* since) {
+    store().setInt(keys::start1, 1);
+    store().setInt(keys::hasGetTimeGift, 1);
+    store().setString(keys::timeGiftStart, since);
+  }
+  void collect() {
+    ASSERT_TRUE(h.press("dailyGift"));
+    ASSERT_TRUE(h.shown("RewardPanel"));
+    ASSERT_TRUE(h.press("GetReward"));
+  }
+};
+
+TEST_F(Gift, FirstRunPaysAtOnceThenCountsDownSixHours) {
+  clockOf(engine).set(at("2026-03-01 10:00:00"));
+  store().setInt(keys::money, 120);
+  open();
+  EXPECT_FALSE(h.shown("RewardPanel"));
+  EXPECT_TRUE(available());
+  collect();
+  EXPECT_EQ(store().getInt(keys::money), 5120);
+  EXPECT_FALSE(h.shown("RewardPanel"));
+  EXPECT_EQ(h.text("txtMoney"), "5120");
+  h.frames(1);
+  EXPECT_EQ(store().getString(keys::timeGiftStart), "2026-03-01 10:00:00");
+  EXPECT_EQ(h.text("txtTime"), "05:59:59");
+  EXPECT_TRUE(locked());
+}
+
+TEST_F(Gift, CountdownAndLockFollowTheLocalClock) {
+  struct Case {
+    const char* what;
+    const char* now;
+    const char* label;  // nullptr: available, the label not drawn
+  };
+  const Case cases[] = {
+      {"at the start", "2026-03-01 10:00:00", "05:59:59"},
+      {"1 h 2 min 3 s in", "2026-03-01 11:02:03", "04:57:56"},
+      {"one second before 6 h", "2026-03-01 15:59:59", "00:00:00"},
+      {"6 h to the second", "2026-03-01 16:00:00", nullptr},
+      {"several days later", "2026-03-04 10:30:00", nullptr},
+      {"the clock set one second back", "2026-03-01 09:59:59", "06:00:00"},
+      {"the clock set two days and half an hour back", "2026-02-27 09:30:00", "54:29:59"},
+  };
+  waiting("2026-03-01 10:00:00");
+  open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clockOf(engine).set(at(c.now));
+    h.frames(1);
+    if (c.label) {
+      EXPECT_TRUE(locked());
+      EXPECT_EQ(h.text("txtTime"), c.label);
+    } else {
+      EXPECT_TRUE(available());
+    }
+  }
+}
+
+TEST_F(Gift, EachCollectionAddsExactly5000AndAnAbsentBalanceCountsAsNothing) {
+  waiting("2026-03-01 10:00:00");
+  clockOf(engine).set(at("2026-03-01 16:00:00"));
+  store().deleteKey(keys::money);
+  open();
+  h.frames(1);
+  collect();
+  EXPECT_EQ(store().getInt(keys::money), 5000);
+  h.frames(1);
+  EXPECT_EQ(store().getString(keys::timeGiftStart), "2026-03-01 16:00:00");
+  EXPECT_TRUE(locked());
+}
+
+TEST_F(Gift, AWaitRunsOnWhileTheAppIsClosed) {
+  const auto path = std::filesystem::temp_directory_path() / ("kickabout-gift-" + std::to_string(::getpid()) + ".db");
+  std::filesystem::remove(path);
+  {
+    Engine first{EngineConfig{.seed = 7, .quietLog = true}};
+    first.setStore(openSaveFile(path.string(), first.log()));
+    registerGame(first);
+    Harness fh{first};
+    clockOf(first).set(at("2026-03-01 10:00:00"));
+    Menu::isLoading = true;
+    first.loadSceneNow("Menu");
+    ASSERT_TRUE(fh.press("dailyGift"));
+    ASSERT_TRUE(fh.press("GetReward"));
+    fh.frames(1);
+  }
+  Engine later{EngineConfig{.seed = 7, .quietLog = true}};
+  later.setStore(openSaveFile(path.string(), later.log()));
+  registerGame(later);
+  Harness lh{later};
+  clockOf(later).set(at("2026-03-01 17:00:00"));
+  later.loadSceneNow("Menu");
+  lh.frames(1);
+  EXPECT_TRUE(lh.shown("imgGetNow"));
+  EXPECT_TRUE(later.findObjectOfType<TimeGift>()->dailyGift->usable);
+  EXPECT_EQ(later.store().getInt(keys::money), 5000);
+  std::filesystem::remove(path);
+  std::filesystem::remove(path.string() + "-wal");
+  std::filesystem::remove(path.string() + "-shm");
+}
+
+TEST_F(Gift, AStartThatCannotBeReadMakesTheGiftAvailableWithOneLogLine) {
+  waiting("1 Mart 2026 10:00");
+  clockOf(engine).set(at("2026-03-01 11:00:00"));
+  open();
+  h.frames(5);
+  EXPECT_TRUE(available());
+  int lines = 0;
+  for (const auto& l : engine.log().pending()) lines += l.find("timegift:") == 0;
+  EXPECT_EQ(lines, 1);
+  collect();
+  h.frames(1);
+  EXPECT_EQ(store().getString(keys::timeGiftStart), "2026-03-01 11:00:00");
+  EXPECT_EQ(h.text("txtTime"), "05:59:59");
+  EXPECT_TRUE(locked());
+}
+
+// --- the local clock ----------------------------------------------------------------------------
+
+TEST(LocalClock, TextReadsBackToTheSecondAndRefusesAnythingElse) {
+  for (const char* t : {"2026-03-01 10:00:00", "2024-02-29 23:59:59", "1999-12-31 00:00:01"})
+    EXPECT_EQ(formatLocalTime(at(t)), t);
+  for (const char* bad : {"", "2026-02-30 10:00:00", "2026-03-01 24:00:00", "2026-03-01 10:60:00",
+                          "2026-3-01 10:00:00", "2026-03-01T10:00:00", "2026-03-01 10:00:00 ", "01.03.2026 10:00"})
+    EXPECT_FALSE(parseLocalTime(bad).has_value()) << bad;
+}
+
+class ClockCommands : public GameFixture {};
+
+TEST_F(ClockCommands, SetAddAndPrint) {
+  std::istringstream in(
+      "clock set 2026-03-01 10:00:00\nclock\nclock add -90\nclock\nwait 2\nclock\nclock add 1.5\nclock set tomorrow\n");
+  std::ostringstream out;
+  ScriptRunner runner(h, out);
+  addGameCommands(runner);
+  EXPECT_EQ(runner.run(in), 2);
+  std::istringstream lines(out.str());
+  std::vector<nlohmann::json> got;
+  for (std::string l; std::getline(lines, l);) got.push_back(nlohmann::json::parse(l));
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[0]["clock"], "2026-03-01 10:00:00");
+  EXPECT_EQ(got[1]["clock"], "2026-03-01 09:58:30");
+  EXPECT_EQ(got[2]["clock"], "2026-03-01 09:58:32");  // it runs on with the virtual clock
+  EXPECT_EQ(got[3]["line"], 7);
+  EXPECT_EQ(got[4]["line"], 8);
+}
+
+}  // namespace
+}  // namespace kick
