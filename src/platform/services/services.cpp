@@ -18,7 +18,7 @@ Services::Services()
     : linkOpener(std::make_unique<RecordingLinkOpener>()),
       sound(std::make_unique<CountingSoundPlayer>()),
       ads(std::make_unique<FakeAdService>()),
-      review(std::make_unique<FakeReviewService>(),
+      review(std::make_unique<FakeReviewService>()),
       clock(std::make_unique<SettableLocalClock>(nullptr)) {}
 Services::~Services() = default;
 
