@@ -64,15 +64,9 @@ const ListCase kLists[] = {
     {"taraftar", 18, 4.0},    {"goal_banner", 0, 2.0},    {"aim_arrow", 0, 1.0 / 3},   {"goal_post", 0, 0.4},
     {"icon_left", 0, 1.0},    {"icon_right", 0, 1.0},     {"icon_jump", 0, 1.0},       {"icon_shoot", 0, 1.0},
     {"icon_pause", 0, 1.0},   {"icon_sound_on", 0, 1.0},  {"icon_sound_off", 0, 1.0},  {"icon_coin", 0, 1.0},
-<<<<<<< HEAD
-    {"icon_back", 0, 1.0},    {"icon_home", 0, 1.0},      {"icon_star", 0, 1.0},       {"ui_panel", 0, 4.0 / 3},
-    {"ui_button", 0, 3.0},    {"ui_button_green", 0, 3.0}, {"ui_button_red", 0, 3.0},  {"ui_bar_back", 0, 10.0},
-    {"ui_bar_fill", 0, 10.0}, {"title_logo", 0, 3.0},
-=======
-    {"icon_back", 0, 1.0},    {"icon_home", 0, 1.0},      {"icon_gift", 0, 1.0},       {"icon_video", 0, 1.0},      {"ui_panel", 0, 4.0 / 3},    {"ui_button", 0, 3.0},
-    {"ui_button_green", 0, 3.0}, {"ui_button_red", 0, 3.0}, {"ui_bar_back", 0, 10.0},  {"ui_bar_fill", 0, 10.0},
-    {"title_logo", 0, 3.0},
->>>>>>> 2e37ae3 (Head shop "Shop" and the timed gift on the main menu, on a local clock service with clock script commands)
+    {"icon_back", 0, 1.0},    {"icon_home", 0, 1.0},      {"icon_star", 0, 1.0},       {"icon_gift", 0, 1.0},
+    {"icon_video", 0, 1.0},   {"ui_panel", 0, 4.0 / 3},   {"ui_button", 0, 3.0},       {"ui_button_green", 0, 3.0},
+    {"ui_button_red", 0, 3.0}, {"ui_bar_back", 0, 10.0},  {"ui_bar_fill", 0, 10.0},    {"title_logo", 0, 3.0},
 };
 
 TEST(Art, ListsHaveTheirSizesAndAspects) {
