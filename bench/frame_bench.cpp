@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/engine.h"
-#include "platform/sdl/frontend.h"
+#include "desktop/frontend.h"
 #include "scenes/scenes.h"
 
 namespace kick {

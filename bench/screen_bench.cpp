@@ -10,9 +10,9 @@
 
 #include "app/app.h"
 #include "platform/core/engine.h"
-#include "platform/headless/harness.h"
-#include "platform/headless/script.h"
-#include "platform/sdl/frontend.h"
+#include "headless/harness.h"
+#include "headless/script.h"
+#include "desktop/frontend.h"
 #include "scenes/scenes.h"
 
 namespace kick {

@@ -4,7 +4,7 @@
 
 #include "menus/Menu.h"
 #include "platform/core/engine.h"
-#include "platform/headless/harness.h"
+#include "headless/harness.h"
 #include "scenes/scenes.h"
 
 namespace kick {

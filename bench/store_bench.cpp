@@ -21,7 +21,7 @@ class FileStore {
     folder_ = fs::temp_directory_path() / ("kick-store-bench-" + std::to_string(::getpid()));
     fs::remove_all(folder_);
     log_.setQuiet(true);
-    store_ = SqliteStore::open((folder_ / "save.db").string(), log_);
+    store_ = SqliteStore::open((folder_ / "save.db").string(), log_.sink());
     for (int i = 0; i < 200; ++i) store_->setInt("valueTeamWC:" + std::to_string(i) + ",0", i);
     store_->setInt("scoreTeam17", 3);
     store_->setString("nameTeam17", "Türkiye");

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game_fixture.h"
-#include "platform/headless/script.h"
+#include "headless/script.h"
 
 namespace kick {
 namespace {

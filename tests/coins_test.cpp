@@ -13,7 +13,7 @@
 #include "coins/ShopManager.h"
 #include "coins/TimeGift.h"
 #include "game_fixture.h"
-#include "platform/headless/script.h"
+#include "headless/script.h"
 #include "platform/ui/widgets.h"
 #include "state/keys.h"
 
@@ -246,7 +246,7 @@ TEST_F(Gift, AWaitRunsOnWhileTheAppIsClosed) {
   std::filesystem::remove(path);
   {
     Engine first{EngineConfig{.seed = 7, .quietLog = true}};
-    first.setStore(openSaveFile(path.string(), first.log()));
+    first.setStore(openSaveFile(path.string(), first.log().sink()));
     registerGame(first);
     Harness fh{first};
     clockOf(first).set(at("2026-03-01 10:00:00"));
@@ -257,7 +257,7 @@ TEST_F(Gift, AWaitRunsOnWhileTheAppIsClosed) {
     fh.frames(1);
   }
   Engine later{EngineConfig{.seed = 7, .quietLog = true}};
-  later.setStore(openSaveFile(path.string(), later.log()));
+  later.setStore(openSaveFile(path.string(), later.log().sink()));
   registerGame(later);
   Harness lh{later};
   clockOf(later).set(at("2026-03-01 17:00:00"));

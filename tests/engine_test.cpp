@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "platform/headless/harness.h"
+#include "headless/harness.h"
 #include "platform/physics/physics.h"
 #include "platform/services/services.h"
 #include "platform/ui/widgets.h"
@@ -39,6 +39,7 @@ class Lifecycle : public ::testing::Test {
   void TearDown() override { gTrace = nullptr; }
   std::vector<std::string> trace;
   Engine engine{EngineConfig{.seed = 1, .quietLog = true}};
+  PhysicsWorld& world = PhysicsWorld::install(engine);
   Harness h{engine};
 };
 
@@ -105,6 +106,7 @@ class Keeper : public Behaviour {
 
 TEST(SceneLoads, OnlyKeptObjectsSurviveAndStaleHandlesFindNothing) {
   Engine engine{EngineConfig{.quietLog = true}};
+  PhysicsWorld::install(engine);
   Harness h(engine);
   engine.registerScene("One", [](Engine& e) {
     e.createObject("keeper").add<Keeper>();
@@ -164,6 +166,7 @@ class Sequences : public ::testing::Test {
     t = engine.find("t")->get<Timed>();
   }
   Engine engine{EngineConfig{.quietLog = true}};
+  PhysicsWorld& world = PhysicsWorld::install(engine);
   Harness h{engine};
   Timed* t = nullptr;
 };
@@ -207,6 +210,7 @@ TEST_F(Sequences, StopThroughTheHandleAndEndWithTheOwner) {
 
 TEST(Time, FrameTimeIsCappedAndScaledAndReadsAsTheStepInPhysics) {
   Engine engine{EngineConfig{.quietLog = true}};
+  PhysicsWorld::install(engine);
   engine.registerScene("S", [](Engine&) {});
   engine.loadSceneNow("S");
   engine.tick(2.0);
@@ -241,6 +245,7 @@ GameObject& makeBall(Engine& e, Vec3 pos, float mass) {
 
 TEST(Physics, OneStepForceAgainstImpulse) {
   Engine engine{EngineConfig{.quietLog = true}};
+  PhysicsWorld::install(engine);
   engine.registerScene("S", [](Engine& e) {
     e.physics().setGravity({0, 0});
     makeBall(e, {0, 0, 0}, 2.0f);
@@ -261,6 +266,7 @@ TEST(Physics, OneStepForceAgainstImpulse) {
 
 TEST(Physics, ContactsArriveAfterTheStepWithTheOtherObjectsTag) {
   Engine engine{EngineConfig{.quietLog = true}};
+  PhysicsWorld::install(engine);
   engine.registerScene("S", [](Engine& e) {
     e.physics().setGravity({0, -10});
     makeBall(e, {0, 1, 0}, 1);
@@ -288,6 +294,7 @@ TEST(Physics, ContactsArriveAfterTheStepWithTheOtherObjectsTag) {
 
 TEST(Widgets, AlphaFadesOnRealTimeWhilePaused) {
   Engine engine{EngineConfig{.quietLog = true}};
+  PhysicsWorld::install(engine);
   engine.registerScene("S", [](Engine& e) { e.createObject("img").add<Image>(); });
   engine.loadSceneNow("S");
   Harness h(engine);
@@ -302,6 +309,7 @@ TEST(Widgets, AlphaFadesOnRealTimeWhilePaused) {
 
 TEST(Input, ButtonsPressReleaseAndClickOnlyWhenUsable) {
   Engine engine{EngineConfig{.quietLog = true}};
+  PhysicsWorld::install(engine);
   std::vector<std::string> got;
   engine.registerScene("S", [&](Engine& e) {
     auto& b = e.createObject("btn").add<Button>();
@@ -370,6 +378,7 @@ namespace {
 
 TEST(Physics, AColliderAddedDuringPlayCollidesAtOnce) {
   Engine engine{EngineConfig{.quietLog = true}};
+  PhysicsWorld::install(engine);
   engine.registerScene("S", [](Engine& e) { makeBall(e, {0, 1, 0}, 1); });
   engine.loadSceneNow("S");
   GameObject& floor = engine.createObject("floor");

@@ -4,7 +4,7 @@
 
 #include "match/GameController.h"
 #include "menus/Menu.h"
-#include "platform/headless/harness.h"
+#include "headless/harness.h"
 #include "platform/services/services.h"
 #include "platform/store/save_store.h"
 #include "scenes/scenes.h"

@@ -15,7 +15,7 @@
 #include "state/team_data.h"
 
 #if defined(KICKABOUT_HAS_SDL)
-#include "platform/sdl/layout.h"
+#include "desktop/layout.h"
 #endif
 
 namespace kick {

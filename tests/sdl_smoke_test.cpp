@@ -9,10 +9,10 @@
 #include <numbers>
 
 #include "game_fixture.h"
-#include "platform/sdl/audio.h"
-#include "platform/sdl/frontend.h"
-#include "platform/sdl/layout.h"
-#include "platform/sdl/synth.h"
+#include "desktop/audio.h"
+#include "desktop/frontend.h"
+#include "desktop/layout.h"
+#include "desktop/synth.h"
 #include "scenes/match_view.h"
 #include "scenes/scene_kit.h"
 #include "state/keys.h"

@@ -18,7 +18,7 @@
 
 #if defined(KICKABOUT_HAS_SDL)
 #include "menus/MultiResolution.h"
-#include "platform/sdl/layout.h"
+#include "desktop/layout.h"
 #endif
 #include "state/keys.h"
 

@@ -86,7 +86,7 @@ TEST(SaveStore, AbsentKeysAndOtherKindsGiveDefaults) {
   TempFolder folder;
   Log log = quietLog();
   MemoryStore memory;
-  std::unique_ptr<SaveStore> file = openSaveFile(folder.file("save.db"), log);
+  std::unique_ptr<SaveStore> file = openSaveFile(folder.file("save.db"), log.sink());
   for (SaveStore* store : {static_cast<SaveStore*>(&memory), file.get()}) {
     EXPECT_EQ(store->getInt("missing"), 0);
     EXPECT_EQ(store->getInt("missing", 7), 7);
@@ -120,7 +120,7 @@ TEST(SqliteStore, ValuesSurviveCloseAndReopen) {
   };
   Log log = quietLog();
   {
-    auto store = openSaveFile(path, log);
+    auto store = openSaveFile(path, log.sink());
     store->setInt("kindChanged", 4);
     store->setInt("deleted", 9);
     store->setInt("valueTeamWC:5,0", 1);  // overwritten below
@@ -132,7 +132,7 @@ TEST(SqliteStore, ValuesSurviveCloseAndReopen) {
     EXPECT_EQ(contents(*store), expected);
   }
   for (int run = 0; run < 2; ++run) {  // a reopened store reads back what it was given, and stays so
-    auto store = openSaveFile(path, log);
+    auto store = openSaveFile(path, log.sink());
     EXPECT_EQ(contents(*store), expected);
     EXPECT_EQ(store->writesIssued(), 0u);
   }
@@ -143,7 +143,7 @@ TEST(SqliteStore, UnchangedWritesIssueNoStatement) {
   TempFolder folder;
   const std::string path = folder.file("save.db");
   Log log = quietLog();
-  auto store = SqliteStore::open(path, log);
+  auto store = SqliteStore::open(path, log.sink());
   store->setInt("scoreTeam17", 3);
   store->setString("nameTeam", kTurkish);
   const std::uint64_t writes = store->writesIssued();
@@ -197,7 +197,7 @@ TEST_P(DamagedFile, IsMovedAsideAndAnEmptyStoreIsUsed) {
 
   Log log = quietLog();
   {
-    auto store = SqliteStore::open(path, log);
+    auto store = SqliteStore::open(path, log.sink());
     ASSERT_EQ(log.pending().size(), 1u);
     const std::string& line = log.pending()[0];
     const std::string head = "save: " + path + " was damaged (";
@@ -216,7 +216,7 @@ TEST_P(DamagedFile, IsMovedAsideAndAnEmptyStoreIsUsed) {
     EXPECT_TRUE(store->values().empty());
     store->setString("nameTeam", kTurkish);
   }
-  auto reopened = SqliteStore::open(path, log);
+  auto reopened = SqliteStore::open(path, log.sink());
   EXPECT_EQ(reopened->getString("nameTeam"), kTurkish);
   EXPECT_EQ(log.pending().size(), 1u);
 }
@@ -224,7 +224,7 @@ TEST_P(DamagedFile, IsMovedAsideAndAnEmptyStoreIsUsed) {
 // A real store with enough rows to span several pages, for the cases that damage its inside.
 void makeStore(const std::string& path) {
   Log log = quietLog();
-  auto store = SqliteStore::open(path, log);
+  auto store = SqliteStore::open(path, log.sink());
   for (int i = 0; i < 300; ++i) store->setString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
 }
 
@@ -277,7 +277,7 @@ TEST(SqliteStore, BadRowsAreDroppedAndEverySoundRowKept) {
 
   Log log = quietLog();
   {
-    auto store = SqliteStore::open(path, log);
+    auto store = SqliteStore::open(path, log.sink());
     EXPECT_EQ(contents(*store), sound);
     EXPECT_TRUE(store->persisting());
     ASSERT_EQ(log.pending().size(), 1u);
@@ -291,7 +291,7 @@ TEST(SqliteStore, BadRowsAreDroppedAndEverySoundRowKept) {
     EXPECT_EQ(readBytes(folder.file(aside)), before) << "the original, bad rows and all, kept for a later look";
     store->setInt("money", 12445);
   }
-  auto reopened = SqliteStore::open(path, log);
+  auto reopened = SqliteStore::open(path, log.sink());
   auto expected = sound;
   expected["money"] = 12445;
   EXPECT_EQ(contents(*reopened), expected);
@@ -306,7 +306,7 @@ TEST(SqliteStore, DamagedAgainKeepsEveryCopy) {
   for (const char* garbage : {"first garbage", "second garbage"}) {
     writeBytes(path, garbage);
     writeBytes(path + "-wal", garbage);  // a sidecar moves with its file
-    SqliteStore::open(path, log);
+    SqliteStore::open(path, log.sink());
   }
   std::vector<std::string> copies;  // a -shm index SQLite made is moved too; it holds nothing of the save
   for (const auto& entry : fs::directory_iterator(folder.path())) {
@@ -326,7 +326,7 @@ TEST(SqliteStore, FileOfANewerVersionIsLeftUntouched) {
   const std::string before = readBytes(path);
   Log log = quietLog();
   {
-    auto store = SqliteStore::open(path, log);
+    auto store = SqliteStore::open(path, log.sink());
     store->setInt("scoreTeam17", 3);
     EXPECT_EQ(store->getInt("scoreTeam17"), 3);
     EXPECT_FALSE(store->persisting());
@@ -357,7 +357,7 @@ const std::map<std::string, SaveStore::Value> kEarlierSave = {{"valueTeamWC:5,0"
 
 std::string writeEarlierSave(const std::string& path) {
   Log log = quietLog();
-  auto store = SqliteStore::open(path, log);
+  auto store = SqliteStore::open(path, log.sink());
   store->setInt("valueTeamWC:5,0", 12);
   store->setString("nameTeam", kTurkish);
   return path;
@@ -372,7 +372,7 @@ TEST_P(UnwritableStore, LogsOneLineAndKeepsProgressInMemory) {
   const std::string before = readBytes(*path);
 
   Log log = quietLog();
-  auto store = SqliteStore::open(*path, log, c.access);
+  auto store = SqliteStore::open(*path, log.sink(), c.access);
   EXPECT_EQ(contents(*store), c.hasSave ? kEarlierSave : decltype(kEarlierSave){});
   EXPECT_EQ(log.pending().size(), c.failsAtOpen ? 1u : 0u) << "reading alone is no failure";
   store->setInt("scoreTeam17", 3);

@@ -7,14 +7,14 @@
 #include <iostream>
 
 #include "app/bots.h"
-#include "platform/headless/harness.h"
-#include "platform/headless/script.h"
+#include "headless/harness.h"
+#include "headless/script.h"
 #include "platform/services/services.h"
 #include "platform/store/save_store.h"
 #include "scenes/scenes.h"
 
 #ifdef KICKABOUT_HAS_SDL
-#include "platform/sdl/desktop.h"
+#include "desktop/desktop.h"
 #endif
 
 namespace kick {
@@ -54,7 +54,7 @@ std::unique_ptr<Engine> makeEngine(const AppOptions& o) {
   config.screenWidth = o.screenWidth;
   config.screenHeight = o.screenHeight;
   auto engine = std::make_unique<Engine>(config);
-  if (!o.memory) engine->setStore(openSaveFile(o.savePath.empty() ? defaultSavePath() : o.savePath, engine->log()));
+  if (!o.memory) engine->setStore(openSaveFile(o.savePath.empty() ? defaultSavePath() : o.savePath, engine->log().sink()));
   registerGame(*engine);
   return engine;
 }
@@ -89,7 +89,16 @@ int runApp(const AppOptions& o) {
     engine->services().linkOpener = std::make_unique<DesktopLinkOpener>();
     engine->services().clock = std::make_unique<SystemLocalClock>();
   }
-  return runDesktop(*engine, o);
+  DesktopOptions d;
+  d.scene = o.scene;
+  d.script = o.script;
+  d.offscreen = o.offscreen;
+  d.window = o.window;
+  d.fps = o.fps;
+  d.screenWidth = o.screenWidth;
+  d.screenHeight = o.screenHeight;
+  d.addCommands = addGameCommands;
+  return runDesktop(*engine, d);
 #else
   std::cerr << "kickabout: this build has no window; run with --headless\n";
   return 2;

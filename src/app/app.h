@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
-#include "platform/headless/script.h"
+#include "headless/script.h"
 
 namespace kick {
 

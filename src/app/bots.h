@@ -3,7 +3,7 @@
 #include <iosfwd>
 
 #include "app/app.h"
-#include "platform/headless/harness.h"
+#include "headless/harness.h"
 
 namespace kick {
 

@@ -56,6 +56,9 @@ std::vector<std::string> spriteNames();
 void drawLegs(cairo_t* cr, double w, double h, int pose, double phase, kick::Rgb shorts,
               kick::Rgb socks, bool facingRight, int shoe = 0);
 
+// The same legs in the shorts and socks of team `kit` (0-based, kept within the teams).
+void drawKitLegs(cairo_t* cr, double w, double h, int pose, double phase, int kit, bool facingRight, int shoe);
+
 // Renders every sprite (and the leg poses) into one labelled PNG grid at `path`. False on failure.
 bool writeContactSheet(const std::string& path, int cellHeight = 120);
 

@@ -219,4 +219,9 @@ void drawLegs(cairo_t* cr, double w, double h, int pose, double phase, kick::Rgb
   cairo_set_line_width(cr, 3.5);  cairo_stroke(cr);
 }
 
+void drawKitLegs(cairo_t* cr, double w, double h, int pose, double phase, int kit, bool facingRight, int shoe) {
+  const kick::TeamInfo& team = kick::kTeams[static_cast<std::size_t>(std::clamp(kit, 0, kick::kTeamCount - 1))];
+  drawLegs(cr, w, h, pose, phase, team.shorts, team.shirt, facingRight, shoe);
+}
+
 }  // namespace art

@@ -6,6 +6,7 @@
 #include "match/GameController.h"
 #include "menus/Menu.h"
 #include "platform/store/save_store.h"
+#include "season/league_table.h"
 #include "state/UITeam.h"
 #include "state/keys.h"
 
@@ -47,6 +48,14 @@ void EndGame::onStart() {
 
   AdManager::InsterstitialGoster();
 }
+
+void EndGame::SetupScorePlayerGroupStage() {
+  if (enterPlayerResult(store(), GameController::number_GoalsLeft, GameController::number_GoalsRight))
+    ListShortScore();
+}
+
+// One table's worth, even if the re-sort ever runs twice on one screen.
+void EndGame::ListShortScore() { scores = resortTable(store(), valueTeamWC, log()); }
 
 void EndGame::ButtonContinue() { engine().loadScene("WC"); }
 void EndGame::ButtonHome() { engine().loadScene(0); }

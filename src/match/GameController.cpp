@@ -9,6 +9,7 @@
 #include "season/SetupScoreWC.h"
 #include "state/UITeam.h"
 #include "state/keys.h"
+#include "state/team_data.h"
 
 namespace kick {
 
@@ -29,6 +30,14 @@ void showNumber(Text* label, Number value, Number& shown) {
   char buf[32];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   label->text.assign(buf, ec == std::errc() ? end : buf);
+}
+
+// The front end draws his legs in the kit of the team whose shirt he wears.
+void dress(GameObject* footballer, int team, int boots) {
+  FootballerLook* look = footballer ? footballer->get<FootballerLook>() : nullptr;
+  if (!look) return;
+  look->kit = team >= 1 && team <= kTeamCount ? team - 1 : 0;  // the catalogue shows team 1 for a bad number
+  look->bootStyle = boots;
 }
 }  // namespace
 
@@ -58,6 +67,8 @@ void GameController::onStart() {
     if (bodyAI) bodyAI->sprite = teams->bodyOf(s.getInt(keys::valueAI, 1));
     const int shoeAIPick = random().range(0, 3);
     if (shoeAI) shoeAI->sprite = teams->shoeOf(shoeAIPick);
+    dress(_player, s.getInt(keys::valuePlayer, 1), shoePlayerPick);
+    dress(_AI, s.getInt(keys::valueAI, 1), shoeAIPick);
   } else {
     log().line("match: the team catalogue is missing; sides are not dressed");
   }

@@ -233,6 +233,17 @@ GameObject& feetPoint(Engine& e, GameObject& footballer) {
   return p;
 }
 
+// What the front end draws his legs from; the match dresses him in his team's kit.
+void dressFootballer(GameObject& f, const SpriteRenderer& shirt, const SpriteRenderer& boots, bool leftToRight) {
+  auto& look = f.add<FootballerLook>();
+  look.shirt = &shirt;
+  look.boots = &boots;
+  look.playsLeftToRight = leftToRight;
+  look.hasBodyBox = true;
+  look.bodyBoxCentreY = 0;  // the body box sits on his origin
+  look.bodyBoxHalfHeight = kBodySize.y / 2;
+}
+
 Player& buildPlayer(Engine& e) {
   GameObject& f = buildFootballer(e, "Player", kPlayerStartX);
   addHead<netHeadPlayer>(e, "netHeadPlayer", f);
@@ -353,6 +364,8 @@ void buildGameScene(Engine& e) {
                            kOrderHead);
   gc.bodyAI = &worldSprite(e, "bodyAI", &a, kShirtAt, kShirtSize, "body[0]", kOrderBody);
   gc.shoeAI = &worldSprite(e, "shoeAI", &a, kShoeAt, kShoeSize, "shoe[0]", kOrderShoe);
+  dressFootballer(p, *gc.bodyPlayer, *gc.shoePlayer, false);
+  dressFootballer(a, *gc.bodyAI, *gc.shoeAI, true);  // the computer plays left to right
 
   auto& heads = e.createObject("InGamePlayerHeadLoader").add<InGamePlayerHeadLoader>();
   heads.head = &head;

@@ -1,8 +1,11 @@
 #include "scenes/scene_kit.h"
 
-#include "menus/SoundToggle.h"
 #include "menus/LoadingScreen.h"
+#include "menus/SoundToggle.h"
+#include "platform/frontend/seam.h"
+#include "platform/store/save_store.h"
 #include "state/UITeam.h"
+#include "state/keys.h"
 #include "state/team_data.h"
 
 namespace kick::kit {
@@ -85,6 +88,16 @@ SpriteRenderer& worldSprite(Engine& e, const std::string& name, GameObject* pare
   return r;
 }
 
+namespace {
+// The front end's sound shortcut flips the same stored choice as the speaker button. Every
+// scene offers it on its catalogue, and a speaker button carries it wherever it stands.
+void addFrontendSettings(Engine& e, GameObject& o) {
+  auto& settings = o.add<FrontendSettings>();
+  settings.soundOn = [&e] { return e.store().getInt(keys::sound, 1) != 0; };
+  settings.toggleSound = [&e] { e.store().setInt(keys::sound, e.store().getInt(keys::sound, 1) == 0 ? 1 : 0); };
+}
+}  // namespace
+
 void addTeamCatalogue(Engine& e) {
   GameObject& o = e.createObject("UITeam");
   auto& t = o.add<UITeam>();
@@ -96,6 +109,7 @@ void addTeamCatalogue(Engine& e) {
   }
   for (int i = 0; i < 4; ++i) t.Star.push_back(listSprite("Star", i));
   for (int i = 0; i < 3; ++i) t.shoe.push_back(listSprite("shoe", i));
+  addFrontendSettings(e, o);
 }
 
 GameObject& addSoundToggle(Engine& e, GameObject* parent, Vec2 anchor, Vec2 pos) {
@@ -105,6 +119,7 @@ GameObject& addSoundToggle(Engine& e, GameObject* parent, Vec2 anchor, Vec2 pos)
   auto& toggle = o.add<SoundToggle>();
   toggle.icon = o.get<Image>();
   button.onClick = [&toggle] { toggle.ButtonSound(); };
+  addFrontendSettings(e, o);
   return o;
 }
 

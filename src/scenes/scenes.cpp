@@ -1,8 +1,12 @@
 #include "scenes/scenes.h"
 
+#include "platform/physics/physics.h"
+
 namespace kick {
 
 void registerGame(Engine& engine) {
+  // A match is rigid bodies and contacts: the game runs in a physics world.
+  if (!engine.hasPhysics()) PhysicsWorld::install(engine);
   // Position 0 is the app's first scene and the result screen's home.
   engine.registerScene("Menu", buildMenuScene);
   engine.registerScene("Exhibition", buildExhibitionScene);

@@ -2,7 +2,7 @@
 // Components live on game objects. Behaviours are components with hooks the engine calls:
 //   onCreate (right after the object is built), onEnable, onStart (once, before the first frame),
 //   onFrame, onPhysicsStep, onTriggerBegin/End, onCollisionBegin, onDisable, onAppPause.
-// docs/architecture.md gives the order; tests/engine_lifecycle_test.cpp pins it down.
+// docs/architecture.md gives the order; tests/engine_test.cpp pins it down.
 #include <functional>
 #include <string_view>
 
@@ -25,9 +25,24 @@ class Component {
   GameObject& gameObject() const { return *owner_; }
   Engine& engine() const;
 
+ protected:
+  // Bodies and colliders take part in the world simulation.
+  virtual bool simulated() const { return false; }
+  // Runs once, when the component is put on its object (a body registers itself there).
+  virtual void onAttached() {}
+
  private:
   friend class GameObject;
   GameObject* owner_ = nullptr;
+};
+
+// A component that takes the pointer (a button): the engine hands it the queued events in the
+// frame's input phase.
+class PointerTarget : public Component {
+ public:
+  virtual void pointerDown() = 0;
+  virtual void pointerUp() = 0;      // released over the target
+  virtual void pointerCancel() = 0;  // the pointer left the target
 };
 
 class Behaviour : public Component {

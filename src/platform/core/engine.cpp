@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/physics/physics.h"
+#include "platform/core/simulation.h"
 #include "platform/services/services.h"
 #include "platform/store/save_store.h"
-#include "platform/ui/widgets.h"
 
 namespace kick {
 
@@ -21,32 +20,35 @@ Engine::Engine(EngineConfig config)
     : serial_(nextSerial_++),
       random_(config.seed),
       store_(std::make_unique<MemoryStore>()),
-      services_(std::make_unique<Services>()),
+      simulation_(std::make_unique<NoSimulation>()),
+      services_(std::make_unique<Services>([this](const std::string& l) { log_.line(l); })),
       screenWidth_(config.screenWidth),
       screenHeight_(config.screenHeight) {
   gCurrent = this;
   log_.setQuiet(config.quietLog);
-  physics_ = std::make_unique<PhysicsWorld>(*this);
-  if (auto* counting = dynamic_cast<CountingSoundPlayer*>(services_->sound.get()))
-    counting->logLine = [this](const std::string& l) { log_.line(l); };
   // Scripts and tests see a local clock that runs on with the virtual clock.
   services_->clock = std::make_unique<SettableLocalClock>([this] { return time_.realtime(); });
 }
 
 Engine::~Engine() {
   unloading_ = true;
-  physics_->setDelivering(false);
+  simulation_->setDelivering(false);
   for (auto& s : sequences_)
     if (s.handle) s.handle.destroy();
   sequences_.clear();
   for (auto& slot : slots_)
-    if (slot.object) physics_->detachObject(*slot.object);
+    if (slot.object) simulation_->detachObject(*slot.object);
   slots_.clear();
-  physics_.reset();
+  simulation_.reset();
   if (gCurrent == this) gCurrent = nullptr;
 }
 
 void Engine::setStore(std::unique_ptr<SaveStore> store) { store_ = std::move(store); }
+
+void Engine::installSimulation(std::unique_ptr<Simulation> simulation, PhysicsWorld* physics) {
+  simulation_ = std::move(simulation);
+  physics_ = physics;
+}
 
 // --- scenes -------------------------------------------------------------------------------
 
@@ -100,13 +102,13 @@ void Engine::loadSceneNow(std::string_view name) {
 
 void Engine::unloadScene() {
   unloading_ = true;
-  physics_->setDelivering(false);
+  simulation_->setDelivering(false);
   for (std::uint32_t i : order_) {
     GameObject* o = slots_[i].object.get();
     if (o && !o->destroyed_ && !o->parent_.valid() && !o->persistent_) destroy(*o);
   }
   flushDestroyed();
-  physics_->setDelivering(true);
+  simulation_->setDelivering(true);
   unloading_ = false;
 }
 
@@ -115,7 +117,7 @@ void Engine::buildScene(int index) {
   backgroundScene_.reset();
   sceneName_ = sceneNames_[static_cast<std::size_t>(index)];
   physicsAccumulator_ = 0;
-  physics_->renewIfEmpty();  // the broad phase remembers old bodies; a scene replays only in a fresh world
+  simulation_->renewIfEmpty();  // the broad phase remembers old bodies; a scene replays only in a fresh world
   beginBuild();
   sceneBuilders_[static_cast<std::size_t>(index)](*this);
   endBuild();
@@ -263,7 +265,7 @@ void Engine::endBuild() {
     built.swap(building_);
     for (ObjectId id : built)
       if (GameObject* o = get(id)) o->built_ = true;
-    physics_->attachObjects(built);
+    simulation_->attachObjects(built);
     for (ObjectId id : built)
       if (GameObject* o = get(id)) runCreateHooks(*o);
   }
@@ -374,25 +376,12 @@ void Engine::processInput() {
   for (const PointerEvent& e : events) {
     GameObject* o = get(e.target);
     if (!o) continue;
-    Button* b = o->get<Button>();
-    if (!b) continue;
+    PointerTarget* t = o->get<PointerTarget>();
+    if (!t) continue;
     switch (e.kind) {
-      case PointerEvent::Down:
-        if (!o->activeInHierarchy_ || !b->usable || b->pressed_) break;
-        b->pressed_ = true;
-        if (b->onPress) b->onPress();
-        break;
-      case PointerEvent::Up:
-        if (!b->pressed_) break;
-        b->pressed_ = false;
-        if (b->onRelease) b->onRelease();
-        if (get(e.target) && o->activeInHierarchy_ && b->usable && b->onClick) b->onClick();
-        break;
-      case PointerEvent::Cancel:
-        if (!b->pressed_) break;
-        b->pressed_ = false;
-        if (b->onRelease) b->onRelease();
-        break;
+      case PointerEvent::Down: t->pointerDown(); break;
+      case PointerEvent::Up: t->pointerUp(); break;
+      case PointerEvent::Cancel: t->pointerCancel(); break;
     }
   }
 }
@@ -414,7 +403,7 @@ void Engine::physicsPhase() {
         if (o->destroyed_ || !o->activeInHierarchy_) break;
       }
     }
-    physics_->step(static_cast<float>(Time::kPhysicsStep));
+    simulation_->step(static_cast<float>(Time::kPhysicsStep));
     time_.inPhysics_ = false;
   }
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
@@ -479,7 +468,7 @@ void Engine::flushDestroyed() {
       if (s.generation != id.generation || !s.object) continue;
       GameObject& o = *s.object;
       if (o.activeInHierarchy_ && o.built_) onBecameInactive(o);
-      physics_->detachObject(o);
+      simulation_->detachObject(o);
     }
     for (ObjectId id : batch) {
       Slot& s = slots_[id.index];

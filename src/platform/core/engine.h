@@ -21,6 +21,7 @@ namespace kick {
 class PhysicsWorld;
 class SaveStore;
 class Services;
+class Simulation;
 
 using SceneBuilder = std::function<void(Engine&)>;
 using PrefabRecipe = std::function<void(Engine&, GameObject& root)>;
@@ -125,7 +126,12 @@ class Engine {
   Log& log() { return log_; }
   SaveStore& store() { return *store_; }
   void setStore(std::unique_ptr<SaveStore> store);
+  // The world simulation the frame loop steps (nothing until a physics world is installed).
+  Simulation& simulation() { return *simulation_; }
+  // The installed physics world (PhysicsWorld::install puts one in).
   PhysicsWorld& physics() { return *physics_; }
+  bool hasPhysics() const { return physics_ != nullptr; }
+  void installSimulation(std::unique_ptr<Simulation> simulation, PhysicsWorld* physics);
   Services& services() { return *services_; }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
@@ -184,7 +190,8 @@ class Engine {
   Random random_;
   Log log_;
   std::unique_ptr<SaveStore> store_;
-  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<Simulation> simulation_;
+  PhysicsWorld* physics_ = nullptr;
   std::unique_ptr<Services> services_;
 
   std::vector<Slot> slots_;

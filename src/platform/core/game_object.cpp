@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
-#include "platform/physics/physics.h"
+#include "platform/core/simulation.h"
 
 namespace kick {
 
@@ -18,13 +18,13 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     behaviours_.push_back(b);
     engine_->withBehavioursStale_ = true;
   }
-  if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get())) body_ = rb;
+  c->onAttached();
   components_.push_back(std::move(c));
   // A component added to a live object outside a build gets its hooks at once.
   if (!built_ || destroyed_) return;
   // A body or collider added to a live object joins the simulation at once.
   Component* added = components_.back().get();
-  if (dynamic_cast<Rigidbody2D*>(added) || dynamic_cast<Collider2D*>(added)) engine_->physics().attachObjects({id_});
+  if (added->simulated()) engine_->simulation().attachObjects({id_});
   if (auto* b = dynamic_cast<Behaviour*>(added)) engine_->lateBehaviour(*this, *b);
 }
 
@@ -51,7 +51,7 @@ void GameObject::setPosition(Vec3 world) {
   const Vec3 ps = parentScale();
   auto div = [](float a, float b) { return b == 0 ? a : a / b; };
   localPosition = {div(world.x - pp.x, ps.x), div(world.y - pp.y, ps.y), div(world.z - pp.z, ps.z)};
-  if (body_) engine_->physics().moveBody(*body_, world.xy(), rotation());
+  if (body_) engine_->simulation().objectMoved(*this, world.xy(), rotation());
 }
 
 float GameObject::rotation() const {
@@ -62,7 +62,7 @@ float GameObject::rotation() const {
 void GameObject::setRotation(float degrees) {
   GameObject* p = parent();
   localRotation = degrees - (p ? p->rotation() : 0.0f);
-  if (body_) engine_->physics().moveBody(*body_, position().xy(), degrees);
+  if (body_) engine_->simulation().objectMoved(*this, position().xy(), degrees);
 }
 
 Vec3 GameObject::worldScale() const {

@@ -1,5 +1,6 @@
 #pragma once
 // The debug log: every line goes to standard error and is kept for the automation interface.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ class Log {
   // All lines kept since the last take, without forgetting them.
   const std::vector<std::string>& pending() const { return lines_; }
   void setQuiet(bool q) { quiet_ = q; }
+  // This log as a plain line sink, for layers below the engine (the store, the services).
+  std::function<void(const std::string&)> sink() {
+    return [this](const std::string& l) { line(l); };
+  }
 
  private:
   std::vector<std::string> lines_;

@@ -43,6 +43,15 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   for (auto& m : masks_) m = 0xFFFF;
 }
 
+PhysicsWorld& PhysicsWorld::install(Engine& engine) {
+  auto world = std::make_unique<PhysicsWorld>(engine);
+  PhysicsWorld& w = *world;
+  engine.installSimulation(std::move(world), &w);
+  return w;
+}
+
+void Rigidbody2D::onAttached() { gameObject().body_ = this; }
+
 PhysicsWorld::~PhysicsWorld() {
   listener_->recording = false;
   world_.reset();
@@ -238,6 +247,10 @@ void PhysicsWorld::syncTransforms() {
       o.localRotation = b->GetAngle() * kRadToDeg - parent->rotation();
     }
   }
+}
+
+void PhysicsWorld::objectMoved(GameObject& o, Vec2 position, float rotationDegrees) {
+  if (Rigidbody2D* rb = o.body()) moveBody(*rb, position, rotationDegrees);
 }
 
 void PhysicsWorld::moveBody(Rigidbody2D& rb, Vec2 position, float rotationDegrees) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object_id.h"
+#include "platform/core/simulation.h"
 #include "platform/core/types.h"
 
 class b2World;
@@ -40,6 +41,10 @@ class Rigidbody2D : public Component {
   // The body's mass as the simulation holds it.
   float simulatedMass() const;
 
+ protected:
+  bool simulated() const override { return true; }
+  void onAttached() override;
+
  private:
   friend class PhysicsWorld;
   friend class GameObject;
@@ -57,6 +62,7 @@ class Collider2D : public Component {
   Rigidbody2D* attachedBody() const { return attached_; }
 
  protected:
+  bool simulated() const override { return true; }
   friend class PhysicsWorld;
   b2Fixture* fixture_ = nullptr;
   Rigidbody2D* attached_ = nullptr;
@@ -73,10 +79,13 @@ class CircleCollider2D : public Collider2D {
   float radius = 0.5f;
 };
 
-class PhysicsWorld {
+class PhysicsWorld final : public Simulation {
  public:
   explicit PhysicsWorld(Engine& engine);
-  ~PhysicsWorld();
+  ~PhysicsWorld() override;
+  // Puts a fresh physics world into the engine as its simulation; every engine that plays a
+  // match needs one.
+  static PhysicsWorld& install(Engine& engine);
 
   void setGravity(Vec2 g);
   Vec2 gravity() const;
@@ -87,17 +96,18 @@ class PhysicsWorld {
   bool overlapCircle(Vec2 center, float radius, std::uint32_t layerMask) const;
 
   // Engine side: create the Box2D objects of freshly built objects; remove those of an object.
-  void attachObjects(const std::vector<ObjectId>& built);
-  void detachObject(GameObject& o);
+  void attachObjects(const std::vector<ObjectId>& built) override;
+  void detachObject(GameObject& o) override;
   // One fixed step, then hand the contacts that began or ended to the behaviours.
-  void step(float dt);
+  void step(float dt) override;
   // With no body left (between scenes), starts over with a fresh Box2D world of the same
   // gravity, so a scene plays out the same whatever ran in the world before it.
-  void renewIfEmpty();
+  void renewIfEmpty() override;
   // Copies body positions back to the transforms after a step.
   void syncTransforms();
   void moveBody(Rigidbody2D& rb, Vec2 position, float rotationDegrees);
-  void setDelivering(bool on) { delivering_ = on; }
+  void objectMoved(GameObject& o, Vec2 position, float rotationDegrees) override;
+  void setDelivering(bool on) override { delivering_ = on; }
   // Called right before each Box2D step (benchmarks record the world's inputs with it).
   std::function<void(b2World&)> beforeStep;
   b2World& world() { return *world_; }

@@ -14,12 +14,15 @@ extern char** environ;
 
 namespace kick {
 
-Services::Services()
+Services::Services(LogLine logLine)
     : linkOpener(std::make_unique<RecordingLinkOpener>()),
-      sound(std::make_unique<CountingSoundPlayer>()),
       ads(std::make_unique<FakeAdService>()),
       review(std::make_unique<FakeReviewService>()),
-      clock(std::make_unique<SettableLocalClock>(nullptr)) {}
+      clock(std::make_unique<SettableLocalClock>(nullptr)) {
+  auto counting = std::make_unique<CountingSoundPlayer>();
+  counting->logLine = std::move(logLine);
+  sound = std::move(counting);
+}
 Services::~Services() = default;
 
 void Services::update(double realtime) {

@@ -80,9 +80,13 @@ class CountingSoundPlayer final : public SoundPlayer {
   long long total_ = 0;
 };
 
+// A log line's way out (the engine hands in its log).
+using LogLine = std::function<void(const std::string&)>;
+
 class Services {
  public:
-  Services();
+  // The defaults: links recorded, clips counted; each counted clip also goes to logLine.
+  explicit Services(LogLine logLine = nullptr);
   ~Services();
   std::unique_ptr<LinkOpener> linkOpener;
   std::unique_ptr<SoundPlayer> sound;

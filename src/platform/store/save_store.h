@@ -11,7 +11,8 @@
 
 namespace kick {
 
-class Log;
+// Where the store reports a damaged or unwritable file: one line each (the engine's log).
+using StoreLog = std::function<void(const std::string&)>;
 
 class SaveStore {
  public:
@@ -65,7 +66,7 @@ class MemoryStore final : public SaveStore {
 // sound file with bad rows is copied aside there and loses only those rows; a path that is not a
 // regular file is refused without being opened; a store that cannot be written logs one line and
 // carries on in memory.
-std::unique_ptr<SaveStore> openSaveFile(const std::string& path, Log& log);
+std::unique_ptr<SaveStore> openSaveFile(const std::string& path, StoreLog log);
 
 // The default file: $XDG_DATA_HOME/kickabout/save.db, else ~/.local/share/kickabout/save.db.
 std::string defaultSavePath();

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/log.h"
 
 namespace kick {
 
@@ -116,9 +115,9 @@ bool anyExists(const std::string& base) {
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log, Access access) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, StoreLog log, Access access) {
   std::unique_ptr<SqliteStore> store(new SqliteStore(path, log));
-  const auto cannotWrite = [&](const std::string& reason) { log.line(cannotWriteLine(path, reason)); };
+  const auto cannotWrite = [&](const std::string& reason) { log(cannotWriteLine(path, reason)); };
 
   // A named pipe, a device or a folder is no save: SQLite would block opening a pipe, or read and
   // write something that is not a file. The look does not open it, so it cannot block.
@@ -148,7 +147,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
       cannotWrite("it is damaged and could not be moved aside: " + reason);
       return store;
     }
-    log.line("save: " + path + " was damaged (" + damage + "); moved aside to " + aside +
+    log("save: " + path + " was damaged (" + damage + "); moved aside to " + aside +
              " and starting with an empty save");
     outcome = store->attach(access, reason);
     if (outcome != Outcome::Ready) outcome = Outcome::Unwritable;  // a fresh file that fails is the medium's fault
@@ -167,12 +166,12 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
     store->dropBadRows_ = true;
     outcome = store->attach(access, reason);
     if (outcome == Outcome::Ready)
-      log.line("save: " + path + " had " + rowsText(bad) + " the game cannot have written; dropped " +
+      log("save: " + path + " had " + rowsText(bad) + " the game cannot have written; dropped " +
                (bad == 1 ? "it" : "them") + ", kept the " + std::to_string(store->soundRows_) +
                " other values and copied the original aside to " + aside);
   }
   if (outcome == Outcome::Newer)
-    log.line("save: " + path + " was written by a newer version of Kickabout; it is left untouched and "
+    log("save: " + path + " was written by a newer version of Kickabout; it is left untouched and "
              "progress of this run is kept in memory only");
   if (outcome == Outcome::Unwritable) cannotWrite(reason);
   return store;
@@ -421,7 +420,7 @@ void SqliteStore::persistSet(const std::string& key, const Value& value) {
     if (rc == SQLITE_OK) rc = sqlite3_bind_text64(upsert_, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
   }
   if (rc != SQLITE_OK) {
-    log_.line(cannotWriteLine(path_, describe(db_, rc)));
+    log_(cannotWriteLine(path_, describe(db_, rc)));
     close();
     return;
   }
@@ -431,7 +430,7 @@ void SqliteStore::persistSet(const std::string& key, const Value& value) {
 void SqliteStore::persistDelete(const std::string& key) {
   if (!db_) return;
   if (int rc = sqlite3_bind_text64(erase_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8); rc != SQLITE_OK) {
-    log_.line(cannotWriteLine(path_, describe(db_, rc)));
+    log_(cannotWriteLine(path_, describe(db_, rc)));
     close();
     return;
   }
@@ -447,7 +446,7 @@ void SqliteStore::finish(sqlite3_stmt* statement) {
   // The message is read before reset, which may replace it.
   const std::string reason = describe(db_, rc);
   sqlite3_reset(statement);
-  log_.line(cannotWriteLine(path_, reason));
+  log_(cannotWriteLine(path_, reason));
   close();  // one line per run: nothing is tried again, the map keeps every later change
 }
 
@@ -461,11 +460,11 @@ void SqliteStore::close() {
   db_ = nullptr;
 }
 
-std::unique_ptr<SaveStore> openSaveFile(const std::string& path, Log& log) {
+std::unique_ptr<SaveStore> openSaveFile(const std::string& path, StoreLog log) {
   try {
     return SqliteStore::open(path, log);
   } catch (const std::exception& e) {
-    log.line(cannotWriteLine(path, e.what()));
+    log(cannotWriteLine(path, e.what()));
     return std::make_unique<MemoryStore>();
   }
 }

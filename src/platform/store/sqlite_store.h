@@ -19,7 +19,7 @@ class SqliteStore final : public SaveStore {
 
   // Opens (or creates) the store at path and loads every row; always returns a store and throws
   // nothing but std::bad_alloc. Damaged, newer and unwritable files are handled as openSaveFile says.
-  static std::unique_ptr<SqliteStore> open(const std::string& path, Log& log, Access access = Access::ReadWrite);
+  static std::unique_ptr<SqliteStore> open(const std::string& path, StoreLog log, Access access = Access::ReadWrite);
 
   // Closes the file; SQLite folds the WAL back into it.
   ~SqliteStore() override;
@@ -45,7 +45,7 @@ class SqliteStore final : public SaveStore {
   // Load: values and statements of a file already checked; CheckAndLoad: all of it.
   enum class Pass { Check, Salvage, Load, CheckAndLoad };
 
-  SqliteStore(std::string path, Log& log) : path_(std::move(path)), log_(log) {}
+  SqliteStore(std::string path, StoreLog log) : path_(std::move(path)), log_(std::move(log)) {}
   Outcome attach(Access access, std::string& reason);
   Outcome connect(const std::string& name, int flags, Pass pass, std::string& reason);
   Outcome checkAndLoad(Pass pass, std::string& reason);
@@ -58,7 +58,7 @@ class SqliteStore final : public SaveStore {
   void close();
 
   std::string path_;
-  Log& log_;
+  StoreLog log_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;

@@ -51,4 +51,24 @@ int Animator::triggerCount(std::string_view name) const {
   return it == triggers_.end() ? 0 : it->second.second;
 }
 
+void Button::pointerDown() {
+  if (!gameObject().activeInHierarchy() || !usable || pressed_) return;
+  pressed_ = true;
+  if (onPress) onPress();
+}
+
+void Button::pointerUp() {
+  if (!pressed_) return;
+  pressed_ = false;
+  if (onRelease) onRelease();
+  const GameObject& o = gameObject();
+  if (!o.destroyed() && o.activeInHierarchy() && usable && onClick) onClick();
+}
+
+void Button::pointerCancel() {
+  if (!pressed_) return;
+  pressed_ = false;
+  if (onRelease) onRelease();
+}
+
 }  // namespace kick

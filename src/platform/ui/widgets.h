@@ -57,7 +57,7 @@ class Text : public Component {
   bool outline = false;
 };
 
-class Button : public Component {
+class Button : public PointerTarget {
  public:
   bool usable = true;  // an unusable button ignores the pointer and looks dimmed
   std::function<void()> onClick;
@@ -65,8 +65,13 @@ class Button : public Component {
   std::function<void()> onRelease;
   bool pressed() const { return pressed_; }
 
+  // Press on down (shown and usable only); release on up or cancel; click on up over a shown,
+  // usable button that was pressed.
+  void pointerDown() override;
+  void pointerUp() override;
+  void pointerCancel() override;
+
  private:
-  friend class Engine;
   bool pressed_ = false;
 };
 
@@ -86,6 +91,22 @@ class Camera2D : public Component {
  public:
   Vec2 center{0, 0};
   Vec2 size{16, 9.6f};
+};
+
+// What a front end needs to draw a footballer's legs, filled by the game: which sprites he
+// wears (the legs are drawn under the shirt and wear the boots in their place), his kit and
+// boots, which way he plays, and where his feet are.
+class FootballerLook : public Component {
+ public:
+  const SpriteRenderer* shirt = nullptr;  // on a child object; no shirt shown, no legs
+  const SpriteRenderer* boots = nullptr;  // on a child object, or none
+  int kit = 0;                            // the team whose shorts and socks he wears (0-based)
+  int bootStyle = 0;
+  bool playsLeftToRight = false;          // unflipped, he faces +x
+  // The bottom of his body box: its centre's height above his origin and its half height, in
+  // his own units; without a box the boots' sole stands for it.
+  bool hasBodyBox = false;
+  float bodyBoxCentreY = 0, bodyBoxHalfHeight = 0;
 };
 
 // Animation state as data: flags and triggers by id; the art draws poses from it.

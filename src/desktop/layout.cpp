@@ -1,4 +1,4 @@
-#include "platform/sdl/layout.h"
+#include "desktop/layout.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "platform/sdl/input.h"
+#include "desktop/input.h"
 
 #include <cstdlib>
 #include <span>

@@ -1,4 +1,4 @@
-#include "platform/sdl/frontend.h"
+#include "desktop/frontend.h"
 
 #include <cairo.h>
 
@@ -6,10 +6,8 @@
 
 #include "art/art.h"
 #include "platform/core/log.h"
-#include "platform/sdl/audio.h"
+#include "desktop/audio.h"
 #include "platform/services/services.h"
-#include "platform/store/save_store.h"
-#include "state/keys.h"
 
 namespace kick::desktop {
 
@@ -74,7 +72,8 @@ SDL_Surface* makeWindowIcon() {
   return icon;
 }
 
-Frontend::Frontend(Engine& engine, FrontendConfig config) : engine_(engine), config_(config), input_(engine) {
+Frontend::Frontend(Engine& engine, FrontendConfig config)
+    : engine_(engine), seam_(engine), config_(config), input_(engine) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Fingers arrive as touch events only: every finger is its own pointer.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -133,15 +132,17 @@ Frontend::Frontend(Engine& engine, FrontendConfig config) : engine_(engine), con
   if (config_.sound) {
     auto player = std::make_unique<SdlSoundPlayer>(engine_.log());
     sound_ = player.get();
-    engine_.services().sound = std::move(player);
+    silent_ = seam_.setSound(std::move(player));
   }
-  input_.onClick = [this] { engine_.services().sound->play("click"); };
+  input_.onClick = [this] {
+    if (SoundPlayer* s = seam_.sound()) s->play("click");
+  };
   if (subsystems_ & SDL_INIT_GAMECONTROLLER)
     for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
 }
 
 Frontend::~Frontend() {
-  if (sound_) engine_.services().sound = std::make_unique<CountingSoundPlayer>();
+  if (sound_) seam_.setSound(silent_ ? std::move(silent_) : std::make_unique<CountingSoundPlayer>());
   for (SDL_GameController* p : pads_) SDL_GameControllerClose(p);
   scene_.reset();  // textures go before their renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -163,12 +164,11 @@ void Frontend::openController(int deviceIndex) {
 void Frontend::syncScreenSize() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-  if (w != engine_.screenWidth() || h != engine_.screenHeight()) engine_.setScreenSize(w, h);
+  seam_.screenSize(w, h);
 }
 
 void Frontend::toggleSound() {
-  SaveStore& store = engine_.store();
-  store.setInt(keys::sound, store.getInt(keys::sound, 1) == 0 ? 1 : 0);
+  if (FrontendSettings* settings = seam_.settings(); settings && settings->toggleSound) settings->toggleSound();
 }
 
 void Frontend::toggleFullscreen() {
@@ -206,10 +206,10 @@ void Frontend::handle(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
           input_.releaseAll();
-          engine_.setAppPaused(true);
+          seam_.appPaused(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
-          engine_.setAppPaused(false);
+          seam_.appPaused(false);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           input_.releaseAll();  // no key stays held while another window has the keyboard
@@ -220,10 +220,10 @@ void Frontend::handle(const SDL_Event& e) {
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       input_.releaseAll();
-      engine_.setAppPaused(true);
+      seam_.appPaused(true);
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      engine_.setAppPaused(false);
+      seam_.appPaused(false);
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
@@ -291,8 +291,9 @@ void Frontend::handle(const SDL_Event& e) {
 void Frontend::draw() {
   if (!renderer_) return;
   syncScreenSize();
-  // The stored choice is the truth: the M key and the speaker button both only write it.
-  if (SoundPlayer* s = engine_.services().sound.get()) s->setMuted(engine_.store().getInt(keys::sound, 1) == 0);
+  // The game's choice is the truth: the M key and the speaker button both only flip it.
+  if (FrontendSettings* settings = seam_.settings(); settings && settings->soundOn)
+    if (SoundPlayer* s = seam_.sound()) s->setMuted(!settings->soundOn());
   if (sound_) sound_->syncMute();
   scene_->draw(engine_);
   input_.setHitBoxes(scene_->hitBoxes());

@@ -1,15 +1,12 @@
-#include "platform/sdl/scene_renderer.h"
+#include "desktop/scene_renderer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "art/art.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics.h"
 #include "platform/ui/widgets.h"
-#include "state/team_data.h"
 
 namespace kick::desktop {
 
@@ -26,17 +23,6 @@ constexpr float kPressedTint = 0.75f, kPressedScale = 0.94f;
 constexpr float kUnusableTint = 0.78f, kUnusableAlpha = 0.5f;
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
-bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
-// The index of "list[7]", or fallback.
-int listIndex(std::string_view sprite, int fallback) {
-  const auto open = sprite.find('['), close = sprite.find(']');
-  if (open == std::string_view::npos || close == std::string_view::npos || close <= open + 1) return fallback;
-  int v = fallback;
-  std::from_chars(sprite.data() + open + 1, sprite.data() + close, v);
-  return v;
-}
 
 PixelRect apply(const PixelRect& r, float k, float tx, float ty) {
   return {r.x * k + tx, r.y * k + ty, r.w * k, r.h * k};
@@ -121,8 +107,8 @@ void SceneRenderer::collectWorld() {
   world_.clear();
   hiddenShoes_.clear();
   for (GameObject* o : objects_)
-    if (o->activeInHierarchy() && !o->destroyed() && (o->tag == "Player" || o->tag == "AI") && !o->get<UiRect>())
-      addLegs(*o, now_);
+    if (o->activeInHierarchy() && !o->destroyed() && !o->get<UiRect>())
+      if (const FootballerLook* look = o->get<FootballerLook>()) addLegs(*o, *look, now_);
   std::size_t seq = world_.size();
   for (GameObject* o : objects_) {
     if (!o->activeInHierarchy() || o->destroyed() || o->get<UiRect>()) continue;
@@ -147,24 +133,22 @@ void SceneRenderer::collectWorld() {
   });
 }
 
-void SceneRenderer::addLegs(const GameObject& f, double t) {
+void SceneRenderer::addLegs(const GameObject& f, const FootballerLook& look, double t) {
   const Animator* anim = f.get<Animator>();
   if (!anim) return;
-  const GameObject *bodyObj = nullptr, *shoeObj = nullptr;
-  const SpriteRenderer *body = nullptr, *shoe = nullptr;
-  for (ObjectId id : f.children()) {
-    const GameObject* c = engine_->get(id);
-    if (!c || !c->activeInHierarchy()) continue;
-    const SpriteRenderer* sr = c->get<SpriteRenderer>();
-    if (!sr) continue;
-    if (!body && startsWith(sr->sprite, "body[")) body = sr, bodyObj = c;
-    if (!shoe && startsWith(sr->sprite, "shoe[")) shoe = sr, shoeObj = c;
-  }
+  // Only what is shown is worn.
+  auto shown = [](const SpriteRenderer* sr) {
+    return sr && sr->gameObject().activeInHierarchy() && !sr->gameObject().destroyed() ? sr : nullptr;
+  };
+  const SpriteRenderer* body = shown(look.shirt);
+  const SpriteRenderer* shoe = shown(look.boots);
   if (!body) return;
+  const GameObject* bodyObj = &body->gameObject();
+  const GameObject* shoeObj = shoe ? &shoe->gameObject() : nullptr;
   const Vec3 fp = f.position(), fs = f.worldScale();
   float feetY;
-  if (const auto* box = f.get<BoxCollider2D>())
-    feetY = fp.y + box->offset.y * fs.y - box->size.y * std::fabs(fs.y) / 2;
+  if (look.hasBodyBox)
+    feetY = fp.y + look.bodyBoxCentreY * fs.y - look.bodyBoxHalfHeight * std::fabs(fs.y);
   else if (shoe)
     feetY = shoeObj->position().y - shoe->size.y * std::fabs(shoeObj->worldScale().y) / 2;
   else
@@ -187,10 +171,10 @@ void SceneRenderer::addLegs(const GameObject& f, double t) {
   it.seq = world_.size();
   it.object = &f;
   it.rect = camera_.toPixels({bp.x, feetY + legH / 2}, {legW, legH});
-  it.team = std::clamp(listIndex(body->sprite, 0), 0, kTeamCount - 1);
-  it.shoe = shoe ? std::clamp(listIndex(shoe->sprite, 0), 0, 2) : 0;
-  // The computer plays left to right, the human right to left; a flipped shirt turns him round.
-  it.facingRight = (f.tag == "AI") != (body->flipX != (fs.x < 0));
+  it.team = look.kit;
+  it.shoe = shoe ? std::clamp(look.bootStyle, 0, 2) : 0;
+  // A flipped shirt turns him round.
+  it.facingRight = look.playsLeftToRight != (body->flipX != (fs.x < 0));
   const double shot = anim->triggerTime("Shoot");
   if (shot >= 0 && t >= shot && t - shot < kKickSwingSeconds) {
     it.pose = art::kPoseKick;
@@ -224,12 +208,11 @@ void SceneRenderer::drawWorldItem(const WorldItem& it, bool stadium) {
   } else {
     char key[64];
     std::snprintf(key, sizeof key, "legs/%d/%d/%d/%d/%d", it.pose, it.phaseStep, it.team, it.shoe, it.facingRight);
-    const kick::TeamInfo& team = kTeams[static_cast<std::size_t>(it.team)];
     const double phase = it.pose == art::kPoseRun    ? it.phaseStep / double(kRunSteps)
                          : it.pose == art::kPoseKick ? (it.phaseStep + 0.5) / kKickSteps
                                                      : 0.0;
     tex = textures_.get(key, static_cast<int>(dst.w), static_cast<int>(dst.h), [&](cairo_t* cr, int w, int h) {
-      art::drawLegs(cr, w, h, it.pose, phase, team.shorts, team.shirt, it.facingRight, it.shoe);
+      art::drawKitLegs(cr, w, h, it.pose, phase, it.team, it.facingRight, it.shoe);
     });
     if (!tex) return;
     modulate(tex, 255, 255, 255, 255);

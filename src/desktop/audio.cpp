@@ -1,4 +1,4 @@
-#include "platform/sdl/audio.h"
+#include "desktop/audio.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "platform/sdl/texture_cache.h"
+#include "desktop/texture_cache.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "art/art.h"
-#include "platform/sdl/layout.h"
+#include "desktop/layout.h"
 
 namespace kick::desktop {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/sdl/input.h"
-#include "platform/sdl/layout.h"
-#include "platform/sdl/text_cache.h"
-#include "platform/sdl/texture_cache.h"
+#include "desktop/input.h"
+#include "desktop/layout.h"
+#include "desktop/text_cache.h"
+#include "desktop/texture_cache.h"
 
 namespace kick::desktop {
 
@@ -60,7 +60,7 @@ class SceneRenderer {
   // The view of the scene's first live Camera2D, else the default one.
   WorldView sceneView() const;
   void collectWorld();
-  void addLegs(const GameObject& footballer, double gameTime);
+  void addLegs(const GameObject& footballer, const FootballerLook& look, double gameTime);
   void drawWorldItem(const WorldItem& item, bool stadium);
   // True when the lowest world picture covers the camera's view box (the stadium).
   bool hasBackground() const;

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "desktop/input.h"
 #include "platform/core/engine.h"
-#include "platform/sdl/input.h"
-#include "platform/sdl/scene_renderer.h"
+#include "platform/frontend/seam.h"
+#include "desktop/scene_renderer.h"
 
 namespace kick::desktop {
 
@@ -75,6 +76,7 @@ class Frontend {
   void pointerToOutput(float& x, float& y) const;
 
   Engine& engine_;
+  FrontendSeam seam_;
   FrontendConfig config_;
   std::string error_;
   SDL_Window* window_ = nullptr;
@@ -83,6 +85,7 @@ class Frontend {
   InputMapper input_;
   std::vector<SDL_GameController*> pads_;
   SdlSoundPlayer* sound_ = nullptr;  // owned by the engine's services while we run
+  std::unique_ptr<SoundPlayer> silent_;  // the player it replaced, given back at the end
   std::uint32_t subsystems_ = 0;
   bool vsyncPaced_ = false;
   bool closed_ = false;

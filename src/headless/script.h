@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/harness.h"
+#include "headless/harness.h"
 
 namespace kick {
 

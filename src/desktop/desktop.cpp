@@ -1,15 +1,15 @@
-#include "platform/sdl/desktop.h"
+#include "desktop/desktop.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "platform/headless/harness.h"
-#include "platform/headless/script.h"
-#include "platform/sdl/audio.h"
-#include "platform/sdl/frontend.h"
-#include "platform/sdl/synth.h"
+#include "headless/harness.h"
+#include "headless/script.h"
+#include "desktop/audio.h"
+#include "desktop/frontend.h"
+#include "desktop/synth.h"
 
 namespace kick {
 
@@ -44,11 +44,11 @@ void addDesktopCommands(ScriptRunner& runner, Frontend& frontend) {
   });
 }
 
-int runScript(Engine& engine, Frontend& frontend, const AppOptions& o) {
+int runScript(Engine& engine, Frontend& frontend, const DesktopOptions& o) {
   Harness harness(engine, o.fps);
   ScriptRunner runner(harness, std::cout);
   addDesktopCommands(runner, frontend);
-  addGameCommands(runner);
+  if (o.addCommands) o.addCommands(runner);
   // Every virtual frame is drawn; in a window it is shown too, and closing the window ends the run.
   engine.onDraw = [&frontend, &o](Engine& e) {
     if (o.window && !frontend.pumpEvents()) e.requestQuit();
@@ -82,7 +82,7 @@ int runInteractive(Engine& engine, Frontend& frontend) {
 
 }  // namespace
 
-int runDesktop(Engine& engine, const AppOptions& o) {
+int runDesktop(Engine& engine, const DesktopOptions& o) {
   const std::string first = o.scene.empty() ? engine.sceneList().front() : o.scene;
   if (engine.sceneIndex(first) < 0) {
     std::cerr << "kickabout: there is no scene named \"" << first << "\"\n";

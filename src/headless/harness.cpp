@@ -1,4 +1,4 @@
-#include "platform/headless/harness.h"
+#include "headless/harness.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/synth.h"
+#include "desktop/synth.h"
 #include "platform/services/services.h"
 
 namespace kick {

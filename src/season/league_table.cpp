@@ -1,9 +1,9 @@
-// The result screen's season bookkeeping: points, coins and the re-sort of the table.
+#include "season/league_table.h"
+
 #include <string>
 #include <utility>
 
-#include "match/EndGame.h"
-#include "match/GameController.h"
+#include "platform/core/log.h"
 #include "platform/store/save_store.h"
 #include "state/keys.h"
 
@@ -19,16 +19,15 @@ constexpr int kWinCoins = 100, kDrawCoins = 50;
 constexpr int kDoubledWinCoins = 200, kDoubledDrawCoins = 100;
 }  // namespace
 
-void EndGame::SetupScorePlayerGroupStage() {
-  SaveStore& s = store();
+bool enterPlayerResult(SaveStore& s, int goalsLeft, int goalsRight) {
   const int P = s.getInt(keys::valuePlayer, 1);
   const int O = s.getInt(keys::valueAI, 1);
   const std::string keyP = keys::scoreTeam(P - 1);
   const std::string keyO = keys::scoreTeam(O - 1);
   const int p = s.getInt(keyP, kResultDefaultPoints);
   const int o = s.getInt(keyO, kResultDefaultPoints);
-  const int L = GameController::number_GoalsLeft;
-  const int R = GameController::number_GoalsRight;
+  const int L = goalsLeft;
+  const int R = goalsRight;
 
   int coins = 0;
   if (R > L) {
@@ -45,11 +44,10 @@ void EndGame::SetupScorePlayerGroupStage() {
   }
   if (coins > 0) s.setInt(keys::money, s.getInt(keys::money, 0) + coins);
 
-  if (s.getInt(keys::matchStageWC, 0) <= kLastMatchday) ListShortScore();
+  return s.getInt(keys::matchStageWC, 0) <= kLastMatchday;
 }
 
-void EndGame::ListShortScore() {
-  SaveStore& s = store();
+std::vector<int> resortTable(SaveStore& s, TableOrder& valueTeamWC, Log& log) {
   auto pointsAt = [&](int position) {
     return s.getInt(keys::scoreTeam(valueTeamWC[static_cast<std::size_t>(position)][0] - 1), 0);
   };
@@ -60,12 +58,13 @@ void EndGame::ListShortScore() {
       if (pointsAt(a) < pointsAt(b))
         std::swap(valueTeamWC[static_cast<std::size_t>(a)][0], valueTeamWC[static_cast<std::size_t>(b)][0]);
 
-  scores.clear();  // one table's worth, even if the re-sort ever runs twice on one screen
+  std::vector<int> scores;
   for (int p = 0; p < kTableSize; ++p) {
     s.setInt(keys::valueTeamWC(p), valueTeamWC[static_cast<std::size_t>(p)][0]);
     scores.push_back(s.getInt(keys::valueTeamWC(p), 0));
   }
-  log().line("season: lider " + std::to_string(scores[0]));
+  log.line("season: lider " + std::to_string(scores[0]));
+  return scores;
 }
 
 }  // namespace kick

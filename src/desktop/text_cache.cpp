@@ -1,4 +1,4 @@
-#include "platform/sdl/text_cache.h"
+#include "desktop/text_cache.h"
 
 #include <algorithm>
 #include <cmath>

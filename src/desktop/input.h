@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/sdl/layout.h"
+#include "desktop/layout.h"
 
 namespace kick::desktop {
 

@@ -1,0 +1,23 @@
+#pragma once
+// The league table's bookkeeping after the human's match: points, coins and the re-sort.
+#include <array>
+#include <vector>
+
+namespace kick {
+
+class Log;
+class SaveStore;
+
+// Team numbers in table order: entry r holds the team at position r (18 x 1).
+using TableOrder = std::array<std::array<int, 1>, 18>;
+
+// Enters the human's match (goals of the left and right side) into the points of both teams and
+// pays the coins of a win or a draw. Returns true while the season's matchdays are not over
+// (the table is re-sorted only then).
+bool enterPlayerResult(SaveStore& s, int goalsLeft, int goalsRight);
+
+// Re-sorts the table by points, writes the order back and returns the team numbers in table
+// order (entry 0 is the leader).
+std::vector<int> resortTable(SaveStore& s, TableOrder& table, Log& log);
+
+}  // namespace kick
