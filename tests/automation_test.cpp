@@ -64,6 +64,28 @@ TEST_F(Automation, ErrorsNameTheLineAndTheRunGoesOn) {
   EXPECT_EQ(out[4]["scene"], "Menu");
 }
 
+TEST_F(Automation, ArgumentsAreCheckedAndNoObjectsIsAnAnswer) {
+  engine.loadSceneNow("Menu");
+  const std::pair<const char*, const char*> cases[] = {
+      {"frames", "frames: expected 1 argument(s)"},
+      {"frames x", "frames: not a number: x"},
+      {"until Game soon", "until: not a number: soon"},
+      {"place Ball 1", "place: expected 3 argument(s)"},
+      {"place nobody 1 2", "no object named nobody"},
+      {"setint valuePlayer 1.5", "setint: not an integer: 1.5"},
+      {"down", "down: expected 1 argument(s)"},
+  };
+  for (const auto& [line, text] : cases) {
+    auto out = run(line);
+    ASSERT_EQ(out.size(), 1u) << line;
+    EXPECT_EQ(out[0], (nlohmann::json{{"error", text}, {"line", 1}})) << line;
+  }
+  auto out = run("all nobody\n");
+  EXPECT_EQ(errors, 0);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], (nlohmann::json{{"all", "nobody"}, {"objects", nlohmann::json::array()}}));
+}
+
 TEST_F(Automation, UntilReportsWhetherTheSceneCameInTime) {
   auto out = run("load Game\nuntil EndGame 10\npress ButtonPause\npress ButtonLose\nuntil EndGame 3\nlog\n");
   ASSERT_EQ(out.size(), 3u);

@@ -78,123 +78,168 @@ bool ScriptRunner::runLine(const std::string& rawLine, int lineNo) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   const auto w = words(line);
   if (w.empty()) return true;
-  const std::string& cmd = w[0];
+  const auto it = commands_.find(w[0]);
+  if (it == commands_.end()) {
+    error("unknown command: " + w[0], lineNo);
+    return false;
+  }
+  const std::vector<std::string> args(w.begin() + 1, w.end());
+  if (std::string err = it->second(Call{args, line}); !err.empty()) {
+    error(err, lineNo);
+    return false;
+  }
+  return true;
+}
+
+void ScriptRunner::addCommand(const std::string& name, Extension ext) {
+  commands_[name] = [this, ext = std::move(ext)](const Call& c) { return ext(c.args, out_); };
+}
+
+void ScriptRunner::builtIn(const std::string& name, std::size_t arguments, Command command) {
+  commands_[name] = [name, arguments, command = std::move(command)](const Call& c) -> std::string {
+    if (c.args.size() < arguments) return name + ": expected " + std::to_string(arguments) + " argument(s)";
+    return command(c);
+  };
+}
+
+ScriptRunner::ScriptRunner(Harness& harness, std::ostream& out) : h_(harness), out_(out) { addBuiltIns(); }
+
+void ScriptRunner::addBuiltIns() {
   Engine& e = h_.engine();
-  const int errorsBefore = errors_;
-  auto need = [&](std::size_t n) {
-    if (w.size() >= n + 1) return true;
-    error(cmd + ": expected " + std::to_string(n) + " argument(s)", lineNo);
-    return false;
-  };
-  auto number = [&](const std::string& s, double& v) {
-    if (toDouble(s, v)) return true;
-    error(cmd + ": not a number: " + s, lineNo);
-    return false;
-  };
-  auto printTime = [&](nlohmann::ordered_json j) {
-    j["t"] = std::round(e.time().realtime() * 10000.0) / 10000.0;
+  auto seconds = [&e] { return std::round(e.time().realtime() * 10000.0) / 10000.0; };
+  auto printTime = [this, seconds](nlohmann::ordered_json j) {
+    j["t"] = seconds();
     out_ << j.dump() << '\n';
+  };
+  // A number argument, or the command's error text for it.
+  auto number = [](const std::string& cmd, const std::string& s, double& v) -> std::string {
+    return toDouble(s, v) ? "" : cmd + ": not a number: " + s;
   };
 
-  if (cmd == "frames") {
+  // --- the clock -----------------------------------------------------------------------------
+  builtIn("frames", 1, [this, number](const Call& c) {
     double n;
-    if (need(1) && number(w[1], n)) h_.frames(static_cast<int>(n));
-  } else if (cmd == "wait") {
+    if (auto err = number("frames", c.args[0], n); !err.empty()) return err;
+    h_.frames(static_cast<int>(n));
+    return std::string();
+  });
+  builtIn("wait", 1, [this, number](const Call& c) {
     double s;
-    if (need(1) && number(w[1], s)) h_.seconds(s);
-  } else if (cmd == "until") {
+    if (auto err = number("wait", c.args[0], s); !err.empty()) return err;
+    h_.seconds(s);
+    return std::string();
+  });
+  builtIn("until", 1, [this, number, printTime](const Call& c) {
     double limit = 600;
-    if (need(1) && (w.size() < 3 || number(w[2], limit))) printTime({{"until", w[1]}, {"ok", h_.untilScene(w[1], limit)}});
-  } else if (cmd == "press" || cmd == "down" || cmd == "up") {
-    if (need(1)) {
-      GameObject* o = h_.object(w[1]);
-      if (!o) error("no object named " + w[1], lineNo);
-      else if (!o->get<Button>()) error(w[1] + " has no button", lineNo);
-      else if (cmd == "press") h_.press(w[1]);
-      else if (cmd == "down") h_.down(w[1]);
-      else h_.up(w[1]);
-    }
-  } else if (cmd == "get") {
-    if (need(1)) {
-      if (GameObject* o = h_.object(w[1])) out_ << describe(*o).dump() << '\n';
-      else error("no object named " + w[1], lineNo);
-    }
-  } else if (cmd == "all") {
-    if (need(1)) {
-      auto list = e.findAllNamedOrTagged(w[1]);
-      if (list.empty()) {
-        error("no object named or tagged " + w[1], lineNo);
-      } else {
-        nlohmann::ordered_json arr = nlohmann::ordered_json::array();
-        for (auto* o : list) arr.push_back(describe(*o));
-        out_ << nlohmann::ordered_json{{"all", w[1]}, {"objects", arr}}.dump() << '\n';
-      }
-    }
-  } else if (cmd == "dump") {
+    if (c.args.size() >= 2)
+      if (auto err = number("until", c.args[1], limit); !err.empty()) return err;
+    printTime({{"until", c.args[0]}, {"ok", h_.untilScene(c.args[0], limit)}});
+    return std::string();
+  });
+
+  // --- the pointer ---------------------------------------------------------------------------
+  for (const char* name : {"press", "down", "up"}) {
+    const std::string cmd = name;
+    builtIn(cmd, 1, [this, cmd](const Call& c) {
+      GameObject* o = h_.object(c.args[0]);
+      if (!o) return "no object named " + c.args[0];
+      if (!o->get<Button>()) return c.args[0] + " has no button";
+      if (cmd == "press") h_.press(c.args[0]);
+      else if (cmd == "down") h_.down(c.args[0]);
+      else h_.up(c.args[0]);
+      return std::string();
+    });
+  }
+
+  // --- objects -------------------------------------------------------------------------------
+  builtIn("get", 1, [this](const Call& c) {
+    GameObject* o = h_.object(c.args[0]);
+    if (!o) return "no object named " + c.args[0];
+    out_ << describe(*o).dump() << '\n';
+    return std::string();
+  });
+  // No object of that name or tag is an answer too: an empty list.
+  builtIn("all", 1, [this, &e](const Call& c) {
+    nlohmann::ordered_json arr = nlohmann::ordered_json::array();
+    for (auto* o : e.findAllNamedOrTagged(c.args[0])) arr.push_back(describe(*o));
+    out_ << nlohmann::ordered_json{{"all", c.args[0]}, {"objects", arr}}.dump() << '\n';
+    return std::string();
+  });
+  builtIn("dump", 0, [this, &e, seconds](const Call&) {
     nlohmann::ordered_json arr = nlohmann::ordered_json::array();
     for (auto* o : e.liveObjects()) arr.push_back(describe(*o));
-    nlohmann::ordered_json j{{"scene", e.sceneName()},
-                     {"t", std::round(e.time().realtime() * 10000.0) / 10000.0},
-                     {"timeScale", e.time().timeScale()},
-                     {"objects", arr}};
+    nlohmann::ordered_json j{
+        {"scene", e.sceneName()}, {"t", seconds()}, {"timeScale", e.time().timeScale()}, {"objects", arr}};
     out_ << j.dump() << '\n';
-  } else if (cmd == "scene") {
+    return std::string();
+  });
+  builtIn("place", 3, [this, number](const Call& c) {
+    double x, y, vx = 0, vy = 0;
+    GameObject* o = h_.object(c.args[0]);
+    if (!o) return "no object named " + c.args[0];
+    for (auto [i, v] : {std::pair{1u, &x}, std::pair{2u, &y}, std::pair{3u, &vx}, std::pair{4u, &vy}})
+      if (i < c.args.size())
+        if (auto err = number("place", c.args[i], *v); !err.empty()) return err;
+    o->setPosition({static_cast<float>(x), static_cast<float>(y), o->position().z});
+    if (auto* rb = o->body(); rb && c.args.size() >= 4) rb->setVelocity({static_cast<float>(vx), static_cast<float>(vy)});
+    return std::string();
+  });
+
+  // --- scenes --------------------------------------------------------------------------------
+  builtIn("scene", 0, [&e, printTime](const Call&) {
     printTime({{"scene", e.sceneName()}});
-  } else if (cmd == "load") {
-    if (need(1)) {
-      if (e.sceneIndex(w[1]) < 0) error("no scene named " + w[1], lineNo);
-      else {
-        e.loadScene(w[1]);
-        h_.frames(1);
-      }
-    }
-  } else if (cmd == "place") {
-    if (need(3)) {
-      double x, y, vx = 0, vy = 0;
-      GameObject* o = h_.object(w[1]);
-      if (!o) error("no object named " + w[1], lineNo);
-      else if (number(w[2], x) && number(w[3], y) && (w.size() < 5 || number(w[4], vx)) &&
-               (w.size() < 6 || number(w[5], vy))) {
-        o->setPosition({static_cast<float>(x), static_cast<float>(y), o->position().z});
-        if (auto* rb = o->body(); rb && w.size() >= 5)
-          rb->setVelocity({static_cast<float>(vx), static_cast<float>(vy)});
-      }
-    }
-  } else if (cmd == "int") {
-    if (need(1)) {
-      nlohmann::ordered_json j{{"key", w[1]}};
-      j["int"] = e.store().hasKey(w[1]) ? nlohmann::ordered_json(e.store().getInt(w[1])) : nlohmann::ordered_json(nullptr);
-      out_ << j.dump() << '\n';
-    }
-  } else if (cmd == "str") {
-    if (need(1)) {
-      nlohmann::ordered_json j{{"key", w[1]}};
-      j["str"] = e.store().hasKey(w[1]) ? nlohmann::ordered_json(e.store().getString(w[1])) : nlohmann::ordered_json(nullptr);
-      out_ << j.dump() << '\n';
-    }
-  } else if (cmd == "setint") {
+    return std::string();
+  });
+  builtIn("load", 1, [this, &e](const Call& c) {
+    if (e.sceneIndex(c.args[0]) < 0) return "no scene named " + c.args[0];
+    e.loadScene(c.args[0]);
+    h_.frames(1);
+    return std::string();
+  });
+
+  // --- the store -----------------------------------------------------------------------------
+  builtIn("int", 1, [this, &e](const Call& c) {
+    nlohmann::ordered_json j{{"key", c.args[0]}};
+    j["int"] = e.store().hasKey(c.args[0]) ? nlohmann::ordered_json(e.store().getInt(c.args[0]))
+                                           : nlohmann::ordered_json(nullptr);
+    out_ << j.dump() << '\n';
+    return std::string();
+  });
+  builtIn("str", 1, [this, &e](const Call& c) {
+    nlohmann::ordered_json j{{"key", c.args[0]}};
+    j["str"] = e.store().hasKey(c.args[0]) ? nlohmann::ordered_json(e.store().getString(c.args[0]))
+                                           : nlohmann::ordered_json(nullptr);
+    out_ << j.dump() << '\n';
+    return std::string();
+  });
+  builtIn("setint", 2, [&e](const Call& c) {
     int v;
-    if (need(2)) {
-      if (!toInt(w[2], v)) error("setint: not an integer: " + w[2], lineNo);
-      else e.store().setInt(w[1], v);
-    }
-  } else if (cmd == "setstr") {
-    if (need(1)) e.store().setString(w[1], restAfter(line, 2));
-  } else if (cmd == "del") {
-    if (need(1)) e.store().deleteKey(w[1]);
-  } else if (cmd == "background") {
+    if (!toInt(c.args[1], v)) return "setint: not an integer: " + c.args[1];
+    e.store().setInt(c.args[0], v);
+    return std::string();
+  });
+  builtIn("setstr", 1, [&e](const Call& c) {
+    e.store().setString(c.args[0], restAfter(c.line, 2));
+    return std::string();
+  });
+  builtIn("del", 1, [&e](const Call& c) {
+    e.store().deleteKey(c.args[0]);
+    return std::string();
+  });
+
+  // --- the app and its log -------------------------------------------------------------------
+  builtIn("background", 0, [&e](const Call&) {
     e.setAppPaused(true);
-  } else if (cmd == "foreground") {
+    return std::string();
+  });
+  builtIn("foreground", 0, [&e](const Call&) {
     e.setAppPaused(false);
-  } else if (cmd == "log") {
+    return std::string();
+  });
+  builtIn("log", 0, [this, &e](const Call&) {
     out_ << nlohmann::ordered_json{{"log", e.log().take()}}.dump() << '\n';
-  } else if (auto it = extensions_.find(cmd); it != extensions_.end()) {
-    std::vector<std::string> args(w.begin() + 1, w.end());
-    if (std::string err = it->second(args, out_); !err.empty()) error(err, lineNo);
-  } else {
-    error("unknown command: " + cmd, lineNo);
-  }
-  return errors_ == errorsBefore;
+    return std::string();
+  });
 }
 
 }  // namespace kick
