@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "art/art.h"
+#include "art/picture_cache.h"
 #include "scenes/match_view.h"
 
 // Fontconfig, which Cairo uses to find the font, keeps its caches until exit; LeakSanitizer
@@ -187,6 +189,98 @@ TEST(Art, ContactSheetIsWritten) {
   ASSERT_TRUE(art::writeContactSheet(path, 32));
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
   std::filesystem::remove(path);
+}
+
+// --- the picture cache on disk ----------------------------------------------------------------
+
+class PictureCacheTest : public testing::Test {
+ protected:
+  PictureCacheTest()
+      : folder(std::filesystem::path(testing::TempDir()) /
+               ("pictures-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
+        cache(folder) {
+    std::filesystem::remove_all(folder);
+    picture.width = 40;
+    picture.height = 30;
+    picture.opaque = true;
+    for (int i = 0; i < 40 * 30; ++i) picture.pixels.push_back(0xff000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8));
+  }
+  ~PictureCacheTest() override { std::filesystem::remove_all(folder); }
+
+  // Overwrites bytes of the stored entry at `offset` from its start (negative: from its end).
+  void damage(long offset, const std::string& bytes) {
+    const auto path = cache.fileFor("stadiums[0]", 40, 30);
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offset >= 0 ? std::streamoff(offset) : std::streamoff(std::filesystem::file_size(path)) + offset);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  std::filesystem::path folder;
+  art::PictureCache cache;
+  art::CachedPicture picture;
+};
+
+TEST_F(PictureCacheTest, AStoredPictureComesBackWhole) {
+  art::CachedPicture back;
+  EXPECT_FALSE(cache.load("stadiums[0]", 40, 30, back));
+  ASSERT_TRUE(cache.store("stadiums[0]", picture));
+  ASSERT_TRUE(cache.load("stadiums[0]", 40, 30, back));
+  EXPECT_EQ(back.pixels, picture.pixels);
+  EXPECT_TRUE(back.opaque);
+  // Another size or key is another entry.
+  EXPECT_FALSE(cache.load("stadiums[0]", 30, 40, back));
+  EXPECT_FALSE(cache.load("stadiums[1]", 40, 30, back));
+}
+
+// A damaged or stale entry is never shown: it reads as missing and is gone, to be repainted.
+TEST_F(PictureCacheTest, DamagedOrStaleEntriesAreDroppedNotTrusted) {
+  const std::string version(art::artVersion());
+  const long versionAt = 40 + static_cast<long>(std::string("stadiums[0]").size());
+  const struct {
+    const char* what;
+    long offset;
+    std::string bytes;
+  } cases[] = {
+      {"a pixel changed", -7, "\x13"},
+      {"the magic word", 0, "JUNK"},
+      {"another art version", versionAt, std::string(version.size(), 'x')},
+      {"the size field", 8, std::string("\x50\0\0\0", 4)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(cache.store("stadiums[0]", picture));
+    damage(c.offset, c.bytes);
+    art::CachedPicture back;
+    EXPECT_FALSE(cache.load("stadiums[0]", 40, 30, back)) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(cache.fileFor("stadiums[0]", 40, 30))) << c.what;
+  }
+  // Cut short.
+  ASSERT_TRUE(cache.store("stadiums[0]", picture));
+  std::filesystem::resize_file(cache.fileFor("stadiums[0]", 40, 30), 100);
+  art::CachedPicture back;
+  EXPECT_FALSE(cache.load("stadiums[0]", 40, 30, back));
+  EXPECT_FALSE(std::filesystem::exists(cache.fileFor("stadiums[0]", 40, 30)));
+}
+
+TEST_F(PictureCacheTest, TrimKeepsTheNewestWithinTheBudget) {
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(cache.store("heads[" + std::to_string(i) + "]", picture));
+    std::filesystem::last_write_time(cache.fileFor("heads[" + std::to_string(i) + "]", 40, 30),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10 - i));
+  }
+  const auto entry = std::filesystem::file_size(cache.fileFor("heads[0]", 40, 30));
+  cache.trim(2 * entry);
+  art::CachedPicture back;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(cache.load("heads[" + std::to_string(i) + "]", 40, 30, back), i >= 3) << i;
+}
+
+TEST_F(PictureCacheTest, AnUnwritableFolderOnlyMeansNoCache) {
+  std::filesystem::create_directories(folder.parent_path());
+  { std::ofstream(folder) << "a file where the folder should be"; }
+  EXPECT_FALSE(cache.store("stadiums[0]", picture));
+  art::CachedPicture back;
+  EXPECT_FALSE(cache.load("stadiums[0]", 40, 30, back));
+  std::filesystem::remove(folder);
+  EXPECT_FALSE(art::PictureCache({}).store("stadiums[0]", picture));
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// Painted pictures kept on disk between runs, so a second start paints nothing it painted
+// before. An entry is one file per (key, width, height) holding the pixels as the front end
+// uploads them; it names the art's version, so a build whose drawings changed never shows an
+// old picture, and a checksum, so a damaged file is repainted rather than trusted. Files are
+// written to a temporary name and renamed: a crash never leaves half a picture under a key.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace art {
+
+// The version of the drawings: a digest of src/art's sources made at build time, so it changes
+// whenever any picture may have changed.
+std::string_view artVersion();
+
+// One picture as kept: straight-alpha 0xAARRGGBB pixels, row-major, stride = width.
+struct CachedPicture {
+  int width = 0, height = 0;
+  bool opaque = false;  // every pixel has alpha 255
+  std::vector<std::uint32_t> pixels;
+};
+
+class PictureCache {
+ public:
+  // A cache in `folder` (made when first written); an empty path keeps nothing.
+  explicit PictureCache(std::filesystem::path folder);
+  // $XDG_CACHE_HOME/kickabout/pictures, else ~/.cache/kickabout/pictures; empty when neither
+  // variable is set.
+  static std::filesystem::path defaultFolder();
+
+  bool enabled() const { return !folder_.empty(); }
+  const std::filesystem::path& folder() const { return folder_; }
+
+  // The picture under key at w x h; false when there is none. A stale entry (another art
+  // version) or a damaged one (short, wrong header, bad checksum) is removed and reads as none.
+  bool load(std::string_view key, int w, int h, CachedPicture& out) const;
+  // Keeps a picture under key (pixels as CachedPicture holds them); false when it cannot be
+  // written (read-only or full disk: the game goes on without the cache).
+  bool store(std::string_view key, const CachedPicture& picture) const;
+  // Removes the least recently written entries until the folder holds at most maxBytes.
+  void trim(std::uintmax_t maxBytes) const;
+
+  // The file an entry lives in (tests damage it on purpose).
+  std::filesystem::path fileFor(std::string_view key, int w, int h) const;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// A 64-bit checksum of the pixels (a word-at-a-time multiply-xor mix: fast enough to check a
+// full-screen picture in well under a millisecond).
+std::uint64_t pixelChecksum(const std::uint32_t* pixels, std::size_t count);
+
+}  // namespace art
