@@ -69,6 +69,7 @@ const ListCase kLists[] = {
     {"icon_back", 0, 1.0},    {"icon_home", 0, 1.0},      {"icon_star", 0, 1.0},       {"icon_gift", 0, 1.0},
     {"icon_video", 0, 1.0},   {"ui_panel", 0, 4.0 / 3},   {"ui_button", 0, 3.0},       {"ui_button_green", 0, 3.0},
     {"ui_button_red", 0, 3.0}, {"ui_bar_back", 0, 10.0},  {"ui_bar_fill", 0, 10.0},    {"title_logo", 0, 3.0},
+    {"icon_star_off", 0, 1.0}, {"card", 5, 4.0 / 3},
 };
 
 TEST(Art, ListsHaveTheirSizesAndAspects) {

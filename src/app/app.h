@@ -34,6 +34,8 @@ std::unique_ptr<Engine> makeEngine(const AppOptions& options);
 // Adds the script commands that stage the game's own state: score L R, mode N, and the local
 // clock (clock, clock set, clock add).
 void addGameCommands(ScriptRunner& runner);
+// Adds the script commands of the advert and review services: ads ..., review ...
+void addAdCommands(ScriptRunner& runner);
 // Runs the game as the options say; returns the process exit code.
 int runApp(const AppOptions& options);
 

@@ -64,6 +64,7 @@ void addGameCommands(ScriptRunner& runner) {
   runner.addCommand("clock", [](const std::vector<std::string>& a, std::ostream& out) {
     return clockCommand(*Engine::current(), a, out);
   });
+  addAdCommands(runner);
 }
 
 }  // namespace kick

@@ -46,6 +46,7 @@ const SpriteList kLists[] = {
     {"icon_star", 0, 100, 100, drawIcon, kIconStar},
     {"icon_gift", 0, 100, 100, drawIcon, kIconGift},
     {"icon_video", 0, 100, 100, drawIcon, kIconVideo},
+    {"icon_star_off", 0, 100, 100, drawIcon, kIconStarOff},
     {"ui_panel", 0, 400, 300, drawUi, kUiPanel},
     {"ui_button", 0, 300, 100, drawUi, kUiButton},
     {"ui_button_green", 0, 300, 100, drawUi, kUiButtonGreen},
@@ -53,6 +54,7 @@ const SpriteList kLists[] = {
     {"ui_bar_back", 0, 500, 50, drawUi, kUiBarBack},
     {"ui_bar_fill", 0, 500, 50, drawUi, kUiBarFill},
     {"title_logo", 0, 600, 200, drawUi, kUiLogo},
+    {"card", 5, 400, 300, drawCard},
 };
 
 struct Found {

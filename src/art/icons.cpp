@@ -306,6 +306,11 @@ void drawIcon(const Canvas& c, int icon) {
     case kIconVideo:
       video(c);
       break;
+    case kIconStarOff:
+      // A star not chosen (the rating dialog): the same outline, pale inside.
+      starPath(cr, 50, 53, 44, 19, 5, 0);
+      glyph(c, false, hex(0xd5dbe6));
+      break;
     default:
       break;
   }

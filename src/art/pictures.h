@@ -19,9 +19,11 @@ void drawAimArrow(const Canvas& c, int);          // 60 x 180
 void drawGoalPost(const Canvas& c, int);          // 100 x 250
 void drawIcon(const Canvas& c, int icon);         // 100 x 100, icon = IconKind
 void drawUi(const Canvas& c, int shape);          // box per UiShape (see ui.cpp)
+void drawCard(const Canvas& c, int index);        // 400 x 300, the house advert cards' pictures
 
 enum IconKind : int { kIconLeft, kIconRight, kIconJump, kIconShoot, kIconPause, kIconSoundOn,
-                      kIconSoundOff, kIconCoin, kIconBack, kIconHome, kIconStar, kIconGift, kIconVideo };
+                      kIconSoundOff, kIconCoin, kIconBack, kIconHome, kIconStar, kIconGift, kIconVideo,
+                      kIconStarOff };
 enum UiShape : int { kUiPanel, kUiButton, kUiButtonGreen, kUiButtonRed, kUiBarBack, kUiBarFill, kUiLogo };
 
 // Where the ankle sits in drawShoe's 200 x 100 box, so the legs can fit a boot to the shin.
