@@ -332,7 +332,7 @@ TEST_F(Adverts, CardCoveringAMatchPausesItAndItGoesOnWhereItWas) {
   ASSERT_EQ(engine.sceneName(), "Game");
   h.seconds(10);
   fake().complete(AdKind::Interstitial, true);
-  h.frames(1);
+  ASSERT_TRUE(h.down("btnMoveRight"));  // the player runs right as the card comes up
   AdManager::InsterstitialGoster();
   ASSERT_TRUE(engine.services().covering());
   GameObject* ball = engine.findWithTag("Ball");
@@ -346,8 +346,13 @@ TEST_F(Adverts, CardCoveringAMatchPausesItAndItGoesOnWhereItWas) {
   EXPECT_EQ(ball->localPosition.y, at.y);
   EXPECT_EQ(h.text("txt_MatchTime"), clock);
   EXPECT_TRUE(engine.services().sound->muted());
+  // Under the card: the run button is let go, and a click on the pause button never lands.
+  ASSERT_TRUE(h.up("btnMoveRight"));
+  ASSERT_TRUE(h.press("ButtonPause"));
   fake().close();
   h.seconds(1);
+  EXPECT_FALSE(h.object("btnMoveRight")->get<Button>()->pressed());
+  EXPECT_EQ(engine.time().timeScale(), 1);
   EXPECT_FALSE(engine.services().sound->muted());
   EXPECT_NEAR(engine.time().gameTime(), gameTime + 1, 0.05);
   EXPECT_EQ(engine.sceneName(), "Game");

@@ -9,6 +9,12 @@
 #include "app/bots.h"
 #include "headless/harness.h"
 #include "headless/script.h"
+#include "menus/settings.h"
+#include "platform/services/ad_service.h"
+#include "platform/services/fake_ad_service.h"
+#include "platform/services/house_ad_service.h"
+#include "platform/services/review_dialog.h"
+#include "platform/services/review_service.h"
 #include "platform/services/services.h"
 #include "platform/store/save_store.h"
 #include "scenes/scenes.h"
@@ -35,6 +41,10 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
   app.add_flag("--autoplay", o.autoplay, "A bot plays the human's side");
   app.add_option("--matches", o.matches, "Matches to play with --autoplay")->check(CLI::Range(1, 100000));
   app.add_flag("--season", o.season, "With --autoplay: play a whole season from the main menu");
+  app.add_option("--ads", o.ads, "Advert service: house (our own cards), fake (scriptable) or none")
+      ->check(CLI::IsMember({"house", "fake", "none"}));
+  app.add_option("--review", o.review, "Review service: dialog (our rating dialog) or fake (scriptable)")
+      ->check(CLI::IsMember({"dialog", "fake"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -56,7 +66,26 @@ std::unique_ptr<Engine> makeEngine(const AppOptions& o) {
   auto engine = std::make_unique<Engine>(config);
   if (!o.memory) engine->setStore(openSaveFile(o.savePath.empty() ? defaultSavePath() : o.savePath, engine->log().sink()));
   registerGame(*engine);
+  installServices(*engine, o);
   return engine;
+}
+
+void installServices(Engine& engine, const AppOptions& o) {
+  // A window is a player's; headless and offscreen runs are scripts and tests.
+  const bool player = !o.headless && !o.offscreen;
+  const std::string ads = o.ads.empty() ? (player ? "house" : "fake") : o.ads;
+  if (ads == "house") engine.services().ads = std::make_unique<HouseAdService>();
+  else if (ads == "none") engine.services().ads = std::make_unique<NoAdService>();
+  else engine.services().ads = std::make_unique<FakeAdService>();
+  const std::string review = o.review.empty() ? (player ? "dialog" : "fake") : o.review;
+  if (review == "dialog") {
+    engine.services().review = std::make_unique<ReviewDialogService>(settings::kStorePageLink, [&engine](const std::string& url) {
+      auto& opener = engine.services().linkOpener;
+      return opener && opener->open(url);
+    });
+  } else {
+    engine.services().review = std::make_unique<FakeReviewService>();
+  }
 }
 
 namespace {

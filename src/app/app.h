@@ -25,12 +25,16 @@ struct AppOptions {
   bool autoplay = false;
   int matches = 1;
   bool season = false;
+  std::string ads;     // house, fake or none; empty: house in a window, fake otherwise
+  std::string review;  // dialog or fake; empty: dialog in a window, fake otherwise
 };
 
 // Parses the command line; returns an exit code >= 0 when the app should stop at once.
 int parseOptions(int argc, char** argv, AppOptions& options);
 // A ready engine: scenes and prefabs registered, the store opened, the first scene not loaded.
 std::unique_ptr<Engine> makeEngine(const AppOptions& options);
+// Puts in the advert and review services the options choose (--ads, --review).
+void installServices(Engine& engine, const AppOptions& options);
 // Adds the script commands that stage the game's own state: score L R, mode N, and the local
 // clock (clock, clock set, clock add).
 void addGameCommands(ScriptRunner& runner);

@@ -348,9 +348,11 @@ void Engine::tick(double frameSeconds) {
   if (services_->sound) services_->sound->setSilenced(services_->covering());
   if (services_->pausesGame()) {
     // An advert card or the rating dialog covers the game: it stands still where it is, and a
-    // click meant for the card never lands on the screen behind it.
+    // click meant for the card never lands on the screen behind it. Releases wait, without
+    // their clicks, so no button stays held once the game goes on.
     time_.unscaledDelta_ = time_.delta_ = 0;
-    input_.clear();
+    std::erase_if(input_, [](const PointerEvent& e) { return e.kind == PointerEvent::Down; });
+    for (PointerEvent& e : input_) e.kind = PointerEvent::Cancel;
     if (onDraw) onDraw(*this);
     endOfFrame();
     return;
