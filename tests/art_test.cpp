@@ -70,6 +70,7 @@ const ListCase kLists[] = {
     {"icon_video", 0, 1.0},   {"ui_panel", 0, 4.0 / 3},   {"ui_button", 0, 3.0},       {"ui_button_green", 0, 3.0},
     {"ui_button_red", 0, 3.0}, {"ui_bar_back", 0, 10.0},  {"ui_bar_fill", 0, 10.0},    {"title_logo", 0, 3.0},
     {"icon_star_off", 0, 1.0}, {"card", 5, 4.0 / 3},
+    {"card_close", 0, 1.0},   {"card_wait", 0, 1.0},
 };
 
 TEST(Art, ListsHaveTheirSizesAndAspects) {

@@ -55,6 +55,8 @@ const SpriteList kLists[] = {
     {"ui_bar_fill", 0, 500, 50, drawUi, kUiBarFill},
     {"title_logo", 0, 600, 200, drawUi, kUiLogo},
     {"card", 5, 400, 300, drawCard},
+    {"card_close", 0, 100, 100, drawCardClose, 0},
+    {"card_wait", 0, 100, 100, drawCardClose, 1},
 };
 
 struct Found {

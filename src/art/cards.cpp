@@ -182,4 +182,24 @@ void drawCard(const Canvas& c, int index) {
   cairo_new_path(cr);
 }
 
+void drawCardClose(const Canvas& c, int waiting) {
+  cairo_t* cr = c.cr;
+  // A disc with a white cross; while the card cannot be closed yet, a grey disc for the
+  // seconds the front end writes on it.
+  cairo_arc(cr, 50, 50, 46, 0, 2 * kPi);
+  if (waiting) fillVertical(cr, 4, 96, hex(0x8a93a6), hex(0x4a5264));
+  else fillVertical(cr, 4, 96, hex(0xff6b5a), hex(0xc0262a));
+  strokeKeep(cr, hex(0xffffff, 0.9), c.line(5, 1.5));
+  cairo_new_path(cr);
+  if (waiting) return;
+  cairo_move_to(cr, 32, 32);
+  cairo_line_to(cr, 68, 68);
+  cairo_move_to(cr, 68, 32);
+  cairo_line_to(cr, 32, 68);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  setColor(cr, hex(0xffffff));
+  cairo_set_line_width(cr, c.line(11, 2.0));
+  cairo_stroke(cr);
+}
+
 }  // namespace art

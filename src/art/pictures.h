@@ -20,6 +20,7 @@ void drawGoalPost(const Canvas& c, int);          // 100 x 250
 void drawIcon(const Canvas& c, int icon);         // 100 x 100, icon = IconKind
 void drawUi(const Canvas& c, int shape);          // box per UiShape (see ui.cpp)
 void drawCard(const Canvas& c, int index);        // 400 x 300, the house advert cards' pictures
+void drawCardClose(const Canvas& c, int waiting); // 100 x 100, a card's close button
 
 enum IconKind : int { kIconLeft, kIconRight, kIconJump, kIconShoot, kIconPause, kIconSoundOn,
                       kIconSoundOff, kIconCoin, kIconBack, kIconHome, kIconStar, kIconGift, kIconVideo,

@@ -7,6 +7,7 @@
 #include "art/art.h"
 #include "platform/core/log.h"
 #include "desktop/audio.h"
+#include "desktop/overlay.h"
 #include "platform/services/services.h"
 
 namespace kick::desktop {
@@ -205,11 +206,12 @@ void Frontend::handle(const SDL_Event& e) {
           syncScreenSize();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
-          input_.releaseAll();
-          seam_.appPaused(true);
+        case SDL_WINDOWEVENT_HIDDEN:
+          setBackground(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
-          seam_.appPaused(false);
+        case SDL_WINDOWEVENT_SHOWN:
+          setBackground(false);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           input_.releaseAll();  // no key stays held while another window has the keyboard
@@ -219,11 +221,10 @@ void Frontend::handle(const SDL_Event& e) {
       }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      input_.releaseAll();
-      seam_.appPaused(true);
+      setBackground(true);
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      seam_.appPaused(false);
+      setBackground(false);
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
@@ -231,11 +232,11 @@ void Frontend::handle(const SDL_Event& e) {
         toggleFullscreen();
       else if (e.key.keysym.sym == SDLK_m)
         toggleSound();
-      else
+      else if (!overlayKey(e.key.keysym.sym))
         input_.keyDown(e.key.keysym.sym);
       break;
     case SDL_KEYUP:
-      input_.keyUp(e.key.keysym.sym);
+      input_.keyUp(e.key.keysym.sym);  // a key let go under the card still lets go
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -244,6 +245,9 @@ void Frontend::handle(const SDL_Event& e) {
       float x = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x);
       float y = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y);
       pointerToOutput(x, y);
+      if (e.type != SDL_MOUSEMOTION && e.button.button == SDL_BUTTON_LEFT &&
+          overlayPointer(InputMapper::mouseSource(), x, y, e.type == SDL_MOUSEBUTTONDOWN))
+        break;
       if (e.type == SDL_MOUSEMOTION)
         input_.pointerMove(InputMapper::mouseSource(), x, y);
       else if (e.button.button == SDL_BUTTON_LEFT && e.type == SDL_MOUSEBUTTONDOWN)
@@ -257,6 +261,7 @@ void Frontend::handle(const SDL_Event& e) {
     case SDL_FINGERUP: {
       const SourceId s = InputMapper::fingerSource(e.tfinger.touchId, e.tfinger.fingerId);
       const float x = e.tfinger.x * ow, y = e.tfinger.y * oh;
+      if (e.type != SDL_FINGERMOTION && overlayPointer(s, x, y, e.type == SDL_FINGERDOWN)) break;
       if (e.type == SDL_FINGERDOWN) input_.pointerDown(s, x, y);
       if (e.type == SDL_FINGERMOTION) input_.pointerMove(s, x, y);
       if (e.type == SDL_FINGERUP) input_.pointerUp(s, x, y);
@@ -298,6 +303,51 @@ void Frontend::draw() {
   scene_->draw(engine_);
   input_.setHitBoxes(scene_->hitBoxes());
   input_.endFrame();
+  const bool wasCovered = !overlay_.empty();
+  overlay_ = overlayItems(seam_.services(), scene_->canvas().screen());
+  // A card coming up lets go of every held button, so no run goes on once it closes.
+  if (!wasCovered && !overlay_.empty()) input_.releaseAll();
+  if (overlay_.empty()) overlayPressed_ = OverlayAction::None;
+  drawOverlay(renderer_, *scene_, overlay_);
+}
+
+void Frontend::setBackground(bool away) {
+  // Minimising and hiding both arrive; the game hears of each change once.
+  if (away == inBackground_) return;
+  inBackground_ = away;
+  if (away) input_.releaseAll();
+  seam_.appPaused(away);
+}
+
+bool Frontend::overlayPointer(SourceId source, float px, float py, bool down) {
+  if (overlay_.empty()) {
+    if (!down && source == overlaySource_) overlaySource_ = 0;
+    return false;
+  }
+  float x = 0, y = 0;
+  pixelsToCanvas(scene_->canvas(), px, py, x, y);
+  const OverlayItem* hit = overlayButtonAt(overlay_, x, y);
+  if (down) {
+    overlaySource_ = source;
+    overlayPressed_ = hit ? hit->action : OverlayAction::None;
+    overlayStar_ = hit ? hit->star : 0;
+    return true;
+  }
+  // A click: let go over the button it went down on.
+  if (source == overlaySource_ && hit && hit->action == overlayPressed_ && hit->star == overlayStar_ &&
+      pressOverlay(seam_.services(), hit->action, hit->star))
+    seam_.sound()->play("click");
+  overlaySource_ = 0;
+  overlayPressed_ = OverlayAction::None;
+  return true;
+}
+
+bool Frontend::overlayKey(SDL_Keycode key) {
+  if (overlay_.empty()) return false;
+  const int digit = key >= SDLK_1 && key <= SDLK_5 ? static_cast<int>(key - SDLK_0) : 0;
+  const bool escape = key == SDLK_ESCAPE, enter = key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE;
+  if (desktop::overlayKey(seam_.services(), digit, escape, enter)) seam_.sound()->play("click");
+  return true;  // every other key waits under the card
 }
 
 void Frontend::present() {

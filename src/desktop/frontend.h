@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/frontend/seam.h"
 #include "desktop/scene_renderer.h"
+#include "desktop/overlay_layout.h"
 
 namespace kick::desktop {
 
@@ -74,6 +75,12 @@ class Frontend {
   void toggleSound();
   void openController(int deviceIndex);
   void pointerToOutput(float& x, float& y) const;
+  // The advert card or rating dialog takes the pointer and keys while it is up; true when it
+  // took this event.
+  bool overlayPointer(SourceId source, float x, float y, bool down);
+  bool overlayKey(SDL_Keycode key);
+  // The window went away (minimised, hidden) or came back.
+  void setBackground(bool away);
 
   Engine& engine_;
   FrontendSeam seam_;
@@ -89,6 +96,11 @@ class Frontend {
   std::uint32_t subsystems_ = 0;
   bool vsyncPaced_ = false;
   bool closed_ = false;
+  std::vector<OverlayItem> overlay_;  // as last drawn
+  SourceId overlaySource_ = 0;        // the pointer pressing an overlay button
+  OverlayAction overlayPressed_ = OverlayAction::None;
+  int overlayStar_ = 0;
+  bool inBackground_ = false;
 };
 
 // A 64 x 64 window icon drawn with Cairo: a ball on a pitch-green disc.

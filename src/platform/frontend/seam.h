@@ -47,6 +47,9 @@ class FrontendSeam {
     return player;
   }
   SoundPlayer* sound() const { return engine_.services().sound.get(); }
+  // The outside services: the advert cards and the rating dialog a front end draws over the
+  // game come from the advert and review services, and the player's presses go back to them.
+  Services& services() const { return engine_.services(); }
 
   // --- what it gets back -------------------------------------------------------------------
   // The scene to draw: every live object in creation order (hidden ones included: the front
