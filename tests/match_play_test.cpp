@@ -1,5 +1,6 @@
 // Match play: goals and the goal pause, the aim and the shots, headers, the zone behind the
 // goal line, the computer's decisions, the human's buttons, and the match's dressing.
+#include <climits>
 #include <cmath>
 
 #include "game_fixture.h"
@@ -416,8 +417,9 @@ TEST_F(MatchPlay, OnlyTheHumansSupportersComeAndChant) {
     int team;  // 0: not saved
     const char* crowd;  // nullptr: nobody comes
   };
-  for (const Case& c : {Case{0, "taraftar[0]"}, Case{18, "taraftar[17]"}, Case{7, "taraftar[6]"}, Case{19, nullptr},
-                        Case{-1, nullptr}}) {
+  for (const Case& c : {Case{0, "taraftar[0]"}, Case{18, "taraftar[17]"}, Case{7, "taraftar[6]"},
+                        // a stored number that names no team shows team 1's flag, so team 1's fans come
+                        Case{19, "taraftar[0]"}, Case{-1, "taraftar[0]"}, Case{INT_MIN, "taraftar[0]"}}) {
     if (c.team) store().setInt(keys::valuePlayer, c.team);
     else store().deleteKey(keys::valuePlayer);
     const int chants = sounds("chant");

@@ -1,6 +1,7 @@
 // Season mode: the chooser, the draw, the fixture table and each matchday's pairings, the points,
 // the payouts, the re-sort, the table on screen, the end of the season and new seasons.
 #include <array>
+#include <climits>
 #include <numeric>
 #include <set>
 #include <sstream>
@@ -262,7 +263,9 @@ TEST_F(Season, TheChooserWrapsAroundAndFoldsStrayValues) {
   for (const Case& c : {Case{0, "ButtonLeftSelectTeamWC", 18}, Case{1, "ButtonLeftSelectTeamWC", 18},
                         Case{18, "ButtonRightSelectTeamWC", 1}, Case{0, "ButtonRightSelectTeamWC", 2},
                         Case{5, "ButtonLeftSelectTeamWC", 4}, Case{17, "ButtonRightSelectTeamWC", 18},
-                        Case{-3, "ButtonLeftSelectTeamWC", 18}, Case{40, "ButtonRightSelectTeamWC", 1}}) {
+                        // a stray stored number shows team 1, and the arrows step on from there
+                        Case{-3, "ButtonLeftSelectTeamWC", 18}, Case{40, "ButtonRightSelectTeamWC", 2},
+                        Case{INT_MIN, "ButtonLeftSelectTeamWC", 18}, Case{INT_MAX, "ButtonRightSelectTeamWC", 2}}) {
     if (c.stored == 0) store().deleteKey(keys::valuePlayer);
     else store().setInt(keys::valuePlayer, c.stored);
     openWC();

@@ -16,6 +16,7 @@
 #include "platform/ui/widgets.h"
 #include "scenes/scene_kit.h"
 #include "state/keys.h"
+#include "state/stored.h"
 
 namespace kick {
 
@@ -89,14 +90,14 @@ class SeasonBot {
     if (e_.sceneName() != "EndGame") return fail("the match did not reach the result screen");
     ++matchday_;
     const int ai = GameController::number_GoalsLeft, human = GameController::number_GoalsRight;
-    const int team = e_.store().getInt(keys::valuePlayer, 1);
+    const int team = stored::team(e_.store(), keys::valuePlayer, e_.log());
     out_ << Json{{"matchday", matchday_},
                  {"opponent", h_.text("nameLeft")},
                  {"team", h_.text("nameRight")},
                  {"score", h_.text("goals")},
                  {"result", human > ai ? "win" : (human == ai ? "draw" : "loss")},
                  {"verdict", h_.text("result")},
-                 {"points", e_.store().getInt(keys::scoreTeam(team - 1), 0)},
+                 {"points", stored::points(e_.store(), keys::scoreTeam(team - 1), 0)},
                  {"position", positionOf(team)},
                  {"lider", e_.store().getInt(keys::lider, 0)}}
                 .dump()
@@ -120,9 +121,9 @@ class SeasonBot {
 
   void finish(const Json& table) {
     int total = 0;
-    for (int t = 0; t < kTeams; ++t) total += e_.store().getInt(keys::scoreTeam(t), 0);
+    for (int t = 0; t < kTeams; ++t) total += stored::points(e_.store(), keys::scoreTeam(t), 0);
     const int lider = e_.store().getInt(keys::lider, 0);
-    const int team = e_.store().getInt(keys::valuePlayer, 1);
+    const int team = stored::team(e_.store(), keys::valuePlayer, e_.log());
     const bool won = h_.shown("sampiyon");
     out_ << Json{{"table", table}}.dump() << "\n";
     out_ << Json{{"champion", table[0]},

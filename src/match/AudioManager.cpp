@@ -5,17 +5,17 @@
 #include "platform/services/services.h"
 #include "platform/store/save_store.h"
 #include "state/keys.h"
+#include "state/stored.h"
 
 namespace kick {
 
 namespace {
-constexpr int kTeamCount = 18;
 constexpr float kTwoPi = 6.2831853f;
 }  // namespace
 
 void AudioManager::onStart() {
-  playerTeam = store().getInt(keys::valuePlayer, 1);
-  if (playerTeam < 1 || playerTeam > kTeamCount) return;
+  // The supporters of the team whose flag is shown, team 1's for a bad stored number.
+  playerTeam = stored::team(store(), keys::valuePlayer, log());
   if (playerTeam > static_cast<int>(taraftarlar.size())) return;
   engine().instantiate(taraftarlar[static_cast<std::size_t>(playerTeam - 1)], {0, 0, 0});
 }

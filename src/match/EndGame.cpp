@@ -9,6 +9,7 @@
 #include "season/league_table.h"
 #include "state/UITeam.h"
 #include "state/keys.h"
+#include "state/stored.h"
 
 namespace kick {
 
@@ -21,13 +22,15 @@ constexpr const char* kWinMessage = "Kazandın!! Harikasın Dostum!!";
 void EndGame::onStart() {
   SaveStore& s = store();
   for (std::size_t r = 0; r < valueTeamWC.size(); ++r)
-    valueTeamWC[r][0] = s.getInt(keys::valueTeamWC(static_cast<int>(r)), 0);
+    valueTeamWC[r][0] = stored::team(s, keys::valueTeamWC(static_cast<int>(r)), log(), 0);
 
   if (UITeam* teams = UITeam::instance.get()) {
-    if (flagLeft) flagLeft->sprite = teams->flagOf(s.getInt(keys::valueAI, 1));
-    if (nameLeft) nameLeft->text = teams->nameOf(s.getInt(keys::valueAI, 1));
-    if (flagRight) flagRight->sprite = teams->flagOf(s.getInt(keys::valuePlayer, 1));
-    if (nameRight) nameRight->text = teams->nameOf(s.getInt(keys::valuePlayer, 1));
+    const int player = stored::team(s, keys::valuePlayer, log());
+    const int ai = stored::team(s, keys::valueAI, log());
+    if (flagLeft) flagLeft->sprite = teams->flagOf(ai);
+    if (nameLeft) nameLeft->text = teams->nameOf(ai);
+    if (flagRight) flagRight->sprite = teams->flagOf(player);
+    if (nameRight) nameRight->text = teams->nameOf(player);
   }
 
   const int L = GameController::number_GoalsLeft;

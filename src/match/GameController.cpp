@@ -9,6 +9,8 @@
 #include "season/SetupScoreWC.h"
 #include "state/UITeam.h"
 #include "state/keys.h"
+#include "season/fixture_table.h"
+#include "state/stored.h"
 #include "state/team_data.h"
 
 namespace kick {
@@ -55,20 +57,21 @@ void GameController::onStart() {
   _AI = engine().findWithTag("AI");
 
   if (UITeam* teams = UITeam::instance.get()) {
-    SaveStore& s = store();
-    if (flagLeft) flagLeft->sprite = teams->flagOf(s.getInt(keys::valueAI, 1));
-    if (flagRight) flagRight->sprite = teams->flagOf(s.getInt(keys::valuePlayer, 1));
-    if (nameLeft) nameLeft->text = teams->nameOf(s.getInt(keys::valueAI, 1));
-    if (nameRight) nameRight->text = teams->nameOf(s.getInt(keys::valuePlayer, 1));
-    if (bodyPlayer) bodyPlayer->sprite = teams->bodyOf(s.getInt(keys::valuePlayer, 1));
+    const int player = stored::team(store(), keys::valuePlayer, log());
+    const int ai = stored::team(store(), keys::valueAI, log());
+    if (flagLeft) flagLeft->sprite = teams->flagOf(ai);
+    if (flagRight) flagRight->sprite = teams->flagOf(player);
+    if (nameLeft) nameLeft->text = teams->nameOf(ai);
+    if (nameRight) nameRight->text = teams->nameOf(player);
+    if (bodyPlayer) bodyPlayer->sprite = teams->bodyOf(player);
     const int shoePlayerPick = random().range(0, 3);
     if (shoePlayer) shoePlayer->sprite = teams->shoeOf(shoePlayerPick);
-    if (headAI) headAI->sprite = teams->headOf(s.getInt(keys::valueAI, 1));
-    if (bodyAI) bodyAI->sprite = teams->bodyOf(s.getInt(keys::valueAI, 1));
+    if (headAI) headAI->sprite = teams->headOf(ai);
+    if (bodyAI) bodyAI->sprite = teams->bodyOf(ai);
     const int shoeAIPick = random().range(0, 3);
     if (shoeAI) shoeAI->sprite = teams->shoeOf(shoeAIPick);
-    dress(_player, s.getInt(keys::valuePlayer, 1), shoePlayerPick);
-    dress(_AI, s.getInt(keys::valueAI, 1), shoeAIPick);
+    dress(_player, player, shoePlayerPick);
+    dress(_AI, ai, shoeAIPick);
   } else {
     log().line("match: the team catalogue is missing; sides are not dressed");
   }
@@ -76,7 +79,7 @@ void GameController::onStart() {
   startSequence(BegintMatch());
 
   if (Menu::mode == Menu::WORLDCUP) {
-    const int stage = store().getInt(keys::matchStageWC, 0) + 1;
+    const int stage = matchesBegunOf(store().getInt(keys::matchStageWC, 0)) + 1;
     store().setInt(keys::matchStageWC, stage);
     if (stage <= kLastMatchday) {
       if (SetupScoreWC* sim = SetupScoreWC::instance.get()) sim->SetupScoreGroupStage();

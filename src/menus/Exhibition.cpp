@@ -6,6 +6,7 @@
 #include "platform/store/save_store.h"
 #include "state/UITeam.h"
 #include "state/keys.h"
+#include "state/stored.h"
 
 namespace kick {
 
@@ -14,7 +15,7 @@ constexpr int kFirstTeam = 1;
 constexpr int kLastTeam = 18;
 constexpr const char* kMenuScene = "Menu";
 
-// Arrows fold any stored value back into 1..18.
+// Arrows step from the team on show and wrap within 1..18.
 int previousTeam(int n) { return n < kFirstTeam + 1 ? kLastTeam : n - 1; }
 int nextTeam(int n) { return n > kLastTeam - 1 ? kFirstTeam : n + 1; }
 }  // namespace
@@ -24,35 +25,37 @@ void Exhibition::onStart() { AdManager::InsterstitialGoster(); }
 void Exhibition::onFrame() {
   UITeam* teams = UITeam::instance.get();
   if (!teams) return;
-  SaveStore& s = store();
-  if (flagPlayer) flagPlayer->sprite = teams->flagOf(s.getInt(keys::valuePlayer, 1));
-  if (namePlayer) namePlayer->text = teams->nameOf(s.getInt(keys::valuePlayer, 1));
-  if (txtValuePlayer) txtValuePlayer->text = std::to_string(s.getInt(keys::valuePlayer, 1));
-  if (flagAI) flagAI->sprite = teams->flagOf(s.getInt(keys::valueAI, 1));
-  if (nameAI) nameAI->text = teams->nameOf(s.getInt(keys::valueAI, 1));
-  if (txtValueAI) txtValueAI->text = std::to_string(s.getInt(keys::valueAI, 1));
+  // Number, flag and name show one team, also for a bad stored number (team 1 then).
+  const int player = stored::team(store(), keys::valuePlayer, log());
+  const int ai = stored::team(store(), keys::valueAI, log());
+  if (flagPlayer) flagPlayer->sprite = teams->flagOf(player);
+  if (namePlayer) namePlayer->text = teams->nameOf(player);
+  if (txtValuePlayer) txtValuePlayer->text = std::to_string(player);
+  if (flagAI) flagAI->sprite = teams->flagOf(ai);
+  if (nameAI) nameAI->text = teams->nameOf(ai);
+  if (txtValueAI) txtValueAI->text = std::to_string(ai);
   GetStarPlayer();
   GetStarAI();
 }
 
 void Exhibition::GetStarPlayer() {
   UITeam* teams = UITeam::instance.get();
-  if (teams && starPlayer) starPlayer->sprite = teams->starOf(UITeam::starBand(store().getInt(keys::valuePlayer, 1)));
+  if (teams && starPlayer) starPlayer->sprite = teams->starOf(UITeam::starBand(stored::team(store(), keys::valuePlayer, log())));
 }
 
 void Exhibition::GetStarAI() {
   UITeam* teams = UITeam::instance.get();
-  if (teams && starAI) starAI->sprite = teams->starOf(UITeam::starBand(store().getInt(keys::valueAI, 1)));
+  if (teams && starAI) starAI->sprite = teams->starOf(UITeam::starBand(stored::team(store(), keys::valueAI, log())));
 }
 
 void Exhibition::ButtonLeftPlayer() {
-  store().setInt(keys::valuePlayer, previousTeam(store().getInt(keys::valuePlayer, 1)));
+  store().setInt(keys::valuePlayer, previousTeam(stored::team(store(), keys::valuePlayer, log())));
 }
 void Exhibition::ButtonRightPlayer() {
-  store().setInt(keys::valuePlayer, nextTeam(store().getInt(keys::valuePlayer, 1)));
+  store().setInt(keys::valuePlayer, nextTeam(stored::team(store(), keys::valuePlayer, log())));
 }
-void Exhibition::ButtonLeftAI() { store().setInt(keys::valueAI, previousTeam(store().getInt(keys::valueAI, 1))); }
-void Exhibition::ButtonRightAI() { store().setInt(keys::valueAI, nextTeam(store().getInt(keys::valueAI, 1))); }
+void Exhibition::ButtonLeftAI() { store().setInt(keys::valueAI, previousTeam(stored::team(store(), keys::valueAI, log()))); }
+void Exhibition::ButtonRightAI() { store().setInt(keys::valueAI, nextTeam(stored::team(store(), keys::valueAI, log()))); }
 
 void Exhibition::ButtonBack() { engine().loadScene(kMenuScene); }
 

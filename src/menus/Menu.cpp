@@ -8,6 +8,7 @@
 #include "platform/services/services.h"
 #include "platform/store/save_store.h"
 #include "state/keys.h"
+#include "state/stored.h"
 
 namespace kick {
 
@@ -45,7 +46,7 @@ void Menu::onStart() {
 }
 
 void Menu::onFrame() {
-  if (txtMoney) txtMoney->text = std::to_string(store().getInt(keys::money, 0));
+  if (txtMoney) txtMoney->text = std::to_string(stored::money(store()));
   if (!loadingImg) return;
   if (loadingImg->fillAmount() < 1) loadingImg->setFillAmount(stepBar(loadingImg->fillAmount()));
   if (loadingImg->fillAmount() >= 1) isLoading = true;

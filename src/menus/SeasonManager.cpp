@@ -4,11 +4,12 @@
 
 #include "platform/store/save_store.h"
 #include "state/keys.h"
+#include "state/stored.h"
 
 namespace kick {
 
 void SeasonManager::onStart() {
-  if (sezonText) sezonText->text = "Sezon : " + std::to_string(store().getInt(keys::sezon, 1));
+  if (sezonText) sezonText->text = "Sezon : " + std::to_string(stored::seasonNumber(store()));
 }
 
 }  // namespace kick

@@ -3,6 +3,7 @@
 #include "platform/store/save_store.h"
 #include "season/WCController.h"
 #include "state/keys.h"
+#include "state/stored.h"
 
 namespace kick {
 
@@ -19,26 +20,16 @@ void SetupScoreWC::SetupScoreGroupStage() {
   auto& g1 = WCController::listGroup1;
   auto& g2 = WCController::listGroup2;
   for (std::size_t i = 0; i < g1.size() && i < g2.size(); ++i) {
-    const int teamA = g1[i];
-    const int teamB = g2[i];
-    const std::string keyA = keys::scoreTeam(teamA - 1);
-    const std::string keyB = keys::scoreTeam(teamB - 1);
-    const int a = store().getInt(keyA, kResultDefaultPoints);
-    const int b = store().getInt(keyB, kResultDefaultPoints);
+    const std::string keyA = keys::scoreTeam(stored::team(g1[i]) - 1);
+    const std::string keyB = keys::scoreTeam(stored::team(g2[i]) - 1);
+    int addA = 0, addB = 0;
     switch (random().range(0, 3)) {
-      case 0:
-        store().setInt(keyA, a + 3);
-        store().setInt(keyB, b);
-        break;
-      case 1:
-        store().setInt(keyA, a + 1);
-        store().setInt(keyB, b + 1);
-        break;
-      default:
-        store().setInt(keyA, a);
-        store().setInt(keyB, b + 3);
-        break;
+      case 0: addA = 3; break;
+      case 1: addA = addB = 1; break;
+      default: addB = 3; break;
     }
+    stored::addPoints(store(), keyA, kResultDefaultPoints, addA);
+    stored::addPoints(store(), keyB, kResultDefaultPoints, addB);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "season/WCController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/AdManager.h"
@@ -11,6 +12,7 @@
 #include "season/fixture_table.h"
 #include "state/UITeam.h"
 #include "state/keys.h"
+#include "state/stored.h"
 
 namespace kick {
 
@@ -46,30 +48,33 @@ void WCController::onStart() {
 void WCController::onFrame() {
   SaveStore& s = store();
   UITeam* teams = UITeam::instance.get();
+  // The number label, the flag and the name all show the same team, also for a bad stored one.
+  const int p = stored::team(s, keys::valuePlayer, log());
+  const int ai = stored::team(s, keys::valueAI, log());
   if (teams) {
-    const int p = s.getInt(keys::valuePlayer, 1);
     if (flagTeamWC) flagTeamWC->sprite = teams->flagOf(p);
     if (txt_NameTeamWC) txt_NameTeamWC->text = teams->nameOf(p);
   }
-  if (txt_idTeamWC) txt_idTeamWC->text = std::to_string(s.getInt(keys::valuePlayer, 1)) + "/18";
+  if (txt_idTeamWC) txt_idTeamWC->text = std::to_string(p) + "/18";
   GetUIStageGroup();
   if (teams) {
-    if (flagLeft) flagLeft->sprite = teams->flagOf(s.getInt(keys::valueAI, 1));
-    if (flagRight) flagRight->sprite = teams->flagOf(s.getInt(keys::valuePlayer, 1));
-    if (nameLeft) nameLeft->text = teams->nameOf(s.getInt(keys::valueAI, 1));
-    if (nameRight) nameRight->text = teams->nameOf(s.getInt(keys::valuePlayer, 1));
+    if (flagLeft) flagLeft->sprite = teams->flagOf(ai);
+    if (flagRight) flagRight->sprite = teams->flagOf(p);
+    if (nameLeft) nameLeft->text = teams->nameOf(ai);
+    if (nameRight) nameRight->text = teams->nameOf(p);
   }
 }
 
 // --- the team chooser ----------------------------------------------------------------------
 
+// The arrows step from the team on show, so a bad stored number moves on from team 1.
 void WCController::ButtonLeftSelectTeamWC() {
-  const int p = store().getInt(keys::valuePlayer, 1);
+  const int p = stored::team(store(), keys::valuePlayer, log());
   store().setInt(keys::valuePlayer, p < 2 ? kTeams : p - 1);
 }
 
 void WCController::ButtonRightSelectTeamWC() {
-  const int p = store().getInt(keys::valuePlayer, 1);
+  const int p = stored::team(store(), keys::valuePlayer, log());
   store().setInt(keys::valuePlayer, p > kTeams - 1 ? 1 : p + 1);
 }
 
@@ -85,11 +90,12 @@ void WCController::ButtonNextPanelSelectTeam() {
 // --- the next fixture and the end of the season ----------------------------------------------
 
 void WCController::ButtonNextGroupStage() {
-  if (store().getInt(keys::matchStageWC, 0) < kSeasonMatchdays) {
+  if (matchesBegunOf(store().getInt(keys::matchStageWC, 0)) < kSeasonMatchdays) {
     show(loadingBar, true);
     return;
   }
-  const bool champion = store().getInt(keys::lider, 0) == store().getInt(keys::valuePlayer, 1);
+  // Both through the same fallback the panels show.
+  const bool champion = stored::team(store(), keys::lider, log(), 0) == stored::team(store(), keys::valuePlayer, log());
   show(sampiyon, champion);
   show(panelGroupStage, false);
   show(kaybettin, !champion);
@@ -99,7 +105,7 @@ void WCController::ButtonNextGroupStage() {
 
 void WCController::NewGame() {
   Menu::mode = Menu::WORLDCUP;
-  store().setInt(keys::sezon, store().getInt(keys::sezon, 0) + 1);
+  store().setInt(keys::sezon, stored::saturatingAdd(std::max(0, store().getInt(keys::sezon, 0)), 1));
   store().deleteKey(keys::matchStageWC);
   store().deleteKey(keys::selectTeamWC);
   show(sampiyon, false);
@@ -130,16 +136,16 @@ void WCController::SetupGroupStage() {
 
 void WCController::SetupMatchGroupStage() {
   show(nextMatchPanel, true);
-  const int c = store().getInt(keys::matchStageWC, 0);
-  if (c < 0 || c > kSeasonMatchdays - 1) return;  // the season is played out
+  const int c = matchesBegunOf(store().getInt(keys::matchStageWC, 0));
+  if (c > kSeasonMatchdays - 1) return;  // the season is played out
   const FixtureRow& row = kFixtureTable[static_cast<std::size_t>(fixtureRowFor(c))];
   listGroup1.clear();
   listGroup2.clear();
   for (const FixturePairing& pairing : row) {
-    listGroup1.push_back(store().getInt(keys::list(pairing.first), 0));
-    listGroup2.push_back(store().getInt(keys::list(pairing.second), 0));
+    listGroup1.push_back(stored::team(store(), keys::list(pairing.first), log(), 0));
+    listGroup2.push_back(stored::team(store(), keys::list(pairing.second), log(), 0));
   }
-  const int p = store().getInt(keys::valuePlayer, 1);
+  const int p = stored::team(store(), keys::valuePlayer, log());
   for (std::size_t i = 0; i < listGroup1.size(); ++i) {
     if (listGroup1[i] == p) {
       store().setInt(keys::valueAI, listGroup2[i]);
@@ -163,14 +169,14 @@ void WCController::GetUIStageGroup() {
     if (!widget) continue;
     for (int r = 0; r < kTeams; ++r) {
       const auto row = static_cast<std::size_t>(r);
-      const int t = store().getInt(keys::valueTeamWC(r, static_cast<int>(g)), 0);
+      const int t = stored::team(store(), keys::valueTeamWC(r, static_cast<int>(g)), log(), 0);
       if (teams && row < widget->flagTeam.size() && widget->flagTeam[row])
         widget->flagTeam[row]->sprite = teams->flagOf(t);
       Text* name = row < widget->txt_NameTeam.size() ? widget->txt_NameTeam[row] : nullptr;
       Text* points = row < widget->txt_Point.size() ? widget->txt_Point[row] : nullptr;
       if (teams && name) name->text = teams->nameOf(t);
-      if (points) points->text = std::to_string(store().getInt(keys::scoreTeam(t - 1), 0));
-      if (t == store().getInt(keys::valuePlayer, 1)) {
+      if (points) points->text = std::to_string(stored::points(store(), keys::scoreTeam(t - 1), 0));
+      if (t == stored::team(store(), keys::valuePlayer, log())) {
         if (name) name->color = kPlayerRowColor;
         if (points) points->color = kPlayerRowColor;
       }

@@ -38,6 +38,13 @@ inline constexpr std::array<FixtureRow, kFixtureRows> kFixtureTable{{
     {{{3, 8}, {12, 10}, {15, 9}, {6, 2}, {13, 17}, {4, 5}, {14, 0}, {1, 11}, {7, 16}}},  // 16: matchdays 17 and 34
 }};
 
+// The matchday counter as the season reads it: 0..34 matches begun, or 35 for a match begun
+// after the last matchday (a replay of the result screen); any other stored value is brought
+// to the nearer end, so the sums made with it cannot overflow.
+constexpr int matchesBegunOf(int stored) {
+  return stored < 0 ? 0 : (stored > kSeasonMatchdays + 1 ? kSeasonMatchdays + 1 : stored);
+}
+
 // The row played while the matchday counter holds c (0..33): matchday c + 1 of the season.
 constexpr int fixtureRowFor(int matchesBegun) {
   return matchesBegun < kFixtureRows ? matchesBegun : matchesBegun - kFixtureRows;

@@ -5,7 +5,9 @@
 
 #include "platform/core/log.h"
 #include "platform/store/save_store.h"
+#include "season/fixture_table.h"
 #include "state/keys.h"
+#include "state/stored.h"
 
 namespace kick {
 
@@ -20,36 +22,36 @@ constexpr int kDoubledWinCoins = 200, kDoubledDrawCoins = 100;
 }  // namespace
 
 bool enterPlayerResult(SaveStore& s, int goalsLeft, int goalsRight) {
-  const int P = s.getInt(keys::valuePlayer, 1);
-  const int O = s.getInt(keys::valueAI, 1);
+  // A bad stored number is logged by the screens that show it; here it only has to count alike.
+  const int P = stored::team(s.getInt(keys::valuePlayer, 1));
+  const int O = stored::team(s.getInt(keys::valueAI, 1));
   const std::string keyP = keys::scoreTeam(P - 1);
   const std::string keyO = keys::scoreTeam(O - 1);
-  const int p = s.getInt(keyP, kResultDefaultPoints);
-  const int o = s.getInt(keyO, kResultDefaultPoints);
   const int L = goalsLeft;
   const int R = goalsRight;
 
+  // Both sides' points are written, as the table has always done, held in range as they go.
   int coins = 0;
   if (R > L) {
-    s.setInt(keyP, p + 3);
-    s.setInt(keyO, o);
+    stored::addPoints(s, keyP, kResultDefaultPoints, 3);
+    stored::addPoints(s, keyO, kResultDefaultPoints, 0);
     coins = s.getInt(keys::doubleFlag, 0) == 1 ? kDoubledWinCoins : kWinCoins;
   } else if (R == L) {
-    s.setInt(keyP, p + 1);
-    s.setInt(keyO, o + 1);
+    stored::addPoints(s, keyP, kResultDefaultPoints, 1);
+    stored::addPoints(s, keyO, kResultDefaultPoints, 1);
     coins = s.getInt(keys::doubleFlag, 0) == 1 ? kDoubledDrawCoins : kDrawCoins;
   } else {
-    s.setInt(keyP, p);
-    s.setInt(keyO, o + 3);
+    stored::addPoints(s, keyP, kResultDefaultPoints, 0);
+    stored::addPoints(s, keyO, kResultDefaultPoints, 3);
   }
-  if (coins > 0) s.setInt(keys::money, s.getInt(keys::money, 0) + coins);
+  if (coins > 0) stored::addMoney(s, coins);
 
-  return s.getInt(keys::matchStageWC, 0) <= kLastMatchday;
+  return matchesBegunOf(s.getInt(keys::matchStageWC, 0)) <= kLastMatchday;
 }
 
 std::vector<int> resortTable(SaveStore& s, TableOrder& valueTeamWC, Log& log) {
   auto pointsAt = [&](int position) {
-    return s.getInt(keys::scoreTeam(valueTeamWC[static_cast<std::size_t>(position)][0] - 1), 0);
+    return stored::points(s, keys::scoreTeam(stored::team(valueTeamWC[static_cast<std::size_t>(position)][0]) - 1), 0);
   };
   // An exchange sort with a strict less-than, points read afresh at every comparison: level
   // teams end wherever the exchanges leave them, and that order decides a level title race.
@@ -60,8 +62,8 @@ std::vector<int> resortTable(SaveStore& s, TableOrder& valueTeamWC, Log& log) {
 
   std::vector<int> scores;
   for (int p = 0; p < kTableSize; ++p) {
-    s.setInt(keys::valueTeamWC(p), valueTeamWC[static_cast<std::size_t>(p)][0]);
-    scores.push_back(s.getInt(keys::valueTeamWC(p), 0));
+    s.setInt(keys::valueTeamWC(p), stored::team(valueTeamWC[static_cast<std::size_t>(p)][0]));
+    scores.push_back(stored::team(s, keys::valueTeamWC(p), log, 0));
   }
   log.line("season: lider " + std::to_string(scores[0]));
   return scores;

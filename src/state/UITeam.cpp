@@ -20,9 +20,9 @@ int UITeam::starBand(int n) {
 }
 
 template <class T>
-const T& UITeam::pick(const std::vector<T>& list, int index, const char* what) {
+const T& UITeam::pick(const std::vector<T>& list, std::int64_t index, const char* what) {
   static const T empty{};
-  if (index >= 0 && index < static_cast<int>(list.size())) return list[static_cast<std::size_t>(index)];
+  if (index >= 0 && index < static_cast<std::int64_t>(list.size())) return list[static_cast<std::size_t>(index)];
   const std::string key = std::string(what) + ":" + std::to_string(index);
   if (reported_.insert(key).second) {
     if (std::string_view(what) == "shoe" || std::string_view(what) == "star")
@@ -34,10 +34,13 @@ const T& UITeam::pick(const std::vector<T>& list, int index, const char* what) {
   return list.empty() ? empty : list.front();
 }
 
-const Sprite& UITeam::flagOf(int n) { return pick(FlagTeam, n - 1, "flag"); }
-const std::string& UITeam::nameOf(int n) { return pick(NameTeam, n - 1, "name"); }
-const Sprite& UITeam::headOf(int n) { return pick(head, n - 1, "head"); }
-const Sprite& UITeam::bodyOf(int n) { return pick(body, n - 1, "shirt"); }
+// Team number to index in 64 bits: n - 1 of the smallest int does not wrap.
+std::int64_t UITeam::indexOf(int n) { return static_cast<std::int64_t>(n) - 1; }
+
+const Sprite& UITeam::flagOf(int n) { return pick(FlagTeam, indexOf(n), "flag"); }
+const std::string& UITeam::nameOf(int n) { return pick(NameTeam, indexOf(n), "name"); }
+const Sprite& UITeam::headOf(int n) { return pick(head, indexOf(n), "head"); }
+const Sprite& UITeam::bodyOf(int n) { return pick(body, indexOf(n), "shirt"); }
 const Sprite& UITeam::shoeOf(int r) { return pick(shoe, r, "shoe"); }
 const Sprite& UITeam::starOf(int band) { return pick(Star, band, "star"); }
 

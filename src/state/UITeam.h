@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue of the 18 teams: flags, names, star bands, the computer's heads, shirts and
 // shoes. One object, created with the first scene that holds it, survives every scene load.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,8 +37,9 @@ class UITeam : public Behaviour {
   const Sprite& starOf(int band);
 
  private:
+  static std::int64_t indexOf(int teamNumber);
   template <class T>
-  const T& pick(const std::vector<T>& list, int index, const char* what);
+  const T& pick(const std::vector<T>& list, std::int64_t index, const char* what);
   std::set<std::string> reported_;
 };
 

@@ -11,6 +11,10 @@ void Log::line(std::string_view text) {
   lines_.emplace_back(text);
 }
 
+void Log::lineOnce(const std::string& text) {
+  if (said_.size() < 1000 && said_.insert(text).second) line(text);
+}
+
 std::vector<std::string> Log::take() {
   std::vector<std::string> out;
   out.swap(lines_);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace kick {
@@ -11,6 +12,9 @@ class Log {
  public:
   // Writes one line (to standard error unless quiet) and keeps it.
   void line(std::string_view text);
+  // Writes the line the first time this log sees it, and never again: for problems found on
+  // every frame, such as a bad stored value a screen reads each time it draws.
+  void lineOnce(const std::string& text);
   // Lines kept since the last take, handed over and forgotten.
   std::vector<std::string> take();
   // All lines kept since the last take, without forgetting them.
@@ -24,6 +28,7 @@ class Log {
  private:
   std::vector<std::string> lines_;
   bool quiet_ = false;
+  std::unordered_set<std::string> said_;
 };
 
 }  // namespace kick
