@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 
@@ -25,22 +27,53 @@
 
 namespace kick {
 
+namespace {
+// CLI11's Range lets a NaN through (no comparison with it is true) and its unsigned conversion
+// takes "-1" as the largest seed; these look at the text first.
+const CLI::Validator kFinite(
+    [](std::string& text) -> std::string {
+      char* end = nullptr;
+      const double v = std::strtod(text.c_str(), &end);
+      if (text.empty() || !end || *end != '\0' || !std::isfinite(v)) return "not a finite number: " + text;
+      return {};
+    },
+    "FINITE");
+const CLI::Validator kWholeSeed(
+    [](std::string& text) -> std::string {
+      std::uint64_t v = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+      if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return "a seed is a whole number from 0 to 18446744073709551615: " + text;
+      return {};
+    },
+    "0..2^64-1");
+}  // namespace
+
 int parseOptions(int argc, char** argv, AppOptions& o) {
   CLI::App app{"Kickabout: a side-on football game"};
-  app.add_flag("--headless", o.headless, "Run without a window, on the virtual clock");
-  app.add_flag("--offscreen", o.offscreen, "Draw offscreen on the virtual clock (screenshots)");
-  app.add_flag("--window", o.window, "Run a script in a real window");
+  auto* headless = app.add_flag("--headless", o.headless, "Run without a window, on the virtual clock");
+  auto* offscreen = app.add_flag("--offscreen", o.offscreen, "Draw offscreen on the virtual clock (screenshots)");
+  auto* window = app.add_flag("--window", o.window, "Run a script in a real window");
+  // One front end per run.
+  headless->excludes(offscreen)->excludes(window);
+  offscreen->excludes(window);
   app.add_option("--script", o.script, "Run automation commands from FILE (- for standard input)");
-  auto* seed = app.add_option("--seed", o.seed, "Seed of the random source (reproducible runs)");
-  app.add_option("--fps", o.fps, "Frames per second of the virtual clock")->check(CLI::Range(1.0, 1000.0));
+  auto* seed = app.add_option("--seed", o.seed, "Seed of the random source (reproducible runs)")->check(kWholeSeed);
+  app.add_option("--fps", o.fps, "Frames per second of the virtual clock")
+      ->check(kFinite)
+      ->check(CLI::Range(1.0, 1000.0));
   auto* save = app.add_option("--save", o.savePath, "Save file (default: the user's data folder)");
   app.add_flag("--memory", o.memory, "Keep the save in memory only")->excludes(save);
   app.add_option("--scene", o.scene, "First scene (default: position 0 of the scene list)");
   app.add_option("--width", o.screenWidth, "Screen width in pixels")->check(CLI::Range(100, 10000));
   app.add_option("--height", o.screenHeight, "Screen height in pixels")->check(CLI::Range(100, 10000));
-  app.add_flag("--autoplay", o.autoplay, "A bot plays the human's side");
-  app.add_option("--matches", o.matches, "Matches to play with --autoplay")->check(CLI::Range(1, 100000));
-  app.add_flag("--season", o.season, "With --autoplay: play a whole season from the main menu");
+  auto* autoplay = app.add_flag("--autoplay", o.autoplay, "A bot plays the human's side");
+  auto* matches =
+      app.add_option("--matches", o.matches, "Matches to play with --autoplay")->check(CLI::Range(1, 100000));
+  auto* season = app.add_flag("--season", o.season, "With --autoplay: play a whole season from the main menu");
+  // The bot's options mean nothing without the bot, and a season decides its own matches.
+  matches->needs(autoplay);
+  season->needs(autoplay)->excludes(matches);
   app.add_option("--ads", o.ads, "Advert service: house (our own cards), fake (scriptable) or none")
       ->check(CLI::IsMember({"house", "fake", "none"}));
   app.add_option("--review", o.review, "Review service: dialog (our rating dialog) or fake (scriptable)")
