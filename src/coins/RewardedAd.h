@@ -1,6 +1,6 @@
 #pragma once
 // The shop's offer of 100 coins for watching a rewarded advert; the shop opens it when a
-// purchase lacks coins.
+// purchase lacks coins. Its grant also pays the season screen's free-coin offer.
 #include "platform/core/engine.h"
 
 namespace kick {
@@ -13,6 +13,10 @@ class RewardedAd : public Behaviour {
   void onStart() override;  // panel closed, head shown
   void OpenVideoPanel();
   void CloseVideoPanel();
+  // Asks for the rewarded advert; the offer is due from now on ("coin").
+  void ShowCoinAds();
+  // 100 coins, shown in the shop's label; the panel closes. Called by the reward handler.
+  void GiveCoin();
 };
 
 }  // namespace kick

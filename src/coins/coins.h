@@ -18,6 +18,9 @@ inline constexpr int kAdvertCoins = 100;
 std::int32_t addMoney(SaveStore& store, std::int32_t amount);
 // Writes the balance into every coin label the loaded screen shows (menu, shop, season screen).
 void showMoney(Engine& engine, std::int32_t balance);
+// An offer's button: asks the live advert manager to show the rewarded advert (nothing happens
+// when none is loaded), then marks the offer as due by writing its flag as 1, either way.
+void askForAdvert(Engine& engine, const char* flag);
 }  // namespace coins
 
 }  // namespace kick

@@ -10,6 +10,7 @@
 #include "ads/AdManager.h"
 #include "ads/Review.h"
 #include "ads/settings.h"
+#include "coins/MainRewarded.h"
 #include "coins/TimeGift.h"
 #include "menus/LoadingScreen.h"
 #include "menus/Menu.h"
@@ -78,6 +79,18 @@ constexpr Vec2 kGiftCoinPos{-62, -42};
 constexpr Vec2 kGiftCollectPos{0, -112};
 constexpr Vec2 kGiftCollectSize{220, 80};
 
+// The video offer, under the coin box: its button and a "+100" tag, then a modal card.
+constexpr Vec2 kVideoPos{-64, -128};
+constexpr Vec2 kVideoTagPos{-64, -190};
+constexpr Vec2 kOfferCardSize{500, 300};
+constexpr Vec2 kOfferTitlePos{0, 104};
+constexpr Vec2 kOfferIconPos{0, 32};
+constexpr Vec2 kOfferIconSize{90, 90};
+constexpr Vec2 kOfferLinePos{0, -36};
+constexpr float kOfferButtonX = 112;
+constexpr float kOfferButtonY = -100;
+constexpr Vec2 kOfferButtonSize{200, 76};
+
 // The opening: the loading panel, then the transition panel over it.
 constexpr Vec2 kOpeningLogoPos{0, 70};
 constexpr Vec2 kOpeningLogoSize{420, 140};
@@ -138,6 +151,30 @@ void timeGift(Engine& e) {
   gift.RewardPanel = &panel;
 }
 
+void videoOffer(Engine& e) {
+  auto& offer = e.createObject("MainRewarded").add<MainRewarded>();
+  uiButton(e, "OpenVideoPanel", nullptr, kTopRight, kVideoPos, kGiftSize, "icon_video").onClick = [&offer] {
+    offer.OpenVideoPanel();
+  };
+  Image& tag = uiImage(e, "videoTag", nullptr, kTopRight, kVideoTagPos, kGiftTagSize, "ui_panel");
+  Text& plus = uiText(e, "videoTagLabel", &tag.gameObject(), kCenter, {0, 0}, kGiftTagSize, "+100", kGiftTagFont, kGold);
+  plus.bold = true;
+
+  GameObject& panel = canvasBlock(e, "videoPanel");
+  uiImage(e, "videoPanelShade", &panel, kCenter, {0, 0}, kBleed, "", kModalShade);
+  uiImage(e, "videoPanelBox", &panel, kCenter, {0, 0}, kOfferCardSize, "ui_panel");
+  uiText(e, "videoPanelTitle", &panel, kCenter, kOfferTitlePos, {460, 50}, "Bedava Altın", 34, kGold).bold = true;
+  uiImage(e, "videoPanelIcon", &panel, kCenter, kOfferIconPos, kOfferIconSize, "icon_video");
+  uiText(e, "videoPanelLine", &panel, kCenter, kOfferLinePos, {460, 36}, "Bir reklam izle, 100 altın kazan!", 24, kPale);
+  uiButton(e, "ShowCoinAds", &panel, kCenter, {-kOfferButtonX, kOfferButtonY}, kOfferButtonSize, "ui_button_green",
+           "İzle", 28)
+      .onClick = [&offer] { offer.ShowCoinAds(); };
+  uiButton(e, "CloseVideoPanel", &panel, kCenter, {kOfferButtonX, kOfferButtonY}, kOfferButtonSize, "ui_button",
+           "Kapat", 28)
+      .onClick = [&offer] { offer.CloseVideoPanel(); };
+  offer.videoPanel = &panel;
+}
+
 Button& rowButton(Engine& e, const std::string& name, GameObject* parent, int slot, const Sprite& sprite,
                   const std::string& caption) {
   return uiButton(e, name, parent, kCenter, {(slot - 1.5f) * kRowSpacing, kRowY}, kRowButtonSize, sprite, caption,
@@ -195,6 +232,7 @@ void buildMenuScene(Engine& e) {
   rowButton(e, "Quit", &centre, 3, "ui_button_red", "Çıkış").onClick = [&menu] { menu.Quit(); };
 
   timeGift(e);
+  videoOffer(e);
 
   GameObject& loading = addLoadingScreen(e, "Yükleniyor...");
   menu.loadingBar = &loading;

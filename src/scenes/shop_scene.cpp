@@ -56,10 +56,11 @@ constexpr Vec2 kPriceSize{76, 50};
 // The video offer.
 constexpr Vec2 kOfferSize{500, 300};
 constexpr Vec2 kOfferTitlePos{0, 104};
-constexpr Vec2 kOfferIconPos{0, 30};
+constexpr Vec2 kOfferIconPos{0, 32};
 constexpr Vec2 kOfferIconSize{90, 90};
-constexpr Vec2 kOfferLinePos{0, -40};
-constexpr Vec2 kOfferClosePos{0, -104};
+constexpr Vec2 kOfferLinePos{0, -36};
+constexpr float kOfferButtonX = 112;
+constexpr float kOfferButtonY = -100;
 constexpr Vec2 kOfferButtonSize{200, 76};
 
 void backdrop(Engine& e) {
@@ -116,7 +117,11 @@ void videoOffer(Engine& e, RewardedAd& offer) {
   uiText(e, "videoPanelTitle", &panel, kCenter, kOfferTitlePos, {460, 50}, "Altının yetmiyor", 34, kGold).bold = true;
   uiImage(e, "videoPanelIcon", &panel, kCenter, kOfferIconPos, kOfferIconSize, "icon_video");
   uiText(e, "videoPanelLine", &panel, kCenter, kOfferLinePos, {460, 36}, "Bir reklam izle, 100 altın kazan!", 24, kPale);
-  uiButton(e, "CloseVideoPanel", &panel, kCenter, kOfferClosePos, kOfferButtonSize, "ui_button", "Kapat", 26)
+  uiButton(e, "ShowCoinAds", &panel, kCenter, {-kOfferButtonX, kOfferButtonY}, kOfferButtonSize, "ui_button_green",
+           "İzle", 28)
+      .onClick = [&offer] { offer.ShowCoinAds(); };
+  uiButton(e, "CloseVideoPanel", &panel, kCenter, {kOfferButtonX, kOfferButtonY}, kOfferButtonSize, "ui_button",
+           "Kapat", 28)
       .onClick = [&offer] { offer.CloseVideoPanel(); };
   offer.videoPanel = &panel;
 }
