@@ -15,6 +15,10 @@ wait 7
 setint money 2450
 frames 1
 shot @OUT@/menu-@SIZE@.png
+press OpenVideoPanel
+frames 1
+shot @OUT@/menu-video-offer-@SIZE@.png
+press CloseVideoPanel
 clock set 2026-03-01 10:00:00
 press dailyGift
 shot @OUT@/gift-panel-@SIZE@.png
@@ -85,6 +89,9 @@ press ButtonContinue
 until WC 5
 frames 2
 shot @OUT@/season-table-@SIZE@.png
+press DoubleCoinPanelOpen
+frames 1
+shot @OUT@/season-double-offer-@SIZE@.png
 SCRIPT
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --offscreen --memory --seed 5 --width "$w" --height "$h" \
     --script /tmp/kickabout-shots.txt >/dev/null

@@ -3,17 +3,22 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdManager.h"
 #include "app/app.h"
+#include "coins/DoubleCoinReward.h"
+#include "coins/MainRewarded.h"
 #include "coins/RewardedAd.h"
 #include "coins/ShopManager.h"
 #include "coins/TimeGift.h"
 #include "game_fixture.h"
 #include "headless/script.h"
+#include "platform/services/fake_ad_service.h"
 #include "platform/ui/widgets.h"
 #include "state/keys.h"
 
@@ -315,6 +320,236 @@ TEST_F(ClockCommands, SetAddAndPrint) {
   EXPECT_EQ(got[2]["clock"], "2026-03-01 09:58:32");  // it runs on with the virtual clock
   EXPECT_EQ(got[3]["line"], 7);
   EXPECT_EQ(got[4]["line"], 8);
+}
+
+
+// --- reward offers and the reward handler ----------------------------------------------------
+
+class Rewards : public GameFixture {
+ protected:
+  Rewards() { Menu::isLoading = true; }
+  FakeAdService& fake() { return dynamic_cast<FakeAdService&>(*engine.services().ads); }
+  // The menu holds the advert manager, which survives every later scene.
+  void start(const char* scene = "Menu") {
+    engine.loadSceneNow("Menu");
+    if (std::string(scene) != "Menu") engine.loadSceneNow(scene);
+    h.frames(1);
+  }
+  void advertLoads() {
+    ASSERT_TRUE(fake().complete(AdKind::Rewarded, true));
+    h.frames(1);
+  }
+  // The player watches the advert on screen to the end; the service reports it next frame.
+  void earn() {
+    ASSERT_TRUE(fake().reward());
+    h.frames(1);
+    fake().close();
+    h.frames(1);
+  }
+  int money() { return store().getInt(keys::money); }
+  // A season under way, so the season screen shows its table and offers rather than the chooser.
+  void seasonUnderWay() {
+    store().setInt(keys::selectTeamWC, 1);
+    store().setInt(keys::matchStageWC, 5);
+    store().setInt(keys::valuePlayer, 3);
+    store().setInt(keys::valueAI, 8);
+    for (int p = 0; p < 18; ++p) store().setInt(keys::valueTeamWC(p), p + 1);
+  }
+  int rewardedRequests() { return fake().requests(AdKind::Rewarded); }
+};
+
+TEST_F(Rewards, TheMenuOfferPaysExactly100ClosesAndAsksForTheNextAdvert) {
+  store().setInt(keys::money, 250);
+  start();
+  advertLoads();
+  ASSERT_TRUE(h.press("OpenVideoPanel"));
+  ASSERT_TRUE(h.shown("videoPanel"));
+  ASSERT_TRUE(h.press("ShowCoinAds"));
+  EXPECT_EQ(fake().showing(), AdKind::Rewarded);
+  EXPECT_EQ(store().getInt(keys::maincoin), 1);
+  const int requests = rewardedRequests();
+  earn();
+  EXPECT_EQ(money(), 350);
+  EXPECT_EQ(h.text("txtMoney"), "350");
+  EXPECT_FALSE(h.shown("videoPanel"));
+  EXPECT_EQ(store().getInt(keys::maincoin), 0);
+  EXPECT_EQ(rewardedRequests(), requests + 1);
+}
+
+TEST_F(Rewards, OneAdvertPaysEveryPendingFlag) {
+  store().setInt(keys::money, 40);
+  store().setInt(keys::coin2, 1);  // earned on the season screen with no advert loaded
+  start("Shop");
+  advertLoads();
+  engine.findObjectOfType<RewardedAd>()->OpenVideoPanel();
+  ASSERT_TRUE(h.press("ShowCoinAds"));
+  earn();
+  EXPECT_EQ(money(), 240);
+  EXPECT_EQ(h.text("moneyText"), "240");
+  EXPECT_EQ(store().getInt(keys::coin), 0);
+  EXPECT_EQ(store().getInt(keys::coin2), 0);
+  EXPECT_FALSE(h.shown("videoPanel"));
+  EXPECT_TRUE(h.shown("head"));
+}
+
+TEST_F(Rewards, APressWithNoAdvertKeepsTheOfferDueAndALaterRewardPaysItOnce) {
+  store().setInt(keys::money, 0);
+  start("Shop");
+  engine.findObjectOfType<RewardedAd>()->OpenVideoPanel();
+  ASSERT_TRUE(h.press("ShowCoinAds"));
+  ASSERT_TRUE(h.press("ShowCoinAds"));
+  EXPECT_EQ(fake().shown(AdKind::Rewarded), 0);
+  EXPECT_EQ(store().getInt(keys::coin), 1);
+  EXPECT_EQ(money(), 0);
+  advertLoads();
+  ASSERT_TRUE(h.press("ShowCoinAds"));
+  earn();
+  EXPECT_EQ(money(), 100);
+  EXPECT_EQ(store().getInt(keys::coin), 0);
+}
+
+TEST_F(Rewards, ARewardWithNothingDuePaysNothingAndOnlyAsksForTheNextAdvert) {
+  store().setInt(keys::money, 70);
+  store().setInt(keys::maincoin, 2);  // only exactly 1 counts as due
+  start();
+  advertLoads();
+  const auto before = store().values();
+  const int requests = rewardedRequests();
+  AdManager::instance->ShowRewardedInterstitialAd();
+  earn();
+  EXPECT_EQ(store().values(), before);
+  EXPECT_EQ(rewardedRequests(), requests + 1);
+}
+
+TEST_F(Rewards, ACoinOfferDueOnAnotherScreenIsPaidAtOnce) {
+  struct Case {
+    const char* what;
+    const char* scene;
+    const char* flag;
+    const char* label;  // the coin label on show
+  };
+  const Case cases[] = {
+      {"free coins of the season screen, paid on it", "WC", keys::coin2, "moneyText"},
+      {"the shop's offer, paid on the menu", "Menu", keys::coin, "txtMoney"},
+      {"the menu's offer, paid in the shop", "Shop", keys::maincoin, "moneyText"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store().setInt(keys::money, 500);
+    store().setInt(c.flag, 1);
+    start(c.scene);
+    advertLoads();
+    AdManager::instance->ShowRewardedInterstitialAd();
+    earn();
+    EXPECT_EQ(money(), 600);
+    EXPECT_EQ(h.text(c.label), "600");
+    EXPECT_EQ(store().getInt(c.flag), 0);
+  }
+}
+
+TEST_F(Rewards, TheSeasonScreensFreeCoinsShowAtOnceAndItsPanelStaysOpen) {
+  store().setInt(keys::money, 10);
+  seasonUnderWay();
+  start("WC");
+  advertLoads();
+  ASSERT_TRUE(h.press("OpenVideoPanel"));
+  ASSERT_TRUE(h.press("ShowCoinAds"));
+  earn();
+  EXPECT_EQ(money(), 110);
+  EXPECT_EQ(h.text("moneyText"), "110");
+  EXPECT_EQ(store().getInt(keys::coin2), 0);
+  EXPECT_TRUE(h.shown("freeCoinPanel"));
+}
+
+TEST_F(Rewards, TheDoublingPaysTheNextSeasonMatchTwiceUntilTheSeasonScreenOpensAgain) {
+  store().setInt(keys::doubleFlag, 1);  // left from an earlier doubling
+  store().setInt(keys::money, 0);
+  seasonUnderWay();
+  start("WC");
+  EXPECT_FALSE(store().hasKey(keys::doubleFlag));  // the screen's opening ends it
+  advertLoads();
+  auto& offers = *engine.findObjectOfType<DoubleCoinReward>();
+  offers.DoubleCoinPanelOpen();
+  offers.DoubleReward();
+  EXPECT_EQ(store().getInt(keys::ikikati), 1);
+  engine.log().take();
+  earn();
+  EXPECT_EQ(store().getInt(keys::doubleFlag), 1);
+  EXPECT_EQ(store().getInt(keys::ikikati), 0);
+  EXPECT_FALSE(h.shown("doubleCoinPanel"));
+  EXPECT_EQ(engine.log().take(), std::vector<std::string>{"1"});
+
+  auto result = [&](int left, int right) {
+    GameController::number_GoalsLeft = left;
+    GameController::number_GoalsRight = right;
+    engine.loadSceneNow("EndGame");
+    h.frames(1);
+  };
+  Menu::mode = Menu::WORLDCUP;
+  result(0, 2);  // a win, doubled
+  EXPECT_EQ(money(), 200);
+  result(1, 1);  // "double" still reads 1: a draw pays 100
+  EXPECT_EQ(money(), 300);
+  engine.loadSceneNow("WC");
+  EXPECT_FALSE(store().hasKey(keys::doubleFlag));
+  result(0, 1);
+  EXPECT_EQ(money(), 400);
+}
+
+TEST_F(Rewards, TheDoublingDueAwayFromTheSeasonScreenWaitsForARewardThere) {
+  store().setInt(keys::ikikati, 1);  // asked for on the season screen with no advert loaded
+  store().setInt(keys::money, 0);
+  start();
+  advertLoads();
+  ASSERT_TRUE(h.press("OpenVideoPanel"));
+  ASSERT_TRUE(h.press("ShowCoinAds"));
+  earn();
+  EXPECT_EQ(money(), 100);
+  EXPECT_EQ(store().getInt(keys::ikikati), 1);
+  EXPECT_FALSE(store().hasKey(keys::doubleFlag));
+  engine.loadSceneNow("WC");
+  h.frames(1);
+  ASSERT_TRUE(fake().complete(AdKind::Rewarded, true));
+  h.frames(1);
+  engine.findObjectOfType<DoubleCoinReward>()->ShowCoinAds();
+  earn();
+  EXPECT_EQ(money(), 200);
+  EXPECT_EQ(store().getInt(keys::doubleFlag), 1);
+  EXPECT_EQ(store().getInt(keys::ikikati), 0);
+}
+
+TEST_F(Rewards, AnOfferDueWhenTheAppClosesIsStillDueAndPaidAfterTheNextStart) {
+  const auto path = std::filesystem::temp_directory_path() / ("kickabout-flag-" + std::to_string(::getpid()) + ".db");
+  std::filesystem::remove(path);
+  {
+    Engine first{EngineConfig{.seed = 7, .quietLog = true}};
+    first.setStore(openSaveFile(path.string(), first.log().sink()));
+    registerGame(first);
+    Harness fh{first};
+    first.loadSceneNow("Menu");
+    first.loadSceneNow("Shop");
+    first.findObjectOfType<RewardedAd>()->OpenVideoPanel();
+    ASSERT_TRUE(fh.press("ShowCoinAds"));  // no advert has loaded yet
+  }
+  Engine later{EngineConfig{.seed = 7, .quietLog = true}};
+  later.setStore(openSaveFile(path.string(), later.log().sink()));
+  registerGame(later);
+  Harness lh{later};
+  later.loadSceneNow("Menu");
+  EXPECT_EQ(later.store().getInt(keys::coin), 1);
+  auto& service = dynamic_cast<FakeAdService&>(*later.services().ads);
+  ASSERT_TRUE(service.complete(AdKind::Rewarded, true));
+  lh.frames(1);
+  ASSERT_TRUE(lh.press("OpenVideoPanel"));
+  ASSERT_TRUE(lh.press("ShowCoinAds"));
+  ASSERT_TRUE(service.reward());
+  lh.frames(1);
+  EXPECT_EQ(later.store().getInt(keys::money), 200);  // the menu's 100 and the shop's
+  EXPECT_EQ(later.store().getInt(keys::coin), 0);
+  EXPECT_EQ(lh.text("txtMoney"), "200");
+  std::filesystem::remove(path);
+  std::filesystem::remove(path.string() + "-wal");
+  std::filesystem::remove(path.string() + "-shm");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The one object that talks to the advertising service. The first manager created survives
 // every scene load; a later copy destroys itself at creation. Screens reach it through the
 // static operations, which do nothing while no manager exists.
+#include <functional>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -50,6 +51,10 @@ class AdManager : public Behaviour {
   // The service reports an earned reward: pays the pending coin offers and asks for the next
   // rewarded advert (AdManager_reward.cpp).
   void userEarnedRewardCallback(const AdReward& reward);
+  // Pays one due offer, named by its flag ("maincoin", "ikikati", "coin2", "coin"); false when
+  // it cannot be paid on the screen loaded now, and its flag stays due. The coin offers live
+  // above this folder, so the game sets this when it registers its scenes.
+  static inline std::function<bool(Engine&, const char* flag)> payOffer;
 
  private:
   AdService& service() const;

@@ -7,8 +7,10 @@
 // the centre. The table takes the left side as one 18-row list with 18 px text; the next
 // fixture stands beside it on the right. Buttons are 80 high, so they stay at least 64 high
 // when the block shrinks to 4:3.
+#include <functional>
 #include <string>
 
+#include "coins/DoubleCoinReward.h"
 #include "menus/LoadingScreen.h"
 #include "menus/MultiResolution.h"
 #include "menus/Resolution.h"
@@ -57,10 +59,28 @@ constexpr Vec2 kFixtureFlagSize{108, 72};
 constexpr float kSideLabelY = 124;
 constexpr float kFixtureNameY = 16;
 constexpr Vec2 kFixtureNameSize{136, 30};
-constexpr Vec2 kStartButtonPos{0, -58};
+constexpr Vec2 kStartButtonPos{0, -50};
 constexpr Vec2 kStartButtonSize{240, 80};
-constexpr Vec2 kMenuButtonPos{0, -168};
-constexpr Vec2 kMenuButtonSize{200, 80};
+// Under it the balance, then a row of three square buttons: home, the doubling, free coins.
+constexpr float kBalanceY = -112;
+constexpr Vec2 kBalanceCoinPos{-44, kBalanceY};
+constexpr Vec2 kBalanceCoinSize{32, 32};
+constexpr Vec2 kBalancePos{28, kBalanceY};
+constexpr Vec2 kBalanceSize{100, 32};
+constexpr float kSquareRowY = -178;
+constexpr float kSquareSpacing = 96;
+constexpr Vec2 kSquareSize{80, 80};
+
+// --- the reward offers: modal cards over the screen --------------------------------------------
+constexpr Color kModalShade{0, 0, 0, 0.6f};
+constexpr Vec2 kOfferCardSize{520, 300};
+constexpr Vec2 kOfferTitlePos{0, 104};
+constexpr Vec2 kOfferIconPos{0, 34};
+constexpr Vec2 kOfferIconSize{86, 86};
+constexpr Vec2 kOfferLinePos{0, -36};
+constexpr float kOfferButtonX = 112;
+constexpr float kOfferButtonY = -100;
+constexpr Vec2 kOfferButtonSize{200, 76};
 
 // --- the team chooser ------------------------------------------------------------------------
 constexpr Vec2 kChooserSize{540, 410};
@@ -139,7 +159,8 @@ void buildTable(Engine& e, GameObject& screen, WCController& wc) {
   }
 }
 
-void buildNextFixture(Engine& e, GameObject& screen, WCController& wc, WCSeasonLabels& labels) {
+void buildNextFixture(Engine& e, GameObject& screen, WCController& wc, WCSeasonLabels& labels,
+                      DoubleCoinReward& offers) {
   GameObject& panel = uiObject(e, "nextMatchPanel", &screen, kCenter, kNextPos, kNextSize);
   uiImage(e, "nextMatchPanelBox", &panel, kCenter, {0, 0}, kNextSize, "ui_panel");
   wc.nextMatchPanel = &panel;
@@ -161,10 +182,48 @@ void buildNextFixture(Engine& e, GameObject& screen, WCController& wc, WCSeasonL
   next.onClick = [&wc] { wc.ButtonNextGroupStage(); };
   labels.nextCaption = e.findAnyNamed("ButtonNextGroupStageLabel")->get<Text>();
 
+  uiImage(e, "moneyCoin", &panel, kCenter, kBalanceCoinPos, kBalanceCoinSize, "icon_coin");
+  Text& money = uiText(e, "moneyText", &panel, kCenter, kBalancePos, kBalanceSize, "0", 24, kHeaderColor);
+  money.bold = true;
+  money.align = TextAlign::Left;
+  offers.moneyText = &money;
+
   // Back to the main menu mid-season; it writes nothing, like the chooser's back button.
-  Button& menu = uiButton(e, "ButtonBackGroupStage", &panel, kCenter, kMenuButtonPos, kMenuButtonSize, "ui_button",
-                          "Ana Menü", 22);
+  Button& menu = uiButton(e, "ButtonBackGroupStage", &panel, kCenter, {-kSquareSpacing, kSquareRowY}, kSquareSize,
+                          "icon_home");
   menu.onClick = [&wc] { wc.ButtonBackPanelSelectTeam(); };
+  uiButton(e, "DoubleCoinPanelOpen", &panel, kCenter, {0, kSquareRowY}, kSquareSize, "ui_button_green", "x2", 30)
+      .onClick = [&offers] { offers.DoubleCoinPanelOpen(); };
+  uiButton(e, "OpenVideoPanel", &panel, kCenter, {kSquareSpacing, kSquareRowY}, kSquareSize, "icon_video").onClick =
+      [&offers] { offers.OpenVideoPanel(); };
+}
+
+// One offer card: a title, a picture, a line, and its watch and close buttons.
+GameObject& offerCard(Engine& e, const std::string& name, const std::string& title, const Sprite& icon,
+                      const std::string& line, const std::string& watchName, std::function<void()> watch,
+                      const std::string& closeName, std::function<void()> close) {
+  GameObject& panel = canvasBlock(e, name);
+  uiImage(e, name + "Shade", &panel, kCenter, {0, 0}, kBleed, "", kModalShade);
+  uiImage(e, name + "Box", &panel, kCenter, {0, 0}, kOfferCardSize, "ui_panel");
+  uiText(e, name + "Title", &panel, kCenter, kOfferTitlePos, {480, 50}, title, 34, kHeaderColor).bold = true;
+  uiImage(e, name + "Icon", &panel, kCenter, kOfferIconPos, kOfferIconSize, icon);
+  uiText(e, name + "Line", &panel, kCenter, kOfferLinePos, {500, 36}, line, 22, kDimText);
+  uiButton(e, watchName, &panel, kCenter, {-kOfferButtonX, kOfferButtonY}, kOfferButtonSize, "ui_button_green", "İzle",
+           28)
+      .onClick = std::move(watch);
+  uiButton(e, closeName, &panel, kCenter, {kOfferButtonX, kOfferButtonY}, kOfferButtonSize, "ui_button", "Kapat", 28)
+      .onClick = std::move(close);
+  return panel;
+}
+
+void buildOffers(Engine& e, DoubleCoinReward& offers) {
+  offers.doubleCoinPanel =
+      &offerCard(e, "doubleCoinPanel", "Altınları İkiye Katla", "icon_video",
+                 "Bir reklam izle, sıradaki lig maçında altınlar iki katı!", "DoubleReward",
+                 [&offers] { offers.DoubleReward(); }, "CloseDoubleCoinPanel", [&offers] { offers.CloseDoubleCoinPanel(); });
+  offers.freeCoinPanel = &offerCard(e, "freeCoinPanel", "Bedava Altın", "icon_coin", "Bir reklam izle, 100 altın kazan!",
+                                    "ShowCoinAds", [&offers] { offers.ShowCoinAds(); }, "CloseVideoPanel",
+                                    [&offers] { offers.CloseVideoPanel(); });
 }
 
 void buildChooser(Engine& e, GameObject& screen, WCController& wc) {
@@ -225,16 +284,18 @@ void buildWCScene(Engine& e) {
 
   auto& wc = e.createObject("WCController").add<WCController>();
   auto& labels = e.createObject("WCSeasonLabels").add<WCSeasonLabels>();
+  auto& offers = e.createObject("DoubleCoinReward").add<DoubleCoinReward>();
   GameObject& screen = canvasBlock(e, "seasonScreen");
   fitBlock(screen);
   buildTable(e, screen, wc);
-  buildNextFixture(e, screen, wc, labels);
+  buildNextFixture(e, screen, wc, labels, offers);
   buildChooser(e, screen, wc);
   labels.chooserStars = wc.StarWC;
   wc.sampiyon = &buildEndPanel(e, screen, wc, labels, "sampiyon", "ŞAMPİYON!", kHeaderColor,
                                "Tebrikler, ligi zirvede bitirdin!");
   wc.kaybettin = &buildEndPanel(e, screen, wc, labels, "kaybettin", "Şampiyon Olamadın", kLostTitle,
                                 "Bu sezonun şampiyonu:");
+  buildOffers(e, offers);
   wc.loadingBar = &addLoadingScreen(e, "Maç Yükleniyor...", kMatchScene);
 }
 
