@@ -211,45 +211,31 @@ std::vector<GameObject*> Engine::liveObjects() const {
   return out;
 }
 
-GameObject* Engine::findWithTag(std::string_view tag) const {
+template <class Found>
+void Engine::scan(std::string_view key, Lookup how, Found found) const {
   for (std::uint32_t i : order_) {
     GameObject* o = slots_[i].object.get();
-    if (o && !o->destroyed_ && o->activeInHierarchy_ && o->tag == tag) return o;
+    if (!o || o->destroyed_ || (!how.hiddenToo && !o->activeInHierarchy_)) continue;
+    const bool match = (how.by != Lookup::Tag && o->name == key) || (how.by != Lookup::Name && o->tag == key);
+    if (match && !found(o)) return;
   }
-  return nullptr;
 }
 
-std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+GameObject* Engine::find(std::string_view key, Lookup how) const {
+  GameObject* first = nullptr;
+  scan(key, how, [&](GameObject* o) {
+    first = o;
+    return false;
+  });
+  return first;
+}
+
+std::vector<GameObject*> Engine::findAll(std::string_view key, Lookup how) const {
   std::vector<GameObject*> out;
-  for (std::uint32_t i : order_) {
-    GameObject* o = slots_[i].object.get();
-    if (o && !o->destroyed_ && o->activeInHierarchy_ && o->tag == tag) out.push_back(o);
-  }
-  return out;
-}
-
-GameObject* Engine::find(std::string_view name) const {
-  for (std::uint32_t i : order_) {
-    GameObject* o = slots_[i].object.get();
-    if (o && !o->destroyed_ && o->activeInHierarchy_ && o->name == name) return o;
-  }
-  return nullptr;
-}
-
-GameObject* Engine::findAnyNamed(std::string_view name) const {
-  for (std::uint32_t i : order_) {
-    GameObject* o = slots_[i].object.get();
-    if (o && !o->destroyed_ && o->name == name) return o;
-  }
-  return nullptr;
-}
-
-std::vector<GameObject*> Engine::findAllNamedOrTagged(std::string_view key) const {
-  std::vector<GameObject*> out;
-  for (std::uint32_t i : order_) {
-    GameObject* o = slots_[i].object.get();
-    if (o && !o->destroyed_ && (o->name == key || o->tag == key)) out.push_back(o);
-  }
+  scan(key, how, [&](GameObject* o) {
+    out.push_back(o);
+    return true;
+  });
   return out;
 }
 

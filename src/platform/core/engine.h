@@ -81,13 +81,23 @@ class Engine {
   // The object (a root) survives scene loads.
   void keepAcrossLoads(GameObject& object);
 
-  // Lookups among active objects, in creation order.
-  GameObject* findWithTag(std::string_view tag) const;
-  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
-  GameObject* find(std::string_view name) const;
-  // Lookups that also see hidden objects (scripts and tests address panels by name).
-  GameObject* findAnyNamed(std::string_view name) const;
-  std::vector<GameObject*> findAllNamedOrTagged(std::string_view nameOrTag) const;
+  // Which objects a lookup sees. Every lookup goes through find(key, Lookup); the shorthands
+  // below only name a choice.
+  struct Lookup {
+    enum By { Name, Tag, NameOrTag } by = Name;
+    bool hiddenToo = false;  // also hidden objects (scripts and tests address panels by name)
+  };
+  // The first / every live object the key matches, in creation order.
+  GameObject* find(std::string_view key, Lookup how) const;
+  std::vector<GameObject*> findAll(std::string_view key, Lookup how) const;
+
+  GameObject* findWithTag(std::string_view tag) const { return find(tag, {Lookup::Tag, false}); }
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const { return findAll(tag, {Lookup::Tag, false}); }
+  GameObject* find(std::string_view name) const { return find(name, {Lookup::Name, false}); }
+  GameObject* findAnyNamed(std::string_view name) const { return find(name, {Lookup::Name, true}); }
+  std::vector<GameObject*> findAllNamedOrTagged(std::string_view nameOrTag) const {
+    return findAll(nameOrTag, {Lookup::NameOrTag, true});
+  }
   // First live component of type T on an active object.
   template <class T>
   T* findObjectOfType() const {
@@ -167,6 +177,9 @@ class Engine {
   };
 
   GameObject& newObject(std::string name, GameObject* parent);
+  // The one lookup loop: calls found(o) for each match in creation order until it returns false.
+  template <class Found>
+  void scan(std::string_view key, Lookup how, Found found) const;
   void buildScene(int index);
   void runCreateHooks(GameObject& o);
   void lateBehaviour(GameObject& o, Behaviour& b);
