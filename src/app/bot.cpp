@@ -14,6 +14,7 @@
 #include "match/Player.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/widgets.h"
+#include "state/names.h"
 
 namespace kick {
 
@@ -116,9 +117,9 @@ MatchResult playHumanSide(Harness& h) {
   Engine& e = h.engine();
   Thumbs thumbs(e);
   thumbs.bind();
-  GameObject* ball = e.findWithTag("Ball");
-  GameObject* human = e.findWithTag("Player");
-  GameObject* ai = e.findWithTag("AI");
+  GameObject* ball = e.findWithTag(tags::kBall);
+  GameObject* human = e.findWithTag(tags::kPlayer);
+  GameObject* ai = e.findWithTag(tags::kAI);
   Player* player = human ? human->get<Player>() : nullptr;
   MatchResult r;
   if (!ball || !human || !ai || !player) return r;
@@ -127,7 +128,7 @@ MatchResult playHumanSide(Harness& h) {
   Style style;
   double idle = 0;
   const double end = e.time().realtime() + kMaxMatchSeconds;
-  while (e.sceneName() == "Game" && e.time().realtime() < end) {
+  while (e.sceneName() == scene::kMatch && e.time().realtime() < end) {
     thumbs.releaseTaps();
     const GameController* gc = GameController::instance.get();
     const bool live = gc && !gc->isScore && !gc->EndMatch;
@@ -156,7 +157,7 @@ MatchResult playHumanSide(Harness& h) {
     }
 
     h.frames(1);
-    if (e.sceneName() != "Game") break;  // the result screen: the match's objects are gone
+    if (e.sceneName() != scene::kMatch) break;  // the result screen: the match's objects are gone
 
     // Idle: the ball (nearly) still and out of both footballers' reach while play is on.
     const float reach = std::min(std::fabs(b.x - me.x), std::fabs(b.x - aiX));
@@ -168,7 +169,7 @@ MatchResult playHumanSide(Harness& h) {
   thumbs.releaseTaps();
   r.left = GameController::number_GoalsLeft;
   r.right = GameController::number_GoalsRight;
-  r.finished = e.sceneName() == "EndGame";
+  r.finished = e.sceneName() == scene::kResult;
   return r;
 }
 
@@ -196,7 +197,7 @@ int runMatchBot(Harness& harness, const AppOptions& options, std::ostream& out) 
   for (int i = 0; i < options.matches; ++i) {
     const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(i);
     e.random().seed(seed);
-    e.loadSceneNow("Game");
+    e.loadSceneNow(scene::kMatch);
     const MatchResult r = playHumanSide(harness);
     forwardLog(e);
     out << "{\"match\":" << i << ",\"seed\":" << seed << ",\"left\":" << r.left << ",\"right\":" << r.right

@@ -16,6 +16,8 @@
 #include "platform/ui/widgets.h"
 #include "scenes/scene_kit.h"
 #include "state/keys.h"
+#include "state/names.h"
+#include "state/rules.h"
 #include "state/stored.h"
 
 namespace kick {
@@ -26,8 +28,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr double kOpeningSeconds = 10;     // the main menu's opening is over after 4.5 s
 constexpr double kSceneSeconds = 10;       // a loading screen switches within a few frames
-constexpr int kMatchdays = 34;
-constexpr int kTeams = 18;
 
 class SeasonBot {
  public:
@@ -37,17 +37,17 @@ class SeasonBot {
   int run() {
     e_.log().setQuiet(true);
     if (!play()) return 2;
-    return matchday_ == kMatchdays && champion_ == e_.store().getInt(keys::lider, 0) ? 0 : 1;
+    return matchday_ == kSeasonMatchdays && champion_ == e_.store().getInt(keys::lider, 0) ? 0 : 1;
   }
 
  private:
   bool play() {
     const std::string first = o_.scene.empty() ? e_.sceneList().front() : o_.scene;
     e_.loadSceneNow(first);
-    if (first == "Menu" && !leaveMenu()) return false;
-    if (!h_.untilScene("WC", kSceneSeconds)) return fail("the season screen did not open");
+    if (first == scene::kMenu && !leaveMenu()) return false;
+    if (!h_.untilScene(scene::kSeason, kSceneSeconds)) return fail("the season screen did not open");
     if (h_.shown("panelSelectTeam") && !chooseTeam()) return false;
-    for (int played = 0; played <= kMatchdays; ++played) {
+    for (int played = 0; played <= kSeasonMatchdays; ++played) {
       const int loads = e_.scenesLoaded();
       const Json table = tableOnScreen();
       if (!press("ButtonNextGroupStage")) return false;
@@ -56,7 +56,7 @@ class SeasonBot {
         finish(table);
         return true;
       }
-      if (!waitForLoad(loads, "Game")) return fail("the match did not start");
+      if (!waitForLoad(loads, scene::kMatch)) return fail("the match did not start");
       if (!playMatchday()) return false;
     }
     return fail("the season did not end after 34 matchdays");
@@ -71,9 +71,9 @@ class SeasonBot {
 
   // The bot's team follows the seed, so a seed replays the same season.
   bool chooseTeam() {
-    const int team = static_cast<int>(o_.seed % kTeams) + 1;
-    const std::string want = std::to_string(team) + "/18";
-    for (int i = 0; i < kTeams && h_.text("txt_idTeamWC") != want; ++i)
+    const int team = static_cast<int>(o_.seed % kTeamCount) + 1;
+    const std::string want = std::to_string(team) + "/" + std::to_string(kTeamCount);
+    for (int i = 0; i < kTeamCount && h_.text("txt_idTeamWC") != want; ++i)
       if (!press("ButtonRightSelectTeamWC")) return false;
     if (h_.text("txt_idTeamWC") != want) return fail("the chooser never showed team " + want);
     out_ << Json{{"season", e_.store().getInt(keys::sezon, 1)}, {"team", team}, {"name", h_.text("txt_NameTeamWC")}}
@@ -81,13 +81,13 @@ class SeasonBot {
          << "\n";
     const int loads = e_.scenesLoaded();
     if (!press("ButtonNextPanelSelectTeam")) return false;
-    return waitForLoad(loads, "WC") || fail("the draw did not reopen the season screen");
+    return waitForLoad(loads, scene::kSeason) || fail("the draw did not reopen the season screen");
   }
 
   bool playMatchday() {
     playHumanSide(h_);  // the same thumbs as the match bot's
     forwardLog();
-    if (e_.sceneName() != "EndGame") return fail("the match did not reach the result screen");
+    if (e_.sceneName() != scene::kResult) return fail("the match did not reach the result screen");
     ++matchday_;
     const int ai = GameController::number_GoalsLeft, human = GameController::number_GoalsRight;
     const int team = stored::team(e_.store(), keys::valuePlayer, e_.log());
@@ -104,13 +104,13 @@ class SeasonBot {
          << "\n";
     const int loads = e_.scenesLoaded();
     if (!press("ButtonContinue")) return false;
-    return waitForLoad(loads, "WC") || fail("the result screen did not lead back to the season");
+    return waitForLoad(loads, scene::kSeason) || fail("the result screen did not lead back to the season");
   }
 
   // The final table as the season screen shows it, with the team numbers behind the rows.
   Json tableOnScreen() {
     Json rows = Json::array();
-    for (int r = 0; r < kTeams; ++r) {
+    for (int r = 0; r < kTeamCount; ++r) {
       rows.push_back({{"pos", r + 1},
                       {"team", e_.store().getInt(keys::valueTeamWC(r), 0)},
                       {"name", h_.text(kit::listSprite("txt_NameTeam", r))},
@@ -121,7 +121,7 @@ class SeasonBot {
 
   void finish(const Json& table) {
     int total = 0;
-    for (int t = 0; t < kTeams; ++t) total += stored::points(e_.store(), keys::scoreTeam(t), 0);
+    for (int t = 0; t < kTeamCount; ++t) total += stored::points(e_.store(), keys::scoreTeam(t), 0);
     const int lider = e_.store().getInt(keys::lider, 0);
     const int team = stored::team(e_.store(), keys::valuePlayer, e_.log());
     const bool won = h_.shown("sampiyon");
@@ -140,7 +140,7 @@ class SeasonBot {
   }
 
   int positionOf(int team) const {
-    for (int p = 0; p < kTeams; ++p)
+    for (int p = 0; p < kTeamCount; ++p)
       if (e_.store().getInt(keys::valueTeamWC(p), 0) == team) return p + 1;
     return 0;
   }

@@ -7,11 +7,12 @@
 #include "coins/coins.h"
 #include "platform/store/save_store.h"
 #include "state/keys.h"
+#include "state/names.h"
 
 namespace kick {
 
 namespace {
-constexpr const char* kMenuScene = "Menu";
+constexpr const char* kMenuScene = scene::kMenu;
 constexpr const char* kPriceText = "1000";
 
 bool isHead(int h) { return h >= 1 && h <= coins::kHeadCount; }

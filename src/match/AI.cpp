@@ -3,18 +3,18 @@
 #include <cmath>
 
 #include "match/GameController.h"
+#include "state/names.h"
+#include "state/rules.h"
 
 namespace kick {
 
 namespace {
-constexpr float kGroundProbe = 0.2f;
 constexpr float kLowBall = -1.0f;  // below this height the ball is played on the ground
 constexpr Vec2 kShot{9, 7};
-constexpr float kJumpSpeed = 15.0f;
 }  // namespace
 
 void AI::onStart() {
-  _ball = engine().findWithTag("Ball");
+  _ball = engine().findWithTag(tags::kBall);
   rb_AI = gameObject().body();
   hashJump = Animator::stringToHash("Jump");
   hashMove = Animator::stringToHash("Move");

@@ -5,6 +5,7 @@
 #include "platform/services/services.h"
 #include "platform/store/save_store.h"
 #include "state/keys.h"
+#include "state/rules.h"
 #include "state/stored.h"
 
 namespace kick {

@@ -7,39 +7,39 @@
 #include "match/Player.h"
 #include "platform/physics/physics.h"
 #include "platform/services/services.h"
+#include "state/names.h"
 
 namespace kick {
 
 namespace {
 constexpr Vec3 kGoalCopyAt{0, -2, 0};
-constexpr float kRadToDeg = 57.29578f;
 // The aim rises 3 units over the 1.5 units that the footballer's reach allows.
 constexpr float kAimRise = 3.0f;
 constexpr float kAimRun = 1.5f;
 }  // namespace
 
 void Ball::onStart() {
-  _player = engine().findWithTag("Player");
-  _AI = engine().findWithTag("AI");
+  _player = engine().findWithTag(tags::kPlayer);
+  _AI = engine().findWithTag(tags::kAI);
   humanRef_ = _player ? _player->get<Player>() : nullptr;
   cpuRef_ = _AI ? _AI->get<AI>() : nullptr;
 }
 
 void Ball::onTriggerBegin(Collider2D& other) {
   const std::string& tag = other.gameObject().tag;
-  if (tag == "Player") {
+  if (tag == tags::kPlayer) {
     if (Player* p = human()) p->canShoot = true;
     engine().instantiate(orientBall, gameObject().position());
-  } else if (tag == "canShootAI") {
+  } else if (tag == tags::kCanShootAI) {
     if (AI* ai = cpu()) ai->canShootAI = true;
     engine().services().sound->play("kick");  // the computer kicks in this very frame
-  } else if (tag == "canHeadAI") {
+  } else if (tag == tags::kCanHeadAI) {
     if (AI* ai = cpu()) ai->CanHead = true;
-  } else if (tag == "GoalsRight") {
+  } else if (tag == tags::kGoalsRight) {
     scoreFor(true);
-  } else if (tag == "GoalsLeft") {
+  } else if (tag == tags::kGoalsLeft) {
     scoreFor(false);
-  } else if (tag == "BehindCol") {
+  } else if (tag == tags::kBehindCol) {
     if (auto* rb = gameObject().body()) {
       rb->setVelocity({0, 0});
       rb->setAngularVelocity(0);  // a spinning ball would roll on once it drops
@@ -65,12 +65,12 @@ void Ball::scoreFor(bool leftScores) {
 
 void Ball::onTriggerEnd(Collider2D& other) {
   const std::string& tag = other.gameObject().tag;
-  if (tag == "Player") {
+  if (tag == tags::kPlayer) {
     if (Player* p = human()) p->canShoot = false;
-    for (GameObject* o : engine().findAllWithTag("OrientBall")) engine().destroy(*o);
-  } else if (tag == "canShootAI") {
+    for (GameObject* o : engine().findAllWithTag(tags::kOrientBall)) engine().destroy(*o);
+  } else if (tag == tags::kCanShootAI) {
     if (AI* ai = cpu()) ai->canShootAI = false;
-  } else if (tag == "canHeadAI") {
+  } else if (tag == tags::kCanHeadAI) {
     if (AI* ai = cpu()) ai->CanHead = false;
   }
 }
@@ -79,7 +79,7 @@ void Ball::onFrame() {
   Player* p = human();
   if (!p || !p->canShoot) return;
   // The indicator shows last frame's aim; the new aim is taken after it.
-  if (GameObject* arrow = engine().findWithTag("OrientBall")) {
+  if (GameObject* arrow = engine().findWithTag(tags::kOrientBall)) {
     arrow->setPosition(gameObject().position());
     arrow->setRotation(90 - angleOrientBall);
   }

@@ -9,6 +9,7 @@
 #include "season/league_table.h"
 #include "state/UITeam.h"
 #include "state/keys.h"
+#include "state/names.h"
 #include "state/stored.h"
 
 namespace kick {
@@ -60,9 +61,9 @@ void EndGame::SetupScorePlayerGroupStage() {
 // One table's worth, even if the re-sort ever runs twice on one screen.
 void EndGame::ListShortScore() { scores = resortTable(store(), valueTeamWC, log()); }
 
-void EndGame::ButtonContinue() { engine().loadScene("WC"); }
+void EndGame::ButtonContinue() { engine().loadScene(scene::kSeason); }
 void EndGame::ButtonHome() { engine().loadScene(0); }
-void EndGame::ButtonRematch() { engine().loadScene("Game"); }
-void EndGame::ButtonExhibition() { engine().loadScene("Exhibition"); }
+void EndGame::ButtonRematch() { engine().loadScene(scene::kMatch); }
+void EndGame::ButtonExhibition() { engine().loadScene(scene::kExhibition); }
 
 }  // namespace kick

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
+#include "state/rules.h"
 
 namespace kick {
 
@@ -18,7 +19,7 @@ class EndGame : public Behaviour {
   Text* result = nullptr;
   Text* goals = nullptr;
   // Working copy of the points table: entry r holds the team number at position r (18 x 1).
-  std::array<std::array<int, 1>, 18> valueTeamWC{};
+  std::array<std::array<int, 1>, kTeamCount> valueTeamWC{};
   GameObject* pn_exhibition = nullptr;
   GameObject* pn_wc = nullptr;
   // After the re-sort: the 18 team numbers in table order; entry 0 is the leader.

@@ -10,6 +10,8 @@
 #include "state/UITeam.h"
 #include "state/keys.h"
 #include "season/fixture_table.h"
+#include "state/names.h"
+#include "state/rules.h"
 #include "state/stored.h"
 #include "state/team_data.h"
 
@@ -20,7 +22,6 @@ constexpr float kMatchSeconds = 90;
 constexpr Vec3 kAIRestart{-5, 0, 0};
 constexpr Vec3 kPlayerRestart{5, 0, 0};
 constexpr Vec2 kRestartPush{100, 200};
-constexpr int kLastMatchday = 34;
 
 // Sets the label to the number when it differs from the one shown (the labels are refreshed
 // every frame, their values change a few times a minute). The clock only ever holds whole
@@ -52,9 +53,9 @@ void GameController::onStart() {
   number_GoalsLeft = 0;
   number_GoalsRight = 0;
   timeMatch = kMatchSeconds;
-  _ball = engine().findWithTag("Ball");
-  _player = engine().findWithTag("Player");
-  _AI = engine().findWithTag("AI");
+  _ball = engine().findWithTag(tags::kBall);
+  _player = engine().findWithTag(tags::kPlayer);
+  _AI = engine().findWithTag(tags::kAI);
 
   if (UITeam* teams = UITeam::instance.get()) {
     const int player = stored::team(store(), keys::valuePlayer, log());
@@ -81,7 +82,7 @@ void GameController::onStart() {
   if (Menu::mode == Menu::WORLDCUP) {
     const int stage = matchesBegunOf(store().getInt(keys::matchStageWC, 0)) + 1;
     store().setInt(keys::matchStageWC, stage);
-    if (stage <= kLastMatchday) {
+    if (stage <= kSeasonMatchdays) {
       if (SetupScoreWC* sim = SetupScoreWC::instance.get()) sim->SetupScoreGroupStage();
       else log().line("match: no season simulator in this scene; the other results of the matchday stay open");
     }
@@ -133,7 +134,7 @@ Sequence GameController::WaitContinueMatch(bool winPlayer) {
 
 Sequence GameController::WaitEndGame() {
   co_await waitSeconds(1);
-  engine().loadScene("EndGame");
+  engine().loadScene(scene::kResult);
 }
 
 void GameController::ButtonPause() {

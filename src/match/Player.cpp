@@ -5,22 +5,21 @@
 #include "match/Ball.h"
 #include "match/GameController.h"
 #include "platform/services/services.h"
+#include "state/names.h"
+#include "state/rules.h"
 
 namespace kick {
 
 namespace {
-constexpr float kGroundProbe = 0.2f;
 constexpr float kPressedAlpha = 0.4f;
 constexpr float kReleasedAlpha = 1.0f;
 constexpr float kFadeSeconds = 0.1f;
 constexpr float kShotPower = 12.0f;
-constexpr float kJumpSpeed = 15.0f;
-constexpr float kDegToRad = 0.017453292f;
 }  // namespace
 
 void Player::onStart() {
   rb_player = gameObject().body();
-  _ball = engine().findWithTag("Ball");
+  _ball = engine().findWithTag(tags::kBall);
   hashJump = Animator::stringToHash("Jump");
   hashMove = Animator::stringToHash("Move");
 }

@@ -3,6 +3,7 @@
 #include "match/AI.h"
 #include "platform/physics/physics.h"
 #include "platform/services/services.h"
+#include "state/names.h"
 
 namespace kick {
 
@@ -11,12 +12,12 @@ constexpr Vec2 kHeaderPush{100, 1};  // a one-step force
 }  // namespace
 
 void netHeadAI::onStart() {
-  _ball = engine().findWithTag("Ball");
-  _AI = engine().findWithTag("AI");
+  _ball = engine().findWithTag(tags::kBall);
+  _AI = engine().findWithTag(tags::kAI);
 }
 
 void netHeadAI::onCollisionBegin(Collider2D& other) {
-  if (other.gameObject().tag != "Ball") return;
+  if (other.gameObject().tag != tags::kBall) return;
   if (AI* ai = _AI ? _AI->get<AI>() : nullptr)
     if (ai->_aniAI) ai->_aniAI->setBool(ai->hashJump, true);
   if (Rigidbody2D* rb = _ball ? _ball->body() : nullptr) rb->addForce(kHeaderPush, ForceMode::Force);

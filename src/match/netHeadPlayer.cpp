@@ -3,6 +3,7 @@
 #include "match/Player.h"
 #include "platform/physics/physics.h"
 #include "platform/services/services.h"
+#include "state/names.h"
 
 namespace kick {
 
@@ -11,12 +12,12 @@ constexpr Vec2 kHeaderPush{-400, 400};  // a one-step force
 }  // namespace
 
 void netHeadPlayer::onStart() {
-  _ball = engine().findWithTag("Ball");
-  _player = engine().findWithTag("Player");
+  _ball = engine().findWithTag(tags::kBall);
+  _player = engine().findWithTag(tags::kPlayer);
 }
 
 void netHeadPlayer::onCollisionBegin(Collider2D& other) {
-  if (other.gameObject().tag != "Ball") return;
+  if (other.gameObject().tag != tags::kBall) return;
   Player* p = _player ? _player->get<Player>() : nullptr;
   if (!p || !p->canHead) return;
   if (p->_aniPlayer) p->_aniPlayer->setBool(p->hashJump, true);

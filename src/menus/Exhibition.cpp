@@ -6,14 +6,16 @@
 #include "platform/store/save_store.h"
 #include "state/UITeam.h"
 #include "state/keys.h"
+#include "state/names.h"
+#include "state/rules.h"
 #include "state/stored.h"
 
 namespace kick {
 
 namespace {
 constexpr int kFirstTeam = 1;
-constexpr int kLastTeam = 18;
-constexpr const char* kMenuScene = "Menu";
+constexpr int kLastTeam = kTeamCount;
+constexpr const char* kMenuScene = scene::kMenu;
 
 // Arrows step from the team on show and wrap within 1..18.
 int previousTeam(int n) { return n < kFirstTeam + 1 ? kLastTeam : n - 1; }

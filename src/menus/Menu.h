@@ -4,6 +4,7 @@
 // the app and are never saved.
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
+#include "state/names.h"
 
 namespace kick {
 
@@ -38,9 +39,9 @@ class Menu : public Behaviour {
   void MarketeGit();
 
   // The scenes the two mode buttons lead to through the shared loading screen.
-  static constexpr const char* kExhibitionScene = "Exhibition";
-  static constexpr const char* kSeasonScene = "WC";
-  static constexpr const char* kShopScene = "Shop";
+  static constexpr const char* kExhibitionScene = scene::kExhibition;
+  static constexpr const char* kSeasonScene = scene::kSeason;
+  static constexpr const char* kShopScene = scene::kShop;
 
  private:
   void showLoadingScreen(const char* scene);

@@ -13,6 +13,7 @@
 #include "menus/MultiResolution.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
+#include "state/names.h"
 
 namespace kick {
 
@@ -23,7 +24,7 @@ constexpr Vec2 kBackdropSize{1000, 600};
 constexpr Color kShade{0.02f, 0.08f, 0.04f, 0.5f};
 constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
 constexpr const char* kBackdrop = "stadiums[2]";
-constexpr const char* kNextScene = "Game";
+constexpr const char* kNextScene = scene::kMatch;
 
 constexpr Vec2 kTitlePos{0, -40};
 constexpr Vec2 kTitleSize{400, 50};

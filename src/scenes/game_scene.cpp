@@ -18,6 +18,8 @@
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "season/SetupScoreWC.h"
+#include "state/names.h"
+#include "state/rules.h"
 
 namespace kick {
 
@@ -63,9 +65,9 @@ constexpr float kBallDamping = 0.1f;
 // Footballers: a body box, a big round head on top, zones as triggers around them.
 constexpr Vec2 kBodySize{0.8f, 1.5f};
 constexpr float kFootballerMass = 5.0f;
-// Both jump at 15 m/s; their own gravity scale sets how high that takes them (v^2 / 2g).
+// Both jump at kJumpSpeed; their own gravity scale sets how high that takes them (v^2 / 2g).
 constexpr float kJumpHeight = 2.0f;
-constexpr float kFootballerGravityScale = 15.0f * 15.0f / (2 * -kGravity * kJumpHeight);
+constexpr float kFootballerGravityScale = kJumpSpeed * kJumpSpeed / (2 * -kGravity * kJumpHeight);
 constexpr float kHeadRadius = 0.55f;
 constexpr float kHeadBounce = 0.3f;
 constexpr float kHeadY = 0.9f;                // head centre above the body centre
@@ -126,10 +128,8 @@ constexpr int kOrderBody = 10, kOrderShoe = 11, kOrderHead = 12;
 constexpr int kOrderBall = 20;
 constexpr int kOrderGoal = 30, kOrderAim = 31, kOrderBanner = 50;
 
-constexpr float kDegToRad = 0.017453292f;
 constexpr int kHeadChoices = 36;
 constexpr int kShownPictures = 3;  // stadiums and balls
-constexpr int kTeamCount = 18;
 
 GameObject& solid(Engine& e, const std::string& name, Vec3 pos, Vec2 size, float friction, float bounce,
                   float rotation = 0) {
@@ -179,11 +179,11 @@ void buildPitch(Engine& e) {
     // A ball that enters the mouth scores for the attacking side, then stops in the net.
     const float goalWidth = goalDepth - kGoalTriggerFrom;
     const float goalX = side * (kGoalLineX + kGoalTriggerFrom + goalWidth / 2);
-    zone(e, left ? "GoalsLeft" : "GoalsRight", left ? "GoalsLeft" : "GoalsRight", nullptr,
+    zone(e, left ? tags::kGoalsLeft : tags::kGoalsRight, left ? tags::kGoalsLeft : tags::kGoalsRight, nullptr,
          {goalX, kGroundTop + mouthHeight / 2, 0}, {goalWidth, mouthHeight});
     const float behindWidth = goalDepth - kBehindColFrom;
     const float behindX = side * (kGoalLineX + kBehindColFrom + behindWidth / 2);
-    zone(e, left ? "BehindColLeft" : "BehindColRight", "BehindCol", nullptr, {behindX, kGroundTop + mouthHeight / 2, 0},
+    zone(e, left ? "BehindColLeft" : "BehindColRight", tags::kBehindCol, nullptr, {behindX, kGroundTop + mouthHeight / 2, 0},
          {behindWidth, mouthHeight});
 
     SpriteRenderer& post = worldSprite(e, left ? "goalPostLeft" : "goalPostRight", nullptr,
@@ -245,11 +245,11 @@ void dressFootballer(GameObject& f, const SpriteRenderer& shirt, const SpriteRen
 }
 
 Player& buildPlayer(Engine& e) {
-  GameObject& f = buildFootballer(e, "Player", kPlayerStartX);
+  GameObject& f = buildFootballer(e, tags::kPlayer, kPlayerStartX);
   addHead<netHeadPlayer>(e, "netHeadPlayer", f);
   // The kick zone lies in front of him (toward -x), from a little behind his centre.
   const float kickFront = -(kBodySize.x / 2 + kKickReach);
-  zone(e, "PlayerKickZone", "Player", &f, {(kickFront + kKickBehind) / 2, kFeetY + kKickZoneHeight / 2, 0},
+  zone(e, "PlayerKickZone", tags::kPlayer, &f, {(kickFront + kKickBehind) / 2, kFeetY + kKickZoneHeight / 2, 0},
        {kKickBehind - kickFront, kKickZoneHeight});
   auto& p = f.add<Player>();
   p.speed = kPlayerSpeed;
@@ -260,11 +260,11 @@ Player& buildPlayer(Engine& e) {
 }
 
 AI& buildAI(Engine& e) {
-  GameObject& f = buildFootballer(e, "AI", kAIStartX);
+  GameObject& f = buildFootballer(e, tags::kAI, kAIStartX);
   addHead<netHeadAI>(e, "netHeadAI", f);
-  zone(e, "canShootAI", "canShootAI", &f, {kShootZoneFrom + kShootZoneWidth / 2, kFeetY + kShootZoneHeight / 2, 0},
+  zone(e, tags::kCanShootAI, tags::kCanShootAI, &f, {kShootZoneFrom + kShootZoneWidth / 2, kFeetY + kShootZoneHeight / 2, 0},
        {kShootZoneWidth, kShootZoneHeight});
-  zone(e, "canHeadAI", "canHeadAI", &f, {0, kHeadY + kHeadRadius + kHeadZoneSize.y / 2, 0}, kHeadZoneSize);
+  zone(e, tags::kCanHeadAI, tags::kCanHeadAI, &f, {0, kHeadY + kHeadRadius + kHeadZoneSize.y / 2, 0}, kHeadZoneSize);
   auto& ai = f.add<AI>();
   ai.speed = kAISpeed;
   ai.RangeDenfence = kRangeDenfence;
@@ -278,8 +278,8 @@ AI& buildAI(Engine& e) {
 }
 
 SpriteRenderer& buildBall(Engine& e) {
-  GameObject& b = e.createObject("Ball");
-  b.tag = "Ball";
+  GameObject& b = e.createObject(tags::kBall);
+  b.tag = tags::kBall;
   b.layer = layers::kBall;
   b.localPosition = kBallStart;
   auto& rb = b.add<Rigidbody2D>();
@@ -292,7 +292,7 @@ SpriteRenderer& buildBall(Engine& e) {
   auto& ball = b.add<Ball>();
   ball.dudukSesi = e.prefab("Whistle");
   ball.goals = e.prefab("GoalBanner");
-  ball.orientBall = e.prefab("OrientBall");
+  ball.orientBall = e.prefab(tags::kOrientBall);
   return worldSprite(e, "ballSprite", &b, {0, 0, 0}, {kBallRadius * 2, kBallRadius * 2}, "balls[0]", kOrderBall);
 }
 
@@ -314,8 +314,8 @@ void registerMatchPrefabs(Engine& e) {
     auto& banner = o.add<GoalBanner>();
     banner.picture = &worldSprite(en, "goal_banner", &o, kBannerAt, kBannerSize, "goal_banner", kOrderBanner);
   });
-  e.registerPrefab("OrientBall", [](Engine& en, GameObject& o) {
-    o.tag = "OrientBall";
+  e.registerPrefab(tags::kOrientBall, [](Engine& en, GameObject& o) {
+    o.tag = tags::kOrientBall;
     auto& aim = o.add<AimArrow>();
     aim.arrow = &worldSprite(en, "aim_arrow", &o, {0, 0, 0}, kAimArrowSize, "aim_arrow", kOrderAim).gameObject();
     aim.fromCentre = kBallRadius + kAimArrowSize.y / 2;

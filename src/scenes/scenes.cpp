@@ -3,6 +3,7 @@
 #include "ads/AdManager.h"
 #include "coins/coins.h"
 #include "platform/physics/physics.h"
+#include "state/names.h"
 
 namespace kick {
 
@@ -12,12 +13,12 @@ void registerGame(Engine& engine) {
   // A match is rigid bodies and contacts: the game runs in a physics world.
   if (!engine.hasPhysics()) PhysicsWorld::install(engine);
   // Position 0 is the app's first scene and the result screen's home.
-  engine.registerScene("Menu", buildMenuScene);
-  engine.registerScene("Exhibition", buildExhibitionScene);
-  engine.registerScene("WC", buildWCScene);
-  engine.registerScene("Game", buildGameScene);
-  engine.registerScene("EndGame", buildEndGameScene);
-  engine.registerScene("Shop", buildShopScene);
+  engine.registerScene(scene::kMenu, buildMenuScene);
+  engine.registerScene(scene::kExhibition, buildExhibitionScene);
+  engine.registerScene(scene::kSeason, buildWCScene);
+  engine.registerScene(scene::kMatch, buildGameScene);
+  engine.registerScene(scene::kResult, buildEndGameScene);
+  engine.registerScene(scene::kShop, buildShopScene);
   registerMatchPrefabs(engine);
 }
 

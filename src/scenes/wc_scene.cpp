@@ -19,6 +19,7 @@
 #include "season/UIGroupStage.h"
 #include "season/WCController.h"
 #include "season/WCSeasonLabels.h"
+#include "state/names.h"
 
 namespace kick {
 
@@ -112,7 +113,7 @@ constexpr Vec2 kDestekPos{125, -160};
 constexpr Vec2 kSmallButtonSize{210, 80};
 
 // --- the loading screen ----------------------------------------------------------------------
-constexpr const char* kMatchScene = "Game";
+constexpr const char* kMatchScene = scene::kMatch;
 
 // Shrinks a centre block on screens narrower than the canvas's 5:3.
 void fitBlock(GameObject& o) {
@@ -126,8 +127,8 @@ void buildTable(Engine& e, GameObject& screen, WCController& wc) {
   uiImage(e, "panelGroupStageBox", &panel, kCenter, {0, 0}, kTableSize, "ui_panel");
   wc.panelGroupStage = &panel;
 
-  GameObject& table = uiObject(e, "GroupStage", &panel, kCenter, {0, 0}, kTableSize);
-  table.tag = "GroupStage";
+  GameObject& table = uiObject(e, tags::kGroupStage, &panel, kCenter, {0, 0}, kTableSize);
+  table.tag = tags::kGroupStage;
   auto& widget = table.add<UIGroupStage>();
 
   auto header = [&](const std::string& name, float x, float width, const std::string& caption, TextAlign align) {

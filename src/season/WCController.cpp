@@ -12,12 +12,13 @@
 #include "season/fixture_table.h"
 #include "state/UITeam.h"
 #include "state/keys.h"
+#include "state/names.h"
+#include "state/rules.h"
 #include "state/stored.h"
 
 namespace kick {
 
 namespace {
-constexpr int kTeams = 18;
 constexpr Color kPlayerRowColor = kGreen;  // pure green
 
 void show(GameObject* o, bool shown) {
@@ -41,7 +42,7 @@ void WCController::onStart() {
     show(panelSelectTeam, true);
     show(panelGroupStage, false);
     show(nextMatchPanel, false);
-    for (int t = 0; t < kTeams; ++t) store().setInt(keys::scoreTeam(t), 0);
+    for (int t = 0; t < kTeamCount; ++t) store().setInt(keys::scoreTeam(t), 0);
   }
 }
 
@@ -70,15 +71,15 @@ void WCController::onFrame() {
 // The arrows step from the team on show, so a bad stored number moves on from team 1.
 void WCController::ButtonLeftSelectTeamWC() {
   const int p = stored::team(store(), keys::valuePlayer, log());
-  store().setInt(keys::valuePlayer, p < 2 ? kTeams : p - 1);
+  store().setInt(keys::valuePlayer, p < 2 ? kTeamCount : p - 1);
 }
 
 void WCController::ButtonRightSelectTeamWC() {
   const int p = stored::team(store(), keys::valuePlayer, log());
-  store().setInt(keys::valuePlayer, p > kTeams - 1 ? 1 : p + 1);
+  store().setInt(keys::valuePlayer, p > kTeamCount - 1 ? 1 : p + 1);
 }
 
-void WCController::ButtonBackPanelSelectTeam() { engine().loadScene("Menu"); }
+void WCController::ButtonBackPanelSelectTeam() { engine().loadScene(scene::kMenu); }
 
 void WCController::ButtonNextPanelSelectTeam() {
   show(panelGroupStage, true);
@@ -110,7 +111,7 @@ void WCController::NewGame() {
   store().deleteKey(keys::selectTeamWC);
   show(sampiyon, false);
   SetupMatchGroupStage();
-  engine().loadScene("WC");
+  engine().loadScene(scene::kSeason);
 }
 
 void WCController::Quit() { engine().requestQuit(); }
@@ -123,15 +124,15 @@ void WCController::DestekOl() {
 
 void WCController::SetupGroupStage() {
   std::vector<int> left;
-  for (int n = 1; n <= kTeams; ++n) left.push_back(n);
-  for (int r = 0; r < kTeams; ++r) {
+  for (int n = 1; n <= kTeamCount; ++n) left.push_back(n);
+  for (int r = 0; r < kTeamCount; ++r) {
     const int k = random().range(0, static_cast<int>(left.size()));
     teamValueWC[static_cast<std::size_t>(r)][0] = left[static_cast<std::size_t>(k)];
     left.erase(left.begin() + k);
     store().setInt(keys::valueTeamWC(r), teamValueWC[static_cast<std::size_t>(r)][0]);
   }
   for (int s = 0; s < kSlotCount; ++s) store().setInt(keys::list(s), teamValueWC[static_cast<std::size_t>(s)][0]);
-  engine().loadScene("WC");
+  engine().loadScene(scene::kSeason);
 }
 
 void WCController::SetupMatchGroupStage() {
@@ -163,11 +164,11 @@ void WCController::SetupMatchGroupStage() {
 
 void WCController::GetUIStageGroup() {
   UITeam* teams = UITeam::instance.get();
-  const auto tables = engine().findAllWithTag("GroupStage");
+  const auto tables = engine().findAllWithTag(tags::kGroupStage);
   for (std::size_t g = 0; g < tables.size(); ++g) {
     auto* widget = tables[g]->get<UIGroupStage>();
     if (!widget) continue;
-    for (int r = 0; r < kTeams; ++r) {
+    for (int r = 0; r < kTeamCount; ++r) {
       const auto row = static_cast<std::size_t>(r);
       const int t = stored::team(store(), keys::valueTeamWC(r, static_cast<int>(g)), log(), 0);
       if (teams && row < widget->flagTeam.size() && widget->flagTeam[row])

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
+#include "state/rules.h"
 
 namespace kick {
 
@@ -18,7 +19,7 @@ class WCController : public Behaviour {
   Image* flagTeamWC = nullptr;
   Image* StarWC = nullptr;
   // The season's draw: entry s holds the team number drawn into slot s (18 x 1).
-  std::array<std::array<int, 1>, 18> teamValueWC{};
+  std::array<std::array<int, 1>, kTeamCount> teamValueWC{};
   // Declared for the scene; the points themselves live in the store.
   std::vector<int> scoreTeam;
   // The pairings of the current matchday without the human's, index-aligned (team numbers).

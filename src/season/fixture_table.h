@@ -4,6 +4,8 @@
 // plays the same rows again with the same sides. Kept as data, entry by entry.
 #include <array>
 
+#include "state/rules.h"
+
 namespace kick {
 
 struct FixturePairing {
@@ -11,10 +13,10 @@ struct FixturePairing {
   int second;  // draw slot of the second side
 };
 
-inline constexpr int kSlotCount = 18;
-inline constexpr int kPairingsPerRow = 9;
-inline constexpr int kFixtureRows = 17;
-inline constexpr int kSeasonMatchdays = 2 * kFixtureRows;  // 34
+inline constexpr int kSlotCount = kTeamCount;
+inline constexpr int kPairingsPerRow = kSlotCount / 2;
+inline constexpr int kFixtureRows = kSlotCount - 1;
+static_assert(2 * kFixtureRows == kSeasonMatchdays, "the second half replays the first");
 
 using FixtureRow = std::array<FixturePairing, kPairingsPerRow>;
 

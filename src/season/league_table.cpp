@@ -12,41 +12,32 @@
 namespace kick {
 
 namespace {
-constexpr int kTableSize = 18;
-constexpr int kLastMatchday = 34;
-// The result step reads points with a default of 3, the sort with 0: the table's old habit,
+// Entering a result reads points with a default of 3, the sort with 0: the table's old habit,
 // harmless because every points key is written when a season's chooser opens.
 constexpr int kResultDefaultPoints = 3;
-constexpr int kWinCoins = 100, kDrawCoins = 50;
-constexpr int kDoubledWinCoins = 200, kDoubledDrawCoins = 100;
 }  // namespace
 
-bool enterPlayerResult(SaveStore& s, int goalsLeft, int goalsRight) {
-  // A bad stored number is logged by the screens that show it; here it only has to count alike.
-  const int P = stored::team(s.getInt(keys::valuePlayer, 1));
-  const int O = stored::team(s.getInt(keys::valueAI, 1));
-  const std::string keyP = keys::scoreTeam(P - 1);
-  const std::string keyO = keys::scoreTeam(O - 1);
-  const int L = goalsLeft;
-  const int R = goalsRight;
-
+void enterResult(SaveStore& s, int firstTeam, int secondTeam, Result result) {
+  const int gainA = result == Result::FirstWins ? kWinPoints : result == Result::Draw ? kDrawPoints : 0;
+  const int gainB = result == Result::SecondWins ? kWinPoints : result == Result::Draw ? kDrawPoints : 0;
   // Both sides' points are written, as the table has always done, held in range as they go.
+  stored::addPoints(s, keys::scoreTeam(stored::team(firstTeam) - 1), kResultDefaultPoints, gainA);
+  stored::addPoints(s, keys::scoreTeam(stored::team(secondTeam) - 1), kResultDefaultPoints, gainB);
+}
+
+bool enterPlayerResult(SaveStore& s, int goalsLeft, int goalsRight) {
+  // The human plays on the right. A bad stored team number is logged by the screens that show
+  // it; here it only has to count alike.
+  const Result result =
+      goalsRight > goalsLeft ? Result::FirstWins : goalsRight == goalsLeft ? Result::Draw : Result::SecondWins;
+  enterResult(s, s.getInt(keys::valuePlayer, 1), s.getInt(keys::valueAI, 1), result);
+  const bool doubled = s.getInt(keys::doubleFlag, 0) == 1;
   int coins = 0;
-  if (R > L) {
-    stored::addPoints(s, keyP, kResultDefaultPoints, 3);
-    stored::addPoints(s, keyO, kResultDefaultPoints, 0);
-    coins = s.getInt(keys::doubleFlag, 0) == 1 ? kDoubledWinCoins : kWinCoins;
-  } else if (R == L) {
-    stored::addPoints(s, keyP, kResultDefaultPoints, 1);
-    stored::addPoints(s, keyO, kResultDefaultPoints, 1);
-    coins = s.getInt(keys::doubleFlag, 0) == 1 ? kDoubledDrawCoins : kDrawCoins;
-  } else {
-    stored::addPoints(s, keyP, kResultDefaultPoints, 0);
-    stored::addPoints(s, keyO, kResultDefaultPoints, 3);
-  }
+  if (result == Result::FirstWins) coins = doubled ? kDoubledWinCoins : kWinCoins;
+  if (result == Result::Draw) coins = doubled ? kDoubledDrawCoins : kDrawCoins;
   if (coins > 0) stored::addMoney(s, coins);
 
-  return matchesBegunOf(s.getInt(keys::matchStageWC, 0)) <= kLastMatchday;
+  return matchesBegunOf(s.getInt(keys::matchStageWC, 0)) <= kSeasonMatchdays;
 }
 
 std::vector<int> resortTable(SaveStore& s, TableOrder& valueTeamWC, Log& log) {
@@ -55,13 +46,13 @@ std::vector<int> resortTable(SaveStore& s, TableOrder& valueTeamWC, Log& log) {
   };
   // An exchange sort with a strict less-than, points read afresh at every comparison: level
   // teams end wherever the exchanges leave them, and that order decides a level title race.
-  for (int a = 0; a < kTableSize - 1; ++a)
-    for (int b = a + 1; b < kTableSize; ++b)
+  for (int a = 0; a < kTeamCount - 1; ++a)
+    for (int b = a + 1; b < kTeamCount; ++b)
       if (pointsAt(a) < pointsAt(b))
         std::swap(valueTeamWC[static_cast<std::size_t>(a)][0], valueTeamWC[static_cast<std::size_t>(b)][0]);
 
   std::vector<int> scores;
-  for (int p = 0; p < kTableSize; ++p) {
+  for (int p = 0; p < kTeamCount; ++p) {
     s.setInt(keys::valueTeamWC(p), stored::team(valueTeamWC[static_cast<std::size_t>(p)][0]));
     scores.push_back(stored::team(s, keys::valueTeamWC(p), log, 0));
   }

@@ -3,13 +3,22 @@
 #include <array>
 #include <vector>
 
+#include "state/rules.h"
+
 namespace kick {
 
 class Log;
 class SaveStore;
 
 // Team numbers in table order: entry r holds the team at position r (18 x 1).
-using TableOrder = std::array<std::array<int, 1>, 18>;
+using TableOrder = std::array<std::array<int, 1>, kTeamCount>;
+
+// How a match ended, seen from its first side.
+enum class Result { FirstWins, Draw, SecondWins };
+
+// Enters a result into the points of both teams (numbers 1..18): a win is worth kWinPoints, a
+// draw kDrawPoints to each. The first side's points are written first.
+void enterResult(SaveStore& s, int firstTeam, int secondTeam, Result result);
 
 // Enters the human's match (goals of the left and right side) into the points of both teams and
 // pays the coins of a win or a draw. Returns true while the season's matchdays are not over

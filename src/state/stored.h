@@ -7,6 +7,8 @@
 #include <limits>
 #include <string_view>
 
+#include "state/rules.h"
+
 namespace kick {
 
 class SaveStore;
@@ -15,7 +17,7 @@ class Log;
 namespace stored {
 
 inline constexpr int kFirstTeam = 1;
-inline constexpr int kLastTeam = 18;
+inline constexpr int kLastTeam = kTeamCount;
 // What a team number outside 1..18 stands for, everywhere: team 1, as the catalogue shows it.
 inline constexpr int kFallbackTeam = 1;
 inline constexpr int kFirstHead = 1;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "state/rules.h"
+
 namespace kick {
 
 struct Rgb {
@@ -23,8 +25,6 @@ struct TeamInfo {
   HairStyle hairStyle;
   bool beard;
 };
-
-inline constexpr int kTeamCount = 18;
 
 // Index = team number - 1. Teams 1-8 are the top rating band, 9-17 the middle one, 18 the last.
 extern const std::array<TeamInfo, kTeamCount> kTeams;

@@ -26,6 +26,10 @@ struct Color {
   constexpr bool operator==(const Color&) const = default;
 };
 
+// Degrees to radians and back (rotations are degrees in the engine, radians in Box2D and maths).
+inline constexpr float kDegToRad = 0.017453292519943295f;
+inline constexpr float kRadToDeg = 57.29577951308232f;
+
 inline constexpr Color kWhite{1, 1, 1, 1};
 inline constexpr Color kGreen{0, 1, 0, 1};
 

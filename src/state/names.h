@@ -1,0 +1,28 @@
+#pragma once
+// Tags and scene names, each written once. Scripts and tests address objects and scenes by these
+// texts, so they are part of the interface.
+namespace kick {
+
+namespace tags {
+inline constexpr const char* kPlayer = "Player";  // the human footballer and his kick zone
+inline constexpr const char* kAI = "AI";          // the computer footballer
+inline constexpr const char* kBall = "Ball";
+inline constexpr const char* kOrientBall = "OrientBall";  // the aim indicator over the ball
+inline constexpr const char* kCanShootAI = "canShootAI";  // the computer's shooting zone
+inline constexpr const char* kCanHeadAI = "canHeadAI";    // the computer's heading zone
+inline constexpr const char* kGoalsLeft = "GoalsLeft";    // the computer's goal mouth
+inline constexpr const char* kGoalsRight = "GoalsRight";  // the human's goal mouth
+inline constexpr const char* kBehindCol = "BehindCol";    // behind either goal line
+inline constexpr const char* kGroupStage = "GroupStage";  // the season's points table
+}  // namespace tags
+
+namespace scene {
+inline constexpr const char* kMenu = "Menu";  // position 0: the app's first scene
+inline constexpr const char* kExhibition = "Exhibition";
+inline constexpr const char* kSeason = "WC";
+inline constexpr const char* kMatch = "Game";
+inline constexpr const char* kResult = "EndGame";
+inline constexpr const char* kShop = "Shop";
+}  // namespace scene
+
+}  // namespace kick
