@@ -96,4 +96,34 @@ SCRIPT
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --offscreen --memory --seed 5 --width "$w" --height "$h" \
     --script /tmp/kickabout-shots.txt >/dev/null
 done
+# Our house advert cards and the rating dialog, over the screens that call them up.
+cat > /tmp/kickabout-ad-shots.txt <<SCRIPT
+wait 200
+setint valueAI 10
+setint valuePlayer 1
+score 1 3
+load EndGame
+wait 1.5
+shot $out/ad-fullscreen-1280x720.png
+wait 1
+ads close
+wait 1
+ads show-rewarded
+wait 2.2
+shot $out/ad-rewarded-1280x720.png
+wait 3
+load Menu
+frames 2
+background
+foreground
+frames 2
+shot $out/ad-welcome-1280x720.png
+ads close
+frames 2
+press RateGame
+frames 3
+shot $out/rating-dialog-1280x720.png
+SCRIPT
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --offscreen --memory --seed 5 --width 1280 --height 720 \
+  --ads house --review dialog --script /tmp/kickabout-ad-shots.txt >/dev/null
 echo "screenshots written to $out" >&2
