@@ -12,7 +12,12 @@
 #include "desktop/audio.h"
 #include "desktop/frontend.h"
 #include "desktop/layout.h"
+#include "desktop/overlay_layout.h"
 #include "desktop/synth.h"
+#include "ads/AdManager.h"
+#include "platform/services/fake_ad_service.h"
+#include "platform/services/house_ad_service.h"
+#include "platform/services/review_dialog.h"
 #include "scenes/match_view.h"
 #include "scenes/scene_kit.h"
 #include "state/keys.h"
@@ -185,6 +190,110 @@ TEST_F(DesktopTest, MouseClickPausesAndEscapeResumes) {
   send(key(SDL_KEYUP, SDLK_ESCAPE));
   EXPECT_FALSE(h.shown("panelPause"));
   EXPECT_EQ(engine.time().timeScale(), 1);
+}
+
+class OverlayTest : public DesktopTest {
+ protected:
+  // The centre, in window pixels, of the overlay button doing `action` (and `star`).
+  Vec2 overlayButton(desktop::OverlayAction action, int star = 0) {
+    const auto& fit = frontend.scene().canvas();
+    for (const auto& it : desktop::overlayItems(engine.services(), fit.screen()))
+      if (it.action == action && it.star == star) {
+        const auto r = fit.toPixels(it.rect);
+        return {r.centreX(), r.centreY()};
+      }
+    ADD_FAILURE() << "no such overlay button";
+    return {};
+  }
+  void click(Vec2 at) {
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = static_cast<Sint32>(at.x), down.button.y = static_cast<Sint32>(at.y);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    frontend.handle(down);
+    frontend.handle(up);
+    h.frames(1);
+    frontend.draw();
+  }
+};
+
+TEST_F(OverlayTest, CardTakesThePointerAndClosesOnlyOnceItsButtonWorks) {
+  auto owned = std::make_unique<HouseAdService>(HouseAdService::Timing{.fullScreenGap = 0});
+  HouseAdService& house = *owned;
+  engine.services().ads = std::move(owned);
+  house.setPauseWhileCovered(true);
+  startMatch();
+  const Vec2 jump = centreOf("btnJump");
+  const InterstitialHandle card = house.createInterstitial("x");
+  house.loadInterstitial(card, {});
+  h.seconds(1);
+  ASSERT_TRUE(house.isLoaded(card));
+  house.showInterstitial(card);
+  h.frames(1);
+  frontend.draw();
+  // A finger on the jump button lands on the card, not on the match behind it.
+  send(finger(SDL_FINGERDOWN, 3, jump.x, jump.y));
+  send(finger(SDL_FINGERUP, 3, jump.x, jump.y));
+  EXPECT_FALSE(pressed("btnJump"));
+  const Vec2 close = overlayButton(desktop::OverlayAction::CloseCard);
+  click(close);
+  EXPECT_TRUE(house.covering());  // its first two seconds
+  h.seconds(2);
+  frontend.draw();
+  click(close);
+  EXPECT_FALSE(house.covering());
+}
+
+TEST_F(OverlayTest, RatingDialogThanksAndOffersTheStorePageForFiveStars) {
+  auto owned = std::make_unique<ReviewDialogService>("https://store.example/k", [this](const std::string& url) {
+    return engine.services().linkOpener->open(url);
+  });
+  ReviewDialogService& dialog = *owned;
+  engine.services().review = std::move(owned);
+  startMatch();
+  auto client = dialog.createClient();
+  auto request = client->requestReviewFlow();
+  h.frames(1);
+  auto launch = client->launchReviewFlow(*request->info);
+  frontend.draw();
+  click(overlayButton(desktop::OverlayAction::Star, 5));
+  ASSERT_TRUE(dialog.dialog());
+  EXPECT_EQ(dialog.dialog()->rating, 5);
+  click(overlayButton(desktop::OverlayAction::OpenStore));
+  EXPECT_FALSE(dialog.dialog());
+  h.frames(1);
+  EXPECT_TRUE(launch->done);
+  EXPECT_EQ(dynamic_cast<RecordingLinkOpener&>(*engine.services().linkOpener).opened,
+            std::vector<std::string>{"https://store.example/k"});
+}
+
+TEST_F(DesktopTest, MinimisingAndRestoringTheWindowShowsTheAppOpenAdvertOnce) {
+  AdManager::instance.reset();
+  engine.loadSceneNow("Menu");
+  auto& ads = dynamic_cast<FakeAdService&>(*engine.services().ads);
+  ASSERT_TRUE(ads.complete(AdKind::AppOpen, true));
+  h.frames(2);
+  auto window = [&](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    send(e);
+  };
+  // A minimised window is hidden too: both arrive, and the game hears of each change once.
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  window(SDL_WINDOWEVENT_HIDDEN);
+  EXPECT_EQ(ads.shown(AdKind::AppOpen), 0);
+  window(SDL_WINDOWEVENT_SHOWN);
+  window(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_EQ(ads.shown(AdKind::AppOpen), 1);
+  EXPECT_EQ(ads.showing(), AdKind::AppOpen);
+  ads.close();
+  h.frames(2);
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  window(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_EQ(ads.shown(AdKind::AppOpen), 1);
 }
 
 TEST_F(DesktopTest, MKeyAndSpeakerButtonFlipTheStoredChoice) {
