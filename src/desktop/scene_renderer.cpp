@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "art/art.h"
 #include "platform/core/log.h"
@@ -56,13 +57,22 @@ void modulate(SDL_Texture* tex, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Log& log, Uint32 windowFormat)
-    : renderer_(renderer), log_(log), textures_(renderer, windowFormat), texts_(renderer, log) {}
+    : renderer_(renderer),
+      log_(log),
+      textures_(renderer, windowFormat),
+      texts_(renderer, log),
+      windowFormat_(windowFormat == SDL_PIXELFORMAT_RGB888 ? windowFormat
+                                                          : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)) {}
+
+SceneRenderer::~SceneRenderer() {
+  if (backdrop_) SDL_DestroyTexture(backdrop_);
+}
 
 void SceneRenderer::warnOnce(const std::string& sprite) {
   if (warned_.insert(sprite).second) log_.line("desktop: no picture for sprite \"" + sprite + "\"");
 }
 
-void SceneRenderer::draw(Engine& engine) {
+bool SceneRenderer::draw(Engine& engine, bool force) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   fit_ = CanvasFit::forWindow(w, h);
@@ -71,27 +81,276 @@ void SceneRenderer::draw(Engine& engine) {
   objects_ = engine.liveObjects();
   camera_ = WorldCamera::forWindow(w, h, sceneView());
 
+  // The frame as operations: the walk over the scene decides what shows where.
+  ops_.clear();
   collectWorld();
   const bool background = hasBackground();
   if (!background || !backgroundFillsWindow()) {
-    SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
-    SDL_RenderClear(renderer_);
+    Op clear;
+    clear.kind = Op::Kind::Clear;
+    clear.dst = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    clear.r = kBackdrop.r, clear.g = kBackdrop.g, clear.b = kBackdrop.b;
+    ops_.push_back(clear);
   }
   for (std::size_t i = 0; i < world_.size(); ++i) {
     const bool stadium = i == 0 && background;
-    drawWorldItem(world_[i], stadium);
+    addWorldItem(world_[i], stadium);
     if (stadium) extendBackground();
   }
-
   hits_.clear();
   UiState root;
   root.rect = fit_.screen();
   for (GameObject* o : objects_)
-    if (!o->parent()) drawUi(*o, root);
+    if (!o->parent()) addUi(*o, root);
+  engine_ = nullptr;
 
+  // What lies under a later opaque operation covering the window is never seen: its pictures
+  // are neither painted nor copied (the opening's loading panel hides the whole menu).
+  const std::size_t first = lastCover();
+  std::vector<std::size_t> live;
+  live.reserve(ops_.size() - first);
+  std::vector<std::uint64_t> frame;
+  frame.reserve(ops_.size() - first);
+  for (std::size_t i = first; i < ops_.size(); ++i) {
+    if (!resolve(ops_[i])) continue;
+    finish(ops_[i]);
+    live.push_back(i);
+    frame.push_back(ops_[i].signature);
+  }
+  // The same frame again (a still menu, a paused match): nothing to draw.
+  if (!force && w == lastW_ && h == lastH_ && frame == lastFrame_) return false;
+
+  // Operations that also were in the last frame are still; those not overlapped by an earlier
+  // moving one can be drawn first, from the composed backdrop, without changing any pixel.
+  std::vector<std::uint64_t> lastSet = std::move(lastSet_);
+  std::vector<std::size_t> still, moving;
+  std::vector<SDL_Rect> movingBounds;
+  for (std::size_t i : live) {
+    const Op& op = ops_[i];
+    bool isStill = w == lastW_ && h == lastH_ && std::binary_search(lastSet.begin(), lastSet.end(), op.signature);
+    for (const SDL_Rect& m : movingBounds)
+      if (isStill && SDL_HasIntersection(&m, &op.bounds)) isStill = false;
+    if (isStill) {
+      still.push_back(i);
+    } else {
+      moving.push_back(i);
+      movingBounds.push_back(op.bounds);
+    }
+  }
+  std::vector<std::uint64_t> stillOps;
+  stillOps.reserve(still.size());
+  for (std::size_t i : still) stillOps.push_back(ops_[i].signature);
+  std::uint64_t stillHash = 0x51ed270b27d4eb4fULL;
+  for (std::uint64_t sig : stillOps) stillHash = (stillHash ^ sig) * 0x100000001b3ULL;
+
+  bool fromBackdrop = backdrop_ && backdropW_ == w && backdropH_ == h && backdropOps_ == stillOps;
+  if (!fromBackdrop && stillHash == lastStillHash_ && !still.empty()) {
+    // Worth it when copying one opaque picture replaces several copies, a blend or a scaled copy.
+    bool worth = still.size() >= 3;
+    for (std::size_t i : still) {
+      const Op& op = ops_[i];
+      if (op.kind != Op::Kind::Clear && (!op.opaque || op.kind == Op::Kind::Strip || op.angle != 0)) worth = true;
+    }
+    if (worth && composeBackdrop(still)) {
+      backdropOps_ = stillOps;
+      fromBackdrop = true;
+    }
+  }
+  if (fromBackdrop) {
+    SDL_RenderCopy(renderer_, backdrop_, nullptr, nullptr);
+    for (std::size_t i : moving) run(ops_[i]);
+  } else {
+    for (std::size_t i : live) run(ops_[i]);
+  }
+  ++framesDrawn_;
+
+  lastStillHash_ = stillHash;
+  lastFrame_ = std::move(frame);
+  lastSet_ = lastFrame_;
+  std::sort(lastSet_.begin(), lastSet_.end());
+  lastW_ = w;
+  lastH_ = h;
   textures_.endFrame();
   texts_.endFrame();
-  engine_ = nullptr;
+  return true;
+}
+
+bool SceneRenderer::composeBackdrop(const std::vector<std::size_t>& still) {
+  if (backdrop_ && (backdropW_ != fit_.width || backdropH_ != fit_.height)) {
+    SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+  }
+  if (!backdrop_) {
+    backdrop_ = SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_TARGET, fit_.width, fit_.height);
+    if (!backdrop_) return false;
+    backdropW_ = fit_.width;
+    backdropH_ = fit_.height;
+    // Copied without blending: a plain copy of memory on the software renderer.
+    SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+  }
+  if (SDL_SetRenderTarget(renderer_, backdrop_) != 0) return false;
+  SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
+  SDL_RenderClear(renderer_);
+  for (std::size_t i : still) run(ops_[i]);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  ++backdropsComposed_;
+  return true;
+}
+
+std::size_t SceneRenderer::lastCover() const {
+  const float W = static_cast<float>(fit_.width), H = static_cast<float>(fit_.height);
+  for (std::size_t i = ops_.size(); i-- > 0;) {
+    const Op& op = ops_[i];
+    const bool whole = op.dst.x <= 0 && op.dst.y <= 0 && op.dst.x + op.dst.w >= W && op.dst.y + op.dst.h >= H;
+    if (op.kind == Op::Kind::Clear) return i;
+    if (!whole || op.a != 255 || op.angle != 0) continue;
+    if (op.kind == Op::Kind::Fill && op.fill >= 1) return i;
+    if (op.kind == Op::Kind::Sprite && op.fill >= 1 &&
+        (op.look == TextureCache::Look::OverColour ||
+         (op.look == TextureCache::Look::AsDrawn && textures_.knownOpaque(op.sprite))))
+      return i;
+  }
+  return 0;
+}
+
+bool SceneRenderer::resolve(Op& op) {
+  switch (op.kind) {
+    case Op::Kind::Clear:
+      op.opaque = true;
+      return true;
+    case Op::Kind::Fill:
+      op.opaque = op.a == 255;
+      return op.dst.w > 0 && op.dst.h > 0;
+    case Op::Kind::Sprite: {
+      const TextureCache::Ref t = textures_.spriteRef(op.sprite, op.dst.w, op.dst.h, op.look, kBackdrop);
+      if (!t) {
+        warnOnce(std::string(op.sprite));
+        return false;
+      }
+      op.texture = t.texture;
+      op.textureId = t.id;
+      op.opaque = t.opaque;
+      op.src = {0, 0, t.w, t.h};
+      if (op.fill < 1) {
+        op.src.w = std::max(1, static_cast<int>(std::lround(t.w * op.fill)));
+        op.dst.w *= op.fill;
+        op.whole = false;
+      }
+      return true;
+    }
+    case Op::Kind::Legs: {
+      const WorldItem& it = op.legs;
+      char key[64];
+      std::snprintf(key, sizeof key, "legs/%d/%d/%d/%d/%d", it.pose, it.phaseStep, it.team, it.shoe, it.facingRight);
+      const double phase = it.pose == art::kPoseRun    ? it.phaseStep / double(kRunSteps)
+                           : it.pose == art::kPoseKick ? (it.phaseStep + 0.5) / kKickSteps
+                                                       : 0.0;
+      const int pose = it.pose, team = it.team, shoe = it.shoe;
+      const bool right = it.facingRight;
+      const TextureCache::Ref t = textures_.getRef(
+          key, static_cast<int>(op.dst.w), static_cast<int>(op.dst.h),
+          [=](cairo_t* cr, int w, int h) { art::drawKitLegs(cr, w, h, pose, phase, team, right, shoe); });
+      if (!t) return false;
+      op.texture = t.texture;
+      op.textureId = t.id;
+      op.opaque = t.opaque;
+      return true;
+    }
+    case Op::Kind::Strip: {
+      const SDL_FRect& d = op.stripBox;
+      const TextureCache::Ref t = textures_.spriteRef(op.sprite, d.w, d.h, TextureCache::Look::OverColour, kBackdrop);
+      if (!t) return false;
+      const int tw = t.w, th = t.h;
+      const auto sx = [&](float px) { return std::clamp(static_cast<int>(std::ceil(px * tw / d.w)), 1, tw); };
+      switch (op.strip) {
+        case 1: op.src = {tw - sx(op.dst.w), 0, sx(op.dst.w), th}; break;
+        case 2: op.src = {0, 0, sx(op.dst.w), th}; break;
+        case 3: op.src = {0, 0, tw, 1}; break;
+        default: op.src = {0, th - 1, tw, 1}; break;
+      }
+      if (op.src.w < 1 || op.src.h < 1) return false;
+      op.texture = t.texture;
+      op.textureId = t.id;
+      op.opaque = true;
+      op.whole = false;
+      return true;
+    }
+    case Op::Kind::Text: {
+      const PixelRect r{op.dst.x, op.dst.y, op.dst.w, op.dst.h};
+      const TextImage* img = texts_.get(op.text->text, op.style, static_cast<int>(std::lround(r.w)),
+                                        static_cast<int>(std::lround(r.h)));
+      if (!img) return false;
+      float x = r.centreX() - img->w / 2.0f;
+      if (op.style.align == TextAlign::Left) x = r.x;
+      if (op.style.align == TextAlign::Right) x = r.x + r.w - img->w;
+      op.dst = {std::round(x), std::round(r.centreY() - img->h / 2.0f), static_cast<float>(img->w),
+                static_cast<float>(img->h)};
+      op.texture = img->texture;
+      op.textureId = img->id;
+      return true;
+    }
+  }
+  return false;
+}
+
+void SceneRenderer::finish(Op& op) const {
+  // The pixels it may touch: a turned picture reaches out to its half diagonal.
+  float x0 = op.dst.x, y0 = op.dst.y, x1 = op.dst.x + op.dst.w, y1 = op.dst.y + op.dst.h;
+  if (op.angle != 0) {
+    const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, rr = std::hypot(op.dst.w, op.dst.h) / 2;
+    x0 = cx - rr, x1 = cx + rr, y0 = cy - rr, y1 = cy + rr;
+  }
+  const int bx0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+  const int by0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+  const int bx1 = std::min(fit_.width, static_cast<int>(std::ceil(x1)) + 1);
+  const int by1 = std::min(fit_.height, static_cast<int>(std::ceil(y1)) + 1);
+  op.bounds = {bx0, by0, std::max(0, bx1 - bx0), std::max(0, by1 - by0)};
+  // Everything that decides its pixels.
+  auto bits = [](float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return static_cast<std::uint64_t>(u);
+  };
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  auto add = [&h](std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h *= 0x100000001b3ULL;
+  };
+  add(static_cast<std::uint64_t>(op.kind));
+  add(op.textureId);
+  add(bits(op.dst.x) | bits(op.dst.y) << 32);
+  add(bits(op.dst.w) | bits(op.dst.h) << 32);
+  add(bits(op.angle) | static_cast<std::uint64_t>(op.flip) << 32);
+  add(static_cast<std::uint64_t>(op.r) | op.g << 8 | op.b << 16 | static_cast<std::uint64_t>(op.a) << 24);
+  if (!op.whole) {
+    add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(op.src.x)) |
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(op.src.y)) << 32);
+    add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(op.src.w)) |
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(op.src.h)) << 32);
+  }
+  op.signature = h;
+}
+
+void SceneRenderer::run(const Op& op) {
+  switch (op.kind) {
+    case Op::Kind::Clear:
+      SDL_SetRenderDrawColor(renderer_, op.r, op.g, op.b, 255);
+      SDL_RenderClear(renderer_);
+      return;
+    case Op::Kind::Fill:
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, op.r, op.g, op.b, op.a);
+      SDL_RenderFillRectF(renderer_, &op.dst);
+      return;
+    case Op::Kind::Text:
+      SDL_SetTextureAlphaMod(op.texture, op.a);
+      SDL_RenderCopyF(renderer_, op.texture, nullptr, &op.dst);
+      return;
+    default:
+      modulate(op.texture, op.r, op.g, op.b, op.a);
+      copy(renderer_, op.texture, op.whole ? nullptr : &op.src, op.dst, op.angle, op.flip);
+      return;
+  }
 }
 
 // --- world --------------------------------------------------------------------------------------
@@ -192,32 +451,26 @@ void SceneRenderer::addLegs(const GameObject& f, const FootballerLook& look, dou
   if (shoeObj) hiddenShoes_.push_back(shoeObj->id());  // the legs wear the boots
 }
 
-void SceneRenderer::drawWorldItem(const WorldItem& it, bool stadium) {
+void SceneRenderer::addWorldItem(const WorldItem& it, bool stadium) {
   if (offScreen(it.rect, fit_.width, fit_.height)) return;
-  const SDL_FRect dst = snapped(it.rect);
-  SDL_Texture* tex = nullptr;
+  Op op;
+  op.dst = snapped(it.rect);
+  op.angle = it.angle;
+  op.flip = it.flip;
   if (it.sprite) {
     const Color c = it.sprite->color;
+    op.kind = Op::Kind::Sprite;
+    op.sprite = it.sprite->sprite;
     // The stadium is painted over the backdrop colour, so it is opaque and copies as plain memory.
-    const auto look = stadium   ? TextureCache::Look::OverColour
-                      : c.a < 1 ? TextureCache::Look::Fading
-                                : TextureCache::Look::AsDrawn;
-    tex = textures_.sprite(it.sprite->sprite, dst.w, dst.h, look, kBackdrop);
-    if (!tex) return warnOnce(it.sprite->sprite);
-    modulate(tex, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    op.look = stadium   ? TextureCache::Look::OverColour
+              : c.a < 1 ? TextureCache::Look::Fading
+                        : TextureCache::Look::AsDrawn;
+    op.r = byte(c.r), op.g = byte(c.g), op.b = byte(c.b), op.a = byte(c.a);
   } else {
-    char key[64];
-    std::snprintf(key, sizeof key, "legs/%d/%d/%d/%d/%d", it.pose, it.phaseStep, it.team, it.shoe, it.facingRight);
-    const double phase = it.pose == art::kPoseRun    ? it.phaseStep / double(kRunSteps)
-                         : it.pose == art::kPoseKick ? (it.phaseStep + 0.5) / kKickSteps
-                                                     : 0.0;
-    tex = textures_.get(key, static_cast<int>(dst.w), static_cast<int>(dst.h), [&](cairo_t* cr, int w, int h) {
-      art::drawKitLegs(cr, w, h, it.pose, phase, it.team, it.facingRight, it.shoe);
-    });
-    if (!tex) return;
-    modulate(tex, 255, 255, 255, 255);
+    op.kind = Op::Kind::Legs;
+    op.legs = it;
   }
-  copy(renderer_, tex, nullptr, dst, it.angle, it.flip);
+  ops_.push_back(op);
 }
 
 bool SceneRenderer::hasBackground() const {
@@ -239,30 +492,32 @@ void SceneRenderer::extendBackground() {
   // The lowest picture of the world, when it covers the camera's view box, is the stadium. A
   // wider window continues it round the sides (the far edge's strip, so writing on the boards
   // still reads); a taller one stretches its top and bottom rows (sky and grass) outwards.
-  if (!hasBackground()) return;
-  const WorldItem& bg = world_.front();
-  const SDL_FRect d = snapped(bg.rect);
-  SDL_Texture* tex = textures_.sprite(bg.sprite->sprite, d.w, d.h, TextureCache::Look::OverColour, kBackdrop);
-  if (!tex) return;
-  int tw = 0, th = 0;
-  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  if (!hasBackground() || ops_.empty() || ops_.back().kind != Op::Kind::Sprite) return;
+  const Op stadium = ops_.back();
+  const SDL_FRect d = stadium.dst;
   const float W = static_cast<float>(fit_.width), H = static_cast<float>(fit_.height);
   const float left = std::min(d.x, d.w), right = std::min(W - (d.x + d.w), d.w);
   const float top = d.y, bottom = H - (d.y + d.h);
-  auto strip = [&](SDL_Rect src, SDL_FRect dst) {
-    if (dst.w < 0.5f || dst.h < 0.5f || src.w < 1 || src.h < 1) return;
-    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+  auto strip = [&](int side, SDL_FRect dst) {
+    if (dst.w < 0.5f || dst.h < 0.5f) return;
+    Op op = stadium;  // the stadium's own colour
+    op.kind = Op::Kind::Strip;
+    op.strip = side;
+    op.stripBox = d;
+    op.dst = dst;
+    op.angle = 0;
+    op.flip = false;
+    ops_.push_back(op);
   };
-  const auto sx = [&](float px) { return std::clamp(static_cast<int>(std::ceil(px * tw / d.w)), 1, tw); };
-  if (left > 0) strip({tw - sx(left), 0, sx(left), th}, {d.x - left, d.y, left, d.h});
-  if (right > 0) strip({0, 0, sx(right), th}, {d.x + d.w, d.y, right, d.h});
-  if (top > 0) strip({0, 0, tw, 1}, {d.x, 0, d.w, top});
-  if (bottom > 0) strip({0, th - 1, tw, 1}, {d.x, d.y + d.h, d.w, bottom});
+  if (left > 0) strip(1, {d.x - left, d.y, left, d.h});
+  if (right > 0) strip(2, {d.x + d.w, d.y, right, d.h});
+  if (top > 0) strip(3, {d.x, 0, d.w, top});
+  if (bottom > 0) strip(4, {d.x, d.y + d.h, d.w, bottom});
 }
 
 // --- UI -----------------------------------------------------------------------------------------
 
-void SceneRenderer::drawUi(const GameObject& o, const UiState& parent) {
+void SceneRenderer::addUi(const GameObject& o, const UiState& parent) {
   if (!o.activeSelf() || o.destroyed()) return;
   UiState s = parent;
   if (const UiRect* ur = o.get<UiRect>()) {
@@ -283,28 +538,30 @@ void SceneRenderer::drawUi(const GameObject& o, const UiState& parent) {
       px = apply(fit_.toPixels(s.rect), s.k, s.tx, s.ty);
     }
     const Image* img = o.get<Image>();
-    if (img) drawImage(*img, o, px, s);
+    if (img) addImage(*img, o, px, s);
     if (b && b->usable)
       hits_.push_back({o.id(), px, true});
     else if (b || (img && img->color.a * img->alpha() * s.alpha > 0.02f))
       hits_.push_back({o.id(), px, false});
-    if (const Text* t = o.get<Text>()) drawText(*t, px, std::fabs(ws.y) * s.k, s);
+    if (const Text* t = o.get<Text>()) addText(*t, px, std::fabs(ws.y) * s.k, s);
   }
   for (ObjectId id : o.children())
-    if (const GameObject* c = engine_->get(id)) drawUi(*c, s);
+    if (const GameObject* c = engine_->get(id)) addUi(*c, s);
 }
 
-void SceneRenderer::drawImage(const Image& img, const GameObject& o, const PixelRect& r, const UiState& s) {
+void SceneRenderer::addImage(const Image& img, const GameObject& o, const PixelRect& r, const UiState& s) {
   const float alpha = img.color.a * img.alpha() * s.alpha;
   const float fill = img.filled ? img.fillAmount() : 1.0f;
   if (alpha <= 0.002f || fill <= 0 || r.w < 0.5f || r.h < 0.5f) return;
-  const Uint8 cr = byte(img.color.r * s.tint), cg = byte(img.color.g * s.tint), cb = byte(img.color.b * s.tint);
+  Op op;
+  op.r = byte(img.color.r * s.tint), op.g = byte(img.color.g * s.tint), op.b = byte(img.color.b * s.tint);
+  op.a = byte(alpha);
   if (img.sprite.empty()) {
-    SDL_FRect d = snapped(r);
-    d.w *= fill;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, cr, cg, cb, byte(alpha));
-    SDL_RenderFillRectF(renderer_, &d);
+    op.kind = Op::Kind::Fill;
+    op.dst = snapped(r);
+    op.dst.w *= fill;
+    op.fill = fill;
+    ops_.push_back(op);
     return;
   }
   PixelRect box = r;
@@ -313,42 +570,32 @@ void SceneRenderer::drawImage(const Image& img, const GameObject& o, const Pixel
     const float w = std::min(r.w, r.h * aspect), h = w / aspect;
     box = {r.centreX() - w / 2, r.centreY() - h / 2, w, h};
   }
-  SDL_FRect d = snapped(box);
-  SDL_Texture* tex =
-      textures_.sprite(img.sprite, d.w, d.h, alpha < 1 ? TextureCache::Look::Fading : TextureCache::Look::AsDrawn);
-  if (!tex) return warnOnce(img.sprite);
-  int tw = 0, th = 0;
-  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-  SDL_Rect src{0, 0, tw, th};
-  if (fill < 1) {
-    src.w = std::max(1, static_cast<int>(std::lround(tw * fill)));
-    d.w *= fill;
-  }
-  modulate(tex, cr, cg, cb, byte(alpha));
-  copy(renderer_, tex, &src, d, -o.rotation(), o.worldScale().x < 0);
+  op.kind = Op::Kind::Sprite;
+  op.sprite = img.sprite;
+  op.look = alpha < 1 ? TextureCache::Look::Fading : TextureCache::Look::AsDrawn;
+  op.dst = snapped(box);
+  op.fill = fill;
+  op.angle = -o.rotation();
+  op.flip = o.worldScale().x < 0;
+  ops_.push_back(op);
 }
 
-void SceneRenderer::drawText(const Text& t, const PixelRect& r, float scale, const UiState& s) {
+void SceneRenderer::addText(const Text& t, const PixelRect& r, float scale, const UiState& s) {
   const float alpha = t.color.a * s.alpha;
   if (t.text.empty() || alpha <= 0.002f) return;
-  TextStyle style;
-  style.pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize * fit_.scale * scale)));
-  style.bold = t.bold;
-  style.outline = t.outline;
-  style.align = t.align;
-  style.r = byte(t.color.r * s.tint);
-  style.g = byte(t.color.g * s.tint);
-  style.b = byte(t.color.b * s.tint);
-  const TextImage* img =
-      texts_.get(t.text, style, static_cast<int>(std::lround(r.w)), static_cast<int>(std::lround(r.h)));
-  if (!img) return;
-  float x = r.centreX() - img->w / 2.0f;
-  if (t.align == TextAlign::Left) x = r.x;
-  if (t.align == TextAlign::Right) x = r.x + r.w - img->w;
-  const SDL_FRect d{std::round(x), std::round(r.centreY() - img->h / 2.0f), static_cast<float>(img->w),
-                    static_cast<float>(img->h)};
-  SDL_SetTextureAlphaMod(img->texture, byte(alpha));
-  SDL_RenderCopyF(renderer_, img->texture, nullptr, &d);
+  Op op;
+  op.kind = Op::Kind::Text;
+  op.text = &t;
+  op.style.pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize * fit_.scale * scale)));
+  op.style.bold = t.bold;
+  op.style.outline = t.outline;
+  op.style.align = t.align;
+  op.style.r = byte(t.color.r * s.tint);
+  op.style.g = byte(t.color.g * s.tint);
+  op.style.b = byte(t.color.b * s.tint);
+  op.a = byte(alpha);
+  op.dst = {r.x, r.y, r.w, r.h};
+  ops_.push_back(op);
 }
 
 }  // namespace kick::desktop

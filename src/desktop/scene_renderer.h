@@ -4,6 +4,7 @@
 // labels, buttons) on the reference canvas fitted to the window.
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -26,9 +27,17 @@ class SceneRenderer {
  public:
   // windowFormat: the pixel format of the window drawn to (opaque pictures are kept in it).
   SceneRenderer(SDL_Renderer* renderer, Log& log, Uint32 windowFormat = SDL_PIXELFORMAT_ARGB8888);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Draws the engine's scene into the renderer's whole output (no present).
-  void draw(Engine& engine);
+  // Draws the engine's scene into the renderer's whole output (no present). When the frame
+  // would be exactly the last one drawn it draws nothing and returns false, unless `force`
+  // (the window lost its pixels, or a screenshot wants a fresh frame).
+  bool draw(Engine& engine, bool force = false);
+  // Frames drawn in full and frames composed onto the cached backdrop, since the start.
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
+  std::uint64_t backdropsComposed() const { return backdropsComposed_; }
   // The UI boxes just drawn, in drawing order (the pointer's targets).
   const std::vector<HitBox>& hitBoxes() const { return hits_; }
   TextureCache& textures() { return textures_; }
@@ -57,20 +66,60 @@ class SceneRenderer {
     float tint = 1, alpha = 1;
   };
 
+  // One drawing operation of a frame. The walk over the scene makes them with what they show;
+  // their textures are looked up (painted, the first time) only for the operations not hidden
+  // under a later opaque one that covers the whole window.
+  struct Op {
+    enum class Kind : std::uint8_t { Clear, Fill, Sprite, Legs, Text, Strip };
+    Kind kind = Kind::Clear;
+    SDL_FRect dst{};  // Text: the label's box, until its image is placed in it
+    float angle = 0;  // degrees clockwise
+    bool flip = false;
+    float fill = 1;   // Sprite: the share shown from the left
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    // Sprite and Strip: the picture; Strip also copies one edge strip of the stadium in stripBox.
+    std::string_view sprite;
+    TextureCache::Look look = TextureCache::Look::AsDrawn;
+    int strip = 0;            // 1 left, 2 right, 3 top, 4 bottom
+    SDL_FRect stripBox{};     // the stadium's own box
+    // Legs: the pose, drawn at dst's size.
+    WorldItem legs;
+    // Text: the label and its look.
+    const Text* text = nullptr;
+    TextStyle style;
+    // Filled in when looked up.
+    SDL_Texture* texture = nullptr;
+    std::uint64_t textureId = 0;
+    SDL_Rect src{};
+    bool whole = true;    // src is the whole texture
+    bool opaque = false;  // paints every pixel of dst opaquely
+    std::uint64_t signature = 0;
+    SDL_Rect bounds{};    // the pixels it may touch
+  };
+
   // The view of the scene's first live Camera2D, else the default one.
   WorldView sceneView() const;
   void collectWorld();
   void addLegs(const GameObject& footballer, const FootballerLook& look, double gameTime);
-  void drawWorldItem(const WorldItem& item, bool stadium);
+  void addWorldItem(const WorldItem& item, bool stadium);
   // True when the lowest world picture covers the camera's view box (the stadium).
   bool hasBackground() const;
   // True when the stadium and its continuation cover the whole window.
   bool backgroundFillsWindow() const;
   void extendBackground();
-  void drawUi(const GameObject& o, const UiState& parent);
-  void drawImage(const Image& img, const GameObject& o, const PixelRect& r, const UiState& s);
-  void drawText(const Text& t, const PixelRect& r, float scale, const UiState& s);
+  void addUi(const GameObject& o, const UiState& parent);
+  void addImage(const Image& img, const GameObject& o, const PixelRect& r, const UiState& s);
+  void addText(const Text& t, const PixelRect& r, float scale, const UiState& s);
   void warnOnce(const std::string& sprite);
+  // The index of the last operation that covers the whole window opaquely (0 when none does).
+  std::size_t lastCover() const;
+  // Looks up the texture of op; false when there is nothing to draw.
+  bool resolve(Op& op);
+  void finish(Op& op) const;
+  void run(const Op& op);
+  // Draws ops, through the composed backdrop where it holds; see scene_renderer.cpp.
+  void execute(std::size_t first);
+  bool composeBackdrop(const std::vector<std::size_t>& still);
 
   SDL_Renderer* renderer_;
   Log& log_;
@@ -85,6 +134,19 @@ class SceneRenderer {
   std::unordered_set<std::string> warned_;
   Engine* engine_ = nullptr;  // the engine being drawn, during draw()
   double now_ = 0;
+  Uint32 windowFormat_;
+  std::vector<Op> ops_;
+  // The last frame drawn: its operations' signatures in order, and as a set.
+  std::vector<std::uint64_t> lastFrame_;
+  std::vector<std::uint64_t> lastSet_;  // sorted
+  std::uint64_t lastStillHash_ = 0;
+  int lastW_ = 0, lastH_ = 0;
+  // The backdrop: the still operations of the screen composed once into an opaque texture of
+  // the window's size, copied as plain memory each frame while the same operations stay still.
+  SDL_Texture* backdrop_ = nullptr;
+  int backdropW_ = 0, backdropH_ = 0;
+  std::vector<std::uint64_t> backdropOps_;
+  std::uint64_t framesDrawn_ = 0, backdropsComposed_ = 0;
 };
 
 }  // namespace kick::desktop

@@ -184,6 +184,7 @@ TextImage TextCache::render(const std::vector<std::string>& lines, const TextSty
       if (image.texture) SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
       image.w = width;
       image.h = height;
+      image.id = nextId_++;
       SDL_FreeSurface(canvas);
     }
   }

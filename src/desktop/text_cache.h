@@ -34,6 +34,7 @@ struct TextStyle {
 struct TextImage {
   SDL_Texture* texture = nullptr;
   int w = 0, h = 0;
+  std::uint64_t id = 0;  // unique for the cache's life
 };
 
 class TextCache {
@@ -73,6 +74,7 @@ class TextCache {
   std::unordered_map<std::string, Entry> entries_;
   std::string key_;  // reused so a lookup does not allocate
   std::uint64_t frame_ = 0;
+  std::uint64_t nextId_ = 1;
   bool ttfReady_ = false;
   bool warned_ = false;
 };

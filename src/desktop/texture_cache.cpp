@@ -42,12 +42,12 @@ TextureCache::TextureCache(SDL_Renderer* renderer, Uint32 opaqueFormat) : render
 TextureCache::~TextureCache() { clear(); }
 
 void TextureCache::clear() {
-  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.ref.texture);
   entries_.clear();
   sizesPerName_.clear();
 }
 
-SDL_Texture* TextureCache::upload(cairo_surface_t* surface, int w, int h, Look look) {
+TextureCache::Ref TextureCache::upload(cairo_surface_t* surface, int w, int h, Look look) {
   cairo_surface_flush(surface);
   auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
   const int stride = cairo_image_surface_get_stride(surface);
@@ -56,46 +56,55 @@ SDL_Texture* TextureCache::upload(cairo_surface_t* surface, int w, int h, Look l
   if (look == Look::Fading) opaque = false;
   const Uint32 format = opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
   SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!t) return nullptr;
+  if (!t) return {};
   SDL_UpdateTexture(t, nullptr, data, stride);
   // Opaque pictures (stadiums) copy without blending: a plain copy on the software renderer.
   SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   ++painted_;
-  return t;
+  return {t, nextId_++, w, h, opaque};
 }
 
 SDL_Texture* TextureCache::get(std::string_view key, int w, int h, const Painter& paint, Look look) {
+  return getRef(key, w, h, paint, look).texture;
+}
+
+TextureCache::Ref TextureCache::getRef(std::string_view key, int w, int h, const Painter& paint, Look look) {
   w = std::clamp(w, 1, 8192);
   h = std::clamp(h, 1, 8192);
   if (auto it = entries_.find(KeyView{key, w, h, look}); it != entries_.end()) {
     it->second.lastUsed = frame_;
-    return it->second.texture;
+    return it->second.ref;
   }
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(surface);
   paint(cr, w, h);
   cairo_destroy(cr);
-  SDL_Texture* t = upload(surface, w, h, look);
+  const Ref t = upload(surface, w, h, look);
   cairo_surface_destroy(surface);
+  if (t.opaque && look == Look::AsDrawn) opaqueNames_.emplace(key);
   entries_.emplace(Key{std::string(key), w, h, look}, Entry{t, frame_});
   ++sizesPerName_[std::string(key)];
   return t;
 }
 
 SDL_Texture* TextureCache::sprite(std::string_view name, float w, float h, Look look, SDL_Color under) {
-  if (name.empty()) return nullptr;
+  return spriteRef(name, w, h, look, under).texture;
+}
+
+TextureCache::Ref TextureCache::spriteRef(std::string_view name, float w, float h, Look look, SDL_Color under) {
+  if (name.empty()) return {};
   int pw = std::max(1, static_cast<int>(std::lround(w)));
   int ph = std::max(1, static_cast<int>(std::lround(h)));
   if (auto it = entries_.find(KeyView{name, pw, ph, look}); it != entries_.end()) {
     it->second.lastUsed = frame_;
-    return it->second.texture;
+    return it->second.ref;
   }
   if (auto it = sizesPerName_.find(std::string(name)); it != sizesPerName_.end() && it->second >= kExactSizesPerName) {
     pw = bucketedSize(w);
     ph = bucketedSize(h);
   }
-  if (!art::knowsSprite(name)) return nullptr;
-  return get(
+  if (!art::knowsSprite(name)) return {};
+  return getRef(
       name, pw, ph,
       [name, look, under](cairo_t* cr, int cw, int ch) {
         if (look == Look::OverColour) {
@@ -112,7 +121,7 @@ void TextureCache::endFrame() {
   if (entries_.size() <= kSoftLimit) return;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed > kIdleFrames) {
-      SDL_DestroyTexture(it->second.texture);
+      SDL_DestroyTexture(it->second.ref.texture);
       if (auto n = sizesPerName_.find(it->first.name); n != sizesPerName_.end() && --n->second <= 0)
         sizesPerName_.erase(n);
       it = entries_.erase(it);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <set>
 #include <unordered_map>
 
 namespace kick::desktop {
@@ -30,6 +31,18 @@ class TextureCache {
   // picture being faded: the software renderer blends window-format textures very slowly).
   enum class Look { AsDrawn, OverColour, Fading };
 
+  // A texture and what the renderer needs to know of it.
+  struct Ref {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t id = 0;  // unique for the cache's life: a new picture is a new id
+    int w = 0, h = 0;
+    bool opaque = false;   // copied without blending
+    explicit operator bool() const { return texture != nullptr; }
+  };
+  // As sprite() and get(), with the texture's id, size and opacity.
+  Ref spriteRef(std::string_view name, float w, float h, Look look = Look::AsDrawn, SDL_Color under = {});
+  Ref getRef(std::string_view key, int w, int h, const Painter& paint, Look look = Look::AsDrawn);
+
   // The art module's sprite `name` for drawing at w x h pixels (nullptr for an unknown name).
   // The texture may be a little larger than asked; draw it scaled into the destination.
   // OverColour paints it over `under`.
@@ -41,6 +54,9 @@ class TextureCache {
   // Drops every texture (the renderer is about to go, or a test wants a cold cache).
   void clear();
   std::size_t size() const { return entries_.size(); }
+  // True once a picture of this sprite, drawn as it is, turned out opaque at some size (a
+  // backdrop covering the window hides everything under it).
+  bool knownOpaque(std::string_view name) const { return opaqueNames_.find(name) != opaqueNames_.end(); }
   // Textures painted so far (a frame that paints none only copies).
   std::uint64_t painted() const { return painted_; }
 
@@ -74,18 +90,20 @@ class TextureCache {
     }
   };
   struct Entry {
-    SDL_Texture* texture = nullptr;
+    Ref ref;
     std::uint64_t lastUsed = 0;
   };
 
-  SDL_Texture* upload(cairo_surface_t* surface, int w, int h, Look look);
+  Ref upload(cairo_surface_t* surface, int w, int h, Look look);
 
   SDL_Renderer* renderer_;
   Uint32 opaqueFormat_;
   std::unordered_map<Key, Entry, Hash, Eq> entries_;
   std::unordered_map<std::string, int> sizesPerName_;
+  std::set<std::string, std::less<>> opaqueNames_;
   std::uint64_t frame_ = 0;
   std::uint64_t painted_ = 0;
+  std::uint64_t nextId_ = 1;
 };
 
 // Converts Cairo's premultiplied ARGB32 pixels to straight alpha in place (SDL's blend modes,
