@@ -29,15 +29,15 @@ struct Screen {
 // After the menu's opening (about 6 s) every screen is still: what a player looks at.
 constexpr Screen kScreens[] = {
     {"menu", "Menu", "wait 7\n"},
-    {"exhibition", "Exhibition", "wait 7\npress ButtonExhibition\nuntil Exhibition 5\nframes 30\n"},
-    {"match", "Game", "load Game\nframes 120\n"},
-    {"result", "EndGame", "setint valueAI 10\nsetint valuePlayer 1\nscore 1 3\nload EndGame\nframes 30\n"},
+    {"exhibition", "Exhibition", "wait 7\npress ButtonExhibition\nuntil Exhibition 5\nframes 150\n"},
+    {"match", "Game", "load Game\nframes 150\n"},
+    {"result", "EndGame", "setint valueAI 10\nsetint valuePlayer 1\nscore 1 3\nload EndGame\nframes 150\n"},
     {"season_table", "WC",
-     "mode 1\nload WC\nframes 2\npress ButtonNextPanelSelectTeam\nuntil WC 5\nframes 30\n"},
-    {"shop", "Shop", "load Shop\nframes 30\n"},
+     "mode 1\nload WC\nframes 2\npress ButtonNextPanelSelectTeam\nuntil WC 5\nframes 150\n"},
+    {"shop", "Shop", "load Shop\nframes 150\n"},
 };
 
-void screenFrame(benchmark::State& state, const Screen& screen, int width, int height) {
+void screenFrame(benchmark::State& state, const Screen& screen, int width, int height, bool still) {
   Engine engine{EngineConfig{.seed = 5, .screenWidth = width, .screenHeight = height, .quietLog = true}};
   registerGame(engine);
   if (engine.sceneIndex(screen.scene) < 0) {
@@ -50,7 +50,10 @@ void screenFrame(benchmark::State& state, const Screen& screen, int width, int h
     state.SkipWithError(frontend.error().c_str());
     return;
   }
-  engine.onDraw = [&frontend](Engine&) {
+  // Every frame drawn as if something had changed: the cost of a frame that shows (a frame
+  // that would show what is already on screen is not drawn at all; BM_StillScreen measures it).
+  engine.onDraw = [&frontend, still](Engine&) {
+    if (!still) frontend.invalidate();
     frontend.draw();
     frontend.present();
   };
@@ -81,13 +84,17 @@ void screenFrame(benchmark::State& state, const Screen& screen, int width, int h
 }
 
 const bool kRegistered = [] {
-  for (const Screen& s : kScreens)
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
-      const std::string name = "BM_ScreenFrame/" + std::string(s.name) + "/" + std::to_string(w) + "x" + std::to_string(h);
-      benchmark::RegisterBenchmark(name.c_str(), [&s, w, h](benchmark::State& st) { screenFrame(st, s, w, h); })
-          ->Unit(benchmark::kMicrosecond)
-          ->MeasureProcessCPUTime();
-    }
+  for (bool still : {false, true})
+    for (const Screen& s : kScreens)
+      for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+        if (still && std::string(s.name) == "match") continue;  // a match never stands still
+        const std::string name = std::string(still ? "BM_StillScreen/" : "BM_ScreenFrame/") + s.name + "/" +
+                                 std::to_string(w) + "x" + std::to_string(h);
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [&s, w, h, still](benchmark::State& st) { screenFrame(st, s, w, h, still); })
+            ->Unit(benchmark::kMicrosecond)
+            ->MeasureProcessCPUTime();
+      }
   return true;
 }();
 

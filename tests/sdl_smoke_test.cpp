@@ -145,6 +145,61 @@ TEST_F(DesktopTest, EveryDrawnFrameComesFromCachedTextures) {
   EXPECT_EQ(frontend.scene().texts().size(), labels);
 }
 
+// The still part of a screen is composed once into a backdrop and copied; what shows must be
+// exactly what drawing every operation gives, on still screens and in a running match.
+TEST_F(DesktopTest, FramesThroughTheBackdropMatchFramesDrawnInFull) {
+  const struct {
+    const char* scene;
+    int frames;  // game frames between drawn frames (the match moves on)
+  } screens[] = {{"Menu", 0}, {"WC", 0}, {"EndGame", 0}, {"Game", 1}};
+  for (const auto& screen : screens) {
+    engine.loadSceneNow(screen.scene);
+    h.frames(400);  // past the menu's opening
+    const auto composed = frontend.scene().backdropsComposed();
+    std::vector<std::uint32_t> through;
+    for (int i = 0; i < 100; ++i) {  // long enough for the still part to come to rest
+      h.frames(screen.frames);
+      frontend.invalidate();
+      frontend.draw();
+    }
+    frontend.invalidate();
+    through = frame();
+    EXPECT_GT(frontend.scene().backdropsComposed(), composed) << screen.scene;
+    frontend.scene().setBackdrops(false);
+    frontend.invalidate();
+    const auto full = frame();
+    frontend.scene().setBackdrops(true);
+    EXPECT_FALSE(difference(through, full, kWidth).any()) << screen.scene;
+  }
+}
+
+// Nothing changes, nothing is drawn: a still screen costs no drawing until the window needs it.
+TEST_F(DesktopTest, AStillScreenIsDrawnOnceUntilTheWindowNeedsIt) {
+  engine.loadSceneNow("WC");
+  frontend.draw();
+  frontend.present();
+  const auto drawn = frontend.scene().framesDrawn();
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(frontend.draw());
+  EXPECT_EQ(frontend.scene().framesDrawn(), drawn);
+  EXPECT_FALSE(frontend.present());
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  frontend.handle(exposed);
+  EXPECT_TRUE(frontend.draw());
+  EXPECT_TRUE(frontend.present());
+}
+
+// The opening covers the whole menu with its loading panel: the first frame paints the panel's
+// pictures only, not the stadium and buttons beneath it.
+TEST_F(DesktopTest, TheFirstFramePaintsOnlyWhatItShows) {
+  engine.loadSceneNow("Menu");
+  frontend.draw();
+  EXPECT_TRUE(frontend.scene().textures().holds("title_logo"));
+  EXPECT_FALSE(frontend.scene().textures().holds("stadiums[0]"));
+  EXPECT_FALSE(frontend.scene().textures().holds("ui_button_green"));
+}
+
 TEST_F(DesktopTest, TurkishLettersAllHaveGlyphs) {
   for (bool bold : {false, true}) EXPECT_TRUE(frontend.scene().texts().covers("çğıİöşüÇĞÖŞÜ Duraklatıldı", bold));
   EXPECT_FALSE(frontend.scene().texts().covers("\xe4\xb8\x80", false));  // a CJK ideograph: no glyph

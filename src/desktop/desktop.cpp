@@ -62,9 +62,10 @@ int runScript(Engine& engine, Frontend& frontend, const DesktopOptions& o) {
 
 // The interactive loop: events, one engine frame of the measured length, draw and present.
 int runInteractive(Engine& engine, Frontend& frontend) {
-  engine.onDraw = [&frontend](Engine&) {
+  bool presented = false;
+  engine.onDraw = [&frontend, &presented](Engine&) {
     frontend.draw();
-    frontend.present();
+    presented = frontend.present();
   };
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
@@ -72,9 +73,11 @@ int runInteractive(Engine& engine, Frontend& frontend) {
     const Uint64 start = SDL_GetPerformanceCounter();
     engine.tick(static_cast<double>(start - last) / ticksPerSecond);
     last = start;
-    // Without a 60 Hz vsync to wait on, sleep off the rest of the frame.
+    // Without a 60 Hz vsync to wait on (or a frame that showed nothing new), sleep off the rest
+    // of the frame.
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
-    if (!frontend.vsyncPaced() && spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+    if ((!frontend.vsyncPaced() || !presented) && spent < kFrameSeconds)
+      SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
   }
   engine.onDraw = nullptr;
   return 0;

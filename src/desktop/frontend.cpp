@@ -204,6 +204,10 @@ void Frontend::handle(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           syncScreenSize();
+          redraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          redraw_ = true;  // the window system lost what we showed
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -212,6 +216,7 @@ void Frontend::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
           setBackground(false);
+          redraw_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           input_.releaseAll();  // no key stays held while another window has the keyboard
@@ -222,6 +227,10 @@ void Frontend::handle(const SDL_Event& e) {
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       setBackground(true);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      redraw_ = true;
       break;
     case SDL_APP_DIDENTERFOREGROUND:
       setBackground(false);
@@ -293,22 +302,27 @@ void Frontend::handle(const SDL_Event& e) {
   }
 }
 
-void Frontend::draw() {
-  if (!renderer_) return;
+bool Frontend::draw(bool force) {
+  if (!renderer_) return false;
   syncScreenSize();
   // The game's choice is the truth: the M key and the speaker button both only flip it.
   if (FrontendSettings* settings = seam_.settings(); settings && settings->soundOn)
     if (SoundPlayer* s = seam_.sound()) s->setMuted(!settings->soundOn());
   if (sound_) sound_->syncMute();
-  scene_->draw(engine_);
+  const bool wasCovered = !overlay_.empty();
+  // A card is drawn over the scene every frame while up, and the frame after it goes.
+  const bool covered = seam_.services().covering();
+  const bool drew = scene_->draw(engine_, force || redraw_ || covered || wasCovered);
+  redraw_ = false;
   input_.setHitBoxes(scene_->hitBoxes());
   input_.endFrame();
-  const bool wasCovered = !overlay_.empty();
   overlay_ = overlayItems(seam_.services(), scene_->canvas().screen());
   // A card coming up lets go of every held button, so no run goes on once it closes.
   if (!wasCovered && !overlay_.empty()) input_.releaseAll();
   if (overlay_.empty()) overlayPressed_ = OverlayAction::None;
-  drawOverlay(renderer_, *scene_, overlay_);
+  if (drew) drawOverlay(renderer_, *scene_, overlay_);
+  drawn_ = drawn_ || drew;
+  return drew;
 }
 
 void Frontend::setBackground(bool away) {
@@ -350,8 +364,11 @@ bool Frontend::overlayKey(SDL_Keycode key) {
   return true;  // every other key waits under the card
 }
 
-void Frontend::present() {
-  if (renderer_) SDL_RenderPresent(renderer_);
+bool Frontend::present() {
+  if (!renderer_ || !drawn_) return false;
+  SDL_RenderPresent(renderer_);
+  drawn_ = false;
+  return true;
 }
 
 std::vector<std::uint32_t> Frontend::readPixels(int& w, int& h) {
@@ -367,7 +384,7 @@ std::vector<std::uint32_t> Frontend::readPixels(int& w, int& h) {
 }
 
 bool Frontend::saveScreenshot(const std::string& path) {
-  draw();
+  draw(true);
   int w = 0, h = 0;
   std::vector<std::uint32_t> pixels = readPixels(w, h);
   if (pixels.empty()) return false;

@@ -48,10 +48,13 @@ class Frontend {
   bool pumpEvents();
   // Handles one event (the tests feed made-up ones).
   void handle(const SDL_Event& event);
-  // Draws the engine's current state into the back buffer and keeps the buttons' boxes.
-  void draw();
-  // Shows the back buffer.
-  void present();
+  // Draws the engine's current state into the back buffer and keeps the buttons' boxes. A frame
+  // that would show exactly what the window shows is not drawn (false), unless `force`.
+  bool draw(bool force = false);
+  // Shows the back buffer when a frame was drawn since the last present; false when nothing new.
+  bool present();
+  // The next draw() draws in full even if nothing changed (the window lost its pixels).
+  void invalidate() { redraw_ = true; }
   // Draws the current state and writes it as a PNG; false when it cannot.
   bool saveScreenshot(const std::string& path);
   // Reads the drawn frame as 0xAARRGGBB pixels (after draw(), before present()).
@@ -96,6 +99,8 @@ class Frontend {
   std::uint32_t subsystems_ = 0;
   bool vsyncPaced_ = false;
   bool closed_ = false;
+  bool redraw_ = true;   // the window's pixels are not the last frame's
+  bool drawn_ = false;   // a frame was drawn and not yet presented
   std::vector<OverlayItem> overlay_;  // as last drawn
   SourceId overlaySource_ = 0;        // the pointer pressing an overlay button
   OverlayAction overlayPressed_ = OverlayAction::None;

@@ -22,6 +22,9 @@ constexpr float kLegWidthOfShirt = 0.85f;
 // The pressed and unusable looks of a button.
 constexpr float kPressedTint = 0.75f, kPressedScale = 0.94f;
 constexpr float kUnusableTint = 0.78f, kUnusableAlpha = 0.5f;
+// Drawn frames an operation stays unchanged before it joins the composed backdrop: longer than
+// a second, so the match clock, which changes every second, never churns it.
+constexpr int kStillFrames = 90;
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -120,39 +123,74 @@ bool SceneRenderer::draw(Engine& engine, bool force) {
   // The same frame again (a still menu, a paused match): nothing to draw.
   if (!force && w == lastW_ && h == lastH_ && frame == lastFrame_) return false;
 
-  // Operations that also were in the last frame are still; those not overlapped by an earlier
-  // moving one can be drawn first, from the composed backdrop, without changing any pixel.
-  std::vector<std::uint64_t> lastSet = std::move(lastSet_);
+  // How many drawn frames in a row each operation has been shown, unchanged.
+  const bool sameSize = w == lastW_ && h == lastH_;
+  std::vector<std::pair<std::uint64_t, int>> ages;
+  ages.reserve(live.size());
+  for (std::size_t i : live) {
+    const std::uint64_t sig = ops_[i].signature;
+    auto it = std::lower_bound(ages_.begin(), ages_.end(), std::pair{sig, 0});
+    const int age = sameSize && it != ages_.end() && it->first == sig ? it->second + 1 : 0;
+    ages.emplace_back(sig, age);
+  }
+  // The still operations: shown unchanged for a while and not overlapped by an earlier one that
+  // is not. Drawn first, from one composed backdrop, they leave every pixel as it was.
   std::vector<std::size_t> still, moving;
   std::vector<SDL_Rect> movingBounds;
-  for (std::size_t i : live) {
-    const Op& op = ops_[i];
-    bool isStill = w == lastW_ && h == lastH_ && std::binary_search(lastSet.begin(), lastSet.end(), op.signature);
-    for (const SDL_Rect& m : movingBounds)
-      if (isStill && SDL_HasIntersection(&m, &op.bounds)) isStill = false;
-    if (isStill) {
-      still.push_back(i);
-    } else {
-      moving.push_back(i);
-      movingBounds.push_back(op.bounds);
+  auto split = [&](auto&& isCandidate) {
+    still.clear();
+    moving.clear();
+    movingBounds.clear();
+    for (std::size_t k = 0; k < live.size(); ++k) {
+      const Op& op = ops_[live[k]];
+      bool in = isCandidate(k);
+      for (const SDL_Rect& m : movingBounds)
+        if (in && SDL_HasIntersection(&m, &op.bounds)) in = false;
+      if (in) {
+        still.push_back(live[k]);
+      } else {
+        moving.push_back(live[k]);
+        movingBounds.push_back(op.bounds);
+      }
     }
-  }
-  std::vector<std::uint64_t> stillOps;
-  stillOps.reserve(still.size());
-  for (std::size_t i : still) stillOps.push_back(ops_[i].signature);
-  std::uint64_t stillHash = 0x51ed270b27d4eb4fULL;
-  for (std::uint64_t sig : stillOps) stillHash = (stillHash ^ sig) * 0x100000001b3ULL;
-
-  bool fromBackdrop = backdrop_ && backdropW_ == w && backdropH_ == h && backdropOps_ == stillOps;
-  if (!fromBackdrop && stillHash == lastStillHash_ && !still.empty()) {
-    // Worth it when copying one opaque picture replaces several copies, a blend or a scaled copy.
-    bool worth = still.size() >= 3;
-    for (std::size_t i : still) {
-      const Op& op = ops_[i];
-      if (op.kind != Op::Kind::Clear && (!op.opaque || op.kind == Op::Kind::Strip || op.angle != 0)) worth = true;
+  };
+  auto signatures = [&] {
+    std::vector<std::uint64_t> out;
+    for (std::size_t i : still) out.push_back(ops_[i].signature);
+    return out;
+  };
+  bool fromBackdrop = false;
+  if (backdrops_) {
+    // The backdrop as it is still holds when its operations are all in this frame, in order,
+    // none overlapped by an earlier one outside it.
+    bool holds = backdrop_ && backdropW_ == w && backdropH_ == h;
+    if (holds) {
+      std::size_t next = 0;
+      split([&](std::size_t k) {
+        if (next < backdropOps_.size() && ops_[live[k]].signature == backdropOps_[next]) return ++next, true;
+        return false;
+      });
+      holds = next == backdropOps_.size() && signatures() == backdropOps_;
     }
-    if (worth && composeBackdrop(still)) {
-      backdropOps_ = stillOps;
+    std::vector<std::size_t> held = still, heldMoving = moving;
+    split([&](std::size_t k) { return ages[k].second >= kStillFrames; });
+    std::vector<std::uint64_t> stillOps = signatures();
+    // Composed anew when the old one no longer holds or more has come to rest: worth it when
+    // one opaque copy replaces several copies, a blend or a scaled copy.
+    if (!still.empty() && (!holds || stillOps.size() > backdropOps_.size())) {
+      bool worth = still.size() >= 3;
+      for (std::size_t i : still) {
+        const Op& op = ops_[i];
+        if (op.kind != Op::Kind::Clear && (!op.opaque || op.kind == Op::Kind::Strip || op.angle != 0)) worth = true;
+      }
+      if (worth && composeBackdrop(still)) {
+        backdropOps_ = std::move(stillOps);
+        fromBackdrop = true;
+      }
+    }
+    if (!fromBackdrop && holds) {
+      still = std::move(held);
+      moving = std::move(heldMoving);
       fromBackdrop = true;
     }
   }
@@ -164,10 +202,9 @@ bool SceneRenderer::draw(Engine& engine, bool force) {
   }
   ++framesDrawn_;
 
-  lastStillHash_ = stillHash;
   lastFrame_ = std::move(frame);
-  lastSet_ = lastFrame_;
-  std::sort(lastSet_.begin(), lastSet_.end());
+  std::sort(ages.begin(), ages.end());
+  ages_ = std::move(ages);
   lastW_ = w;
   lastH_ = h;
   textures_.endFrame();

@@ -38,6 +38,8 @@ class SceneRenderer {
   // Frames drawn in full and frames composed onto the cached backdrop, since the start.
   std::uint64_t framesDrawn() const { return framesDrawn_; }
   std::uint64_t backdropsComposed() const { return backdropsComposed_; }
+  // Off: every frame draws every operation (tests compare both ways).
+  void setBackdrops(bool on) { backdrops_ = on; }
   // The UI boxes just drawn, in drawing order (the pointer's targets).
   const std::vector<HitBox>& hitBoxes() const { return hits_; }
   TextureCache& textures() { return textures_; }
@@ -138,8 +140,7 @@ class SceneRenderer {
   std::vector<Op> ops_;
   // The last frame drawn: its operations' signatures in order, and as a set.
   std::vector<std::uint64_t> lastFrame_;
-  std::vector<std::uint64_t> lastSet_;  // sorted
-  std::uint64_t lastStillHash_ = 0;
+  std::vector<std::pair<std::uint64_t, int>> ages_;  // signature, frames shown unchanged; sorted
   int lastW_ = 0, lastH_ = 0;
   // The backdrop: the still operations of the screen composed once into an opaque texture of
   // the window's size, copied as plain memory each frame while the same operations stay still.
@@ -147,6 +148,7 @@ class SceneRenderer {
   int backdropW_ = 0, backdropH_ = 0;
   std::vector<std::uint64_t> backdropOps_;
   std::uint64_t framesDrawn_ = 0, backdropsComposed_ = 0;
+  bool backdrops_ = true;
 };
 
 }  // namespace kick::desktop

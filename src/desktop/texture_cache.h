@@ -54,6 +54,8 @@ class TextureCache {
   // Drops every texture (the renderer is about to go, or a test wants a cold cache).
   void clear();
   std::size_t size() const { return entries_.size(); }
+  // True when a picture under this name (any size) is held.
+  bool holds(std::string_view name) const { return sizesPerName_.find(std::string(name)) != sizesPerName_.end(); }
   // True once a picture of this sprite, drawn as it is, turned out opaque at some size (a
   // backdrop covering the window hides everything under it).
   bool knownOpaque(std::string_view name) const { return opaqueNames_.find(name) != opaqueNames_.end(); }
