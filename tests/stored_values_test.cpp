@@ -154,6 +154,23 @@ TEST_F(StoredValues, MenuShowsNoNegativeBalanceOrSeason) {
   }
 }
 
+TEST_F(StoredValues, ShopShowsNoNegativeBalanceAndSellsNothingOnIt) {
+  for (int v : kHostile) {
+    store().setInt(keys::money, v);
+    store().setInt(keys::playerhead, v);
+    store().deleteKey(keys::player(2));
+    engine.loadSceneNow("Shop");
+    h.frames(1);
+    EXPECT_EQ(h.text("moneyText"), std::to_string(std::max(0, v))) << v;
+    store().setInt(keys::playerhead, 2);
+    h.frames(1);
+    h.press("buyButton");
+    const bool affordable = v >= 1000;
+    EXPECT_EQ(store().getInt(keys::player(2)), affordable ? 1 : 0) << v;
+    EXPECT_EQ(store().getInt(keys::money), affordable ? v - 1000 : v) << v;
+  }
+}
+
 TEST_F(StoredValues, ABadTeamNumberIsLoggedOncePerKeyAndValue) {
   store().setInt(keys::valuePlayer, 1000);
   engine.log().take();

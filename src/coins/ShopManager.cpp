@@ -8,6 +8,7 @@
 #include "platform/store/save_store.h"
 #include "state/keys.h"
 #include "state/names.h"
+#include "state/stored.h"
 
 namespace kick {
 
@@ -44,7 +45,7 @@ void ShopManager::onFrame() {
   // A head number outside 1..36 keeps the picture shown rather than reading past the list.
   const int p = s.getInt(keys::playerhead, 1);
   if (head && isHead(p) && p <= static_cast<int>(heads.size())) head->sprite = heads[static_cast<std::size_t>(p - 1)];
-  if (moneyText) moneyText->text = std::to_string(s.getInt(keys::money, 0));
+  if (moneyText) moneyText->text = std::to_string(stored::money(s));
   CheckPlayer();
   Pucherser();
 }
@@ -77,13 +78,13 @@ void ShopManager::PrevPlayer() {
 void ShopManager::BuyPlayer() {
   SaveStore& s = store();
   const int h = s.getInt(keys::playerhead, 0);
-  const int m = s.getInt(keys::money, 0);
+  const int m = stored::money(s);
   if (m < coins::kHeadPrice) {
     if (auto* offer = engine().findObjectOfType<RewardedAd>()) offer->OpenVideoPanel();
     return;
   }
   if (h < 2 || h > coins::kHeadCount) return;  // head 1 is free; no head chosen yet costs nothing
-  s.setInt(keys::money, m - coins::kHeadPrice);
+  stored::addMoney(s, -coins::kHeadPrice);
   s.setInt(keys::player(h), 1);
 }
 

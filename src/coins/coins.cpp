@@ -1,6 +1,5 @@
 #include "coins/coins.h"
 
-#include <limits>
 #include <string>
 
 #include "ads/AdManager.h"
@@ -10,17 +9,12 @@
 #include "platform/core/engine.h"
 #include "platform/store/save_store.h"
 #include "state/keys.h"
+#include "state/stored.h"
 
 namespace kick::coins {
 
-std::int32_t addMoney(SaveStore& store, std::int32_t amount) {
-  const std::int64_t sum = static_cast<std::int64_t>(store.getInt(keys::money, 0)) + amount;
-  constexpr std::int64_t kTop = std::numeric_limits<std::int32_t>::max();
-  constexpr std::int64_t kBottom = std::numeric_limits<std::int32_t>::min();
-  const auto balance = static_cast<std::int32_t>(sum > kTop ? kTop : (sum < kBottom ? kBottom : sum));
-  store.setInt(keys::money, balance);
-  return balance;
-}
+// The one balance rule of the game (state/stored.h): held in 0..2^31-1, never wrapping.
+std::int32_t addMoney(SaveStore& store, std::int32_t amount) { return stored::addMoney(store, amount); }
 
 void showMoney(Engine& engine, std::int32_t balance) {
   const std::string text = std::to_string(balance);
