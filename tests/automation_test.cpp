@@ -70,7 +70,7 @@ TEST_F(Automation, ArgumentsAreCheckedAndNoObjectsIsAnAnswer) {
       {"frames", "frames: expected 1 argument(s)"},
       {"frames x", "frames: not a number: x"},
       {"until Game soon", "until: not a number: soon"},
-      {"place Ball 1", "place: expected 3 argument(s)"},
+      {"place Ball 1", "place: expected 3 or 5 argument(s)"},
       {"place nobody 1 2", "no object named nobody"},
       {"setint valuePlayer 1.5", "setint: not an integer: 1.5"},
       {"down", "down: expected 1 argument(s)"},

@@ -55,7 +55,7 @@ std::string adsCommand(Engine& engine, const Args& a, std::ostream& out) {
   auto* fake = dynamic_cast<FakeAdService*>(service);
   if (!fake) return "ads: the advert service is not the scriptable one (run with --ads fake)";
   if (a.empty()) {
-    out << adsRecord(*fake).dump() << '\n';
+    out << jsonLine(adsRecord(*fake)) << '\n';
     return "";
   }
   const std::string& what = a[0];
@@ -85,8 +85,7 @@ std::string reviewCommand(Engine& engine, const Args& a, std::ostream& out) {
   auto* fake = dynamic_cast<FakeReviewService*>(engine.services().review.get());
   if (!fake) return "review: the review service is not the scriptable one (run with --review fake)";
   if (a.empty()) {
-    out << Json{{"review", {{"clients", fake->clients()}, {"requests", fake->requests()}, {"launches", fake->launches()}}}}
-               .dump()
+    out << jsonLine({{"review", {{"clients", fake->clients()}, {"requests", fake->requests()}, {"launches", fake->launches()}}}})
         << '\n';
     return "";
   }

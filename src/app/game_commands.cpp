@@ -11,10 +11,16 @@
 namespace kick {
 
 namespace {
+// A staged score: more goals than a result screen can show is no score.
+constexpr int kMaxGoals = 999;
+
 bool toInt(const std::string& s, int& v) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && p == s.data() + s.size();
 }
+
+// One step of the clock: at most a hundred years either way, so no sum of times can overflow.
+constexpr long long kMaxClockStep = 100LL * 31'556'952;
 
 bool toLong(const std::string& s, long long& v) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -25,7 +31,7 @@ bool toLong(const std::string& s, long long& v) {
 std::string clockCommand(Engine& engine, const std::vector<std::string>& a, std::ostream& out) {
   auto* settable = dynamic_cast<SettableLocalClock*>(engine.services().clock.get());
   if (a.empty()) {
-    out << nlohmann::ordered_json{{"clock", formatLocalTime(engine.services().clock->now())}}.dump() << '\n';
+    out << jsonLine({{"clock", formatLocalTime(engine.services().clock->now())}}) << '\n';
     return "";
   }
   if (!settable) return "clock: this run reads the system's clock, which a script cannot move";
@@ -37,8 +43,14 @@ std::string clockCommand(Engine& engine, const std::vector<std::string>& a, std:
   }
   if (a[0] == "add") {
     long long s;
-    if (a.size() != 2 || !toLong(a[1], s)) return "clock add: expected a whole number of seconds";
-    settable->add(std::chrono::seconds{s});
+    if (a.size() != 2 || !toLong(a[1], s) || s < -kMaxClockStep || s > kMaxClockStep)
+      return "clock add: expected a whole number of seconds from -" + std::to_string(kMaxClockStep) + " to " +
+             std::to_string(kMaxClockStep);
+    // The clock's text keeps four-digit years, as the timed gift stores and reads it.
+    const auto to = settable->now() + std::chrono::seconds{s};
+    const int year = static_cast<int>(std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(to)}.year());
+    if (year < 1 || year > 9999) return "clock add: the clock would leave the years 1 to 9999";
+    settable->set(to);
     return "";
   }
   return "clock: expected nothing, set YYYY-MM-DD HH:MM:SS or add SECONDS";
@@ -49,7 +61,8 @@ void addGameCommands(ScriptRunner& runner) {
   // score L R: the last match's goals, as the result screen reads them.
   runner.addCommand("score", [](const std::vector<std::string>& a, std::ostream&) -> std::string {
     int l, r;
-    if (a.size() != 2 || !toInt(a[0], l) || !toInt(a[1], r)) return "score: expected two integers";
+    if (a.size() != 2 || !toInt(a[0], l) || !toInt(a[1], r) || l < 0 || r < 0 || l > kMaxGoals || r > kMaxGoals)
+      return "score: expected two whole numbers of goals from 0 to " + std::to_string(kMaxGoals);
     GameController::number_GoalsLeft = l;
     GameController::number_GoalsRight = r;
     return "";
@@ -57,7 +70,8 @@ void addGameCommands(ScriptRunner& runner) {
   // mode N: the play mode (0 exhibition, 1 season), as the menu's buttons set it.
   runner.addCommand("mode", [](const std::vector<std::string>& a, std::ostream&) -> std::string {
     int m;
-    if (a.size() != 1 || !toInt(a[0], m)) return "mode: expected an integer";
+    if (a.size() != 1 || !toInt(a[0], m) || (m != Menu::EXHIBITION && m != Menu::WORLDCUP))
+      return "mode: expected 0 (exhibition) or 1 (season)";
     Menu::mode = m;
     return "";
   });

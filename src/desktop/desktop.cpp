@@ -26,7 +26,7 @@ void addDesktopCommands(ScriptRunner& runner, Frontend& frontend) {
     if (!frontend.saveScreenshot(args[0])) return "shot: cannot write " + args[0];
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(frontend.renderer(), &w, &h);
-    out << nlohmann::ordered_json{{"shot", args[0]}, {"size", {w, h}}}.dump() << '\n';
+    out << jsonLine({{"shot", args[0]}, {"size", {w, h}}}) << '\n';
     return "";
   });
   runner.addCommand("sounds", [](const std::vector<std::string>& args, std::ostream& out) -> std::string {
@@ -39,7 +39,7 @@ void addDesktopCommands(ScriptRunner& runner, Frontend& frontend) {
       if (!desktop::writeWav(path, clip)) return "sounds: cannot write " + path;
       names.push_back(name);
     }
-    out << nlohmann::ordered_json{{"sounds", args[0]}, {"clips", names}}.dump() << '\n';
+    out << jsonLine({{"sounds", args[0]}, {"clips", names}}) << '\n';
     return "";
   });
 }

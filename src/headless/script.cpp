@@ -1,6 +1,8 @@
 #include "headless/script.h"
 
+#include <cassert>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -28,6 +30,27 @@ bool toDouble(const std::string& s, double& v) {
   return end && *end == '\0' && !s.empty();
 }
 
+// What a number argument may be: finite, within lo..hi, and whole when it counts something.
+struct Range {
+  double lo, hi;
+  bool whole;
+};
+
+std::string shortNumber(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+// Reads a number argument into v, or returns the command's error text for it.
+std::string readNumber(const std::string& cmd, const std::string& text, Range r, double& v) {
+  if (!toDouble(text, v)) return cmd + ": not a number: " + text;
+  const bool fits = std::isfinite(v) && v >= r.lo && v <= r.hi && (!r.whole || v == std::floor(v));
+  if (fits) return {};
+  return cmd + ": expected " + (r.whole ? "a whole number" : "a number") + " from " + shortNumber(r.lo) + " to " +
+         shortNumber(r.hi) + ", got " + text;
+}
+
 bool toInt(const std::string& s, int& v) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && p == s.data() + s.size();
@@ -46,9 +69,13 @@ std::string restAfter(const std::string& line, int n) {
 }
 }  // namespace
 
+std::string jsonLine(const nlohmann::ordered_json& j) {
+  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 void ScriptRunner::error(const std::string& text, int lineNo) {
   ++errors_;
-  out_ << nlohmann::ordered_json{{"error", text}, {"line", lineNo}}.dump() << '\n';
+  out_ << jsonLine({{"error", text}, {"line", lineNo}}) << '\n';
 }
 
 int ScriptRunner::run(std::istream& in) {
@@ -84,20 +111,40 @@ bool ScriptRunner::runLine(const std::string& rawLine, int lineNo) {
     return false;
   }
   const std::vector<std::string> args(w.begin() + 1, w.end());
-  if (std::string err = it->second(Call{args, line}); !err.empty()) {
-    error(err, lineNo);
-    return false;
+  return runCommand(it->second, Call{args, line}, lineNo);
+}
+
+bool ScriptRunner::runCommand(const Command& command, const Call& call, int lineNo) {
+  // A command that throws is a bug; the run still answers the line and goes on to the next.
+  std::string err;
+  try {
+    err = command(call);
+  } catch (const std::exception& e) {
+    err = std::string("internal error: ") + e.what();
+    assert(!"a script command threw");
+  } catch (...) {
+    err = "internal error";
+    assert(!"a script command threw");
   }
-  return true;
+  if (err.empty()) return true;
+  error(err, lineNo);
+  return false;
 }
 
 void ScriptRunner::addCommand(const std::string& name, Extension ext) {
   commands_[name] = [this, ext = std::move(ext)](const Call& c) { return ext(c.args, out_); };
 }
 
-void ScriptRunner::builtIn(const std::string& name, std::size_t arguments, Command command) {
-  commands_[name] = [name, arguments, command = std::move(command)](const Call& c) -> std::string {
-    if (c.args.size() < arguments) return name + ": expected " + std::to_string(arguments) + " argument(s)";
+void ScriptRunner::builtIn(const std::string& name, std::size_t minArgs, std::size_t maxArgs, Command command) {
+  commands_[name] = [name, minArgs, maxArgs, command = std::move(command)](const Call& c) -> std::string {
+    // place is the one command whose counts are not a run (3 or 5).
+    const std::string between = name == "place" ? " or " : " to ";
+    const std::string expected =
+        name + ": expected " + std::to_string(minArgs) +
+        (maxArgs == minArgs ? "" : maxArgs == SIZE_MAX ? " or more" : between + std::to_string(maxArgs)) +
+        " argument(s)";
+    if (c.args.size() < minArgs) return expected;
+    if (c.args.size() > maxArgs) return expected + ", got " + std::to_string(c.args.size());
     return command(c);
   };
 }
@@ -109,30 +156,32 @@ void ScriptRunner::addBuiltIns() {
   auto seconds = [&e] { return std::round(e.time().realtime() * 10000.0) / 10000.0; };
   auto printTime = [this, seconds](nlohmann::ordered_json j) {
     j["t"] = seconds();
-    out_ << j.dump() << '\n';
+    out_ << jsonLine(j) << '\n';
   };
-  // A number argument, or the command's error text for it.
-  auto number = [](const std::string& cmd, const std::string& s, double& v) -> std::string {
-    return toDouble(s, v) ? "" : cmd + ": not a number: " + s;
-  };
+  const Range frameCount{0, kMaxFrames, true};
+  const Range virtualSeconds{0, kMaxSeconds, false};
+  const Range place{-kMaxPlace, kMaxPlace, false};
+  const Range speed{-kMaxPlaceSpeed, kMaxPlaceSpeed, false};
 
   // --- the clock -----------------------------------------------------------------------------
-  builtIn("frames", 1, [this, number](const Call& c) {
+  builtIn("frames", 1, 1, [this, frameCount](const Call& c) {
     double n;
-    if (auto err = number("frames", c.args[0], n); !err.empty()) return err;
+    if (auto err = readNumber("frames", c.args[0], frameCount, n); !err.empty()) return err;
     h_.frames(static_cast<int>(n));
     return std::string();
   });
-  builtIn("wait", 1, [this, number](const Call& c) {
+  builtIn("wait", 1, 1, [this, virtualSeconds](const Call& c) {
     double s;
-    if (auto err = number("wait", c.args[0], s); !err.empty()) return err;
+    if (auto err = readNumber("wait", c.args[0], virtualSeconds, s); !err.empty()) return err;
     h_.seconds(s);
     return std::string();
   });
-  builtIn("until", 1, [this, number, printTime](const Call& c) {
+  builtIn("until", 1, 2, [this, &e, virtualSeconds, printTime](const Call& c) {
     double limit = 600;
     if (c.args.size() >= 2)
-      if (auto err = number("until", c.args[1], limit); !err.empty()) return err;
+      if (auto err = readNumber("until", c.args[1], virtualSeconds, limit); !err.empty()) return err;
+    // A scene that does not exist can never come: an error, not a wait to the limit.
+    if (e.sceneIndex(c.args[0]) < 0) return "no scene named " + c.args[0];
     printTime({{"until", c.args[0]}, {"ok", h_.untilScene(c.args[0], limit)}});
     return std::string();
   });
@@ -140,7 +189,7 @@ void ScriptRunner::addBuiltIns() {
   // --- the pointer ---------------------------------------------------------------------------
   for (const char* name : {"press", "down", "up"}) {
     const std::string cmd = name;
-    builtIn(cmd, 1, [this, cmd](const Call& c) {
+    builtIn(cmd, 1, 1, [this, cmd](const Call& c) {
       GameObject* o = h_.object(c.args[0]);
       if (!o) return "no object named " + c.args[0];
       if (!o->get<Button>()) return c.args[0] + " has no button";
@@ -152,45 +201,47 @@ void ScriptRunner::addBuiltIns() {
   }
 
   // --- objects -------------------------------------------------------------------------------
-  builtIn("get", 1, [this](const Call& c) {
+  builtIn("get", 1, 1, [this](const Call& c) {
     GameObject* o = h_.object(c.args[0]);
     if (!o) return "no object named " + c.args[0];
-    out_ << describe(*o).dump() << '\n';
+    out_ << jsonLine(describe(*o)) << '\n';
     return std::string();
   });
   // No object of that name or tag is an answer too: an empty list.
-  builtIn("all", 1, [this, &e](const Call& c) {
+  builtIn("all", 1, 1, [this, &e](const Call& c) {
     nlohmann::ordered_json arr = nlohmann::ordered_json::array();
     for (auto* o : e.findAllNamedOrTagged(c.args[0])) arr.push_back(describe(*o));
-    out_ << nlohmann::ordered_json{{"all", c.args[0]}, {"objects", arr}}.dump() << '\n';
+    out_ << jsonLine({{"all", c.args[0]}, {"objects", arr}}) << '\n';
     return std::string();
   });
-  builtIn("dump", 0, [this, &e, seconds](const Call&) {
+  builtIn("dump", 0, 0, [this, &e, seconds](const Call&) {
     nlohmann::ordered_json arr = nlohmann::ordered_json::array();
     for (auto* o : e.liveObjects()) arr.push_back(describe(*o));
     nlohmann::ordered_json j{
         {"scene", e.sceneName()}, {"t", seconds()}, {"timeScale", e.time().timeScale()}, {"objects", arr}};
-    out_ << j.dump() << '\n';
+    out_ << jsonLine(j) << '\n';
     return std::string();
   });
-  builtIn("place", 3, [this, number](const Call& c) {
+  // Finite and bounded, so nothing the physics world cannot hold gets into it.
+  builtIn("place", 3, 5, [this, place, speed](const Call& c) {
+    if (c.args.size() == 4) return std::string("place: expected 3 or 5 argument(s): VX and VY go together");
     double x, y, vx = 0, vy = 0;
     GameObject* o = h_.object(c.args[0]);
     if (!o) return "no object named " + c.args[0];
     for (auto [i, v] : {std::pair{1u, &x}, std::pair{2u, &y}, std::pair{3u, &vx}, std::pair{4u, &vy}})
       if (i < c.args.size())
-        if (auto err = number("place", c.args[i], *v); !err.empty()) return err;
+        if (auto err = readNumber("place", c.args[i], i < 3 ? place : speed, *v); !err.empty()) return err;
     o->setPosition({static_cast<float>(x), static_cast<float>(y), o->position().z});
     if (auto* rb = o->body(); rb && c.args.size() >= 4) rb->setVelocity({static_cast<float>(vx), static_cast<float>(vy)});
     return std::string();
   });
 
   // --- scenes --------------------------------------------------------------------------------
-  builtIn("scene", 0, [&e, printTime](const Call&) {
+  builtIn("scene", 0, 0, [&e, printTime](const Call&) {
     printTime({{"scene", e.sceneName()}});
     return std::string();
   });
-  builtIn("load", 1, [this, &e](const Call& c) {
+  builtIn("load", 1, 1, [this, &e](const Call& c) {
     if (e.sceneIndex(c.args[0]) < 0) return "no scene named " + c.args[0];
     e.loadScene(c.args[0]);
     h_.frames(1);
@@ -198,46 +249,46 @@ void ScriptRunner::addBuiltIns() {
   });
 
   // --- the store -----------------------------------------------------------------------------
-  builtIn("int", 1, [this, &e](const Call& c) {
+  builtIn("int", 1, 1, [this, &e](const Call& c) {
     nlohmann::ordered_json j{{"key", c.args[0]}};
     j["int"] = e.store().hasKey(c.args[0]) ? nlohmann::ordered_json(e.store().getInt(c.args[0]))
                                            : nlohmann::ordered_json(nullptr);
-    out_ << j.dump() << '\n';
+    out_ << jsonLine(j) << '\n';
     return std::string();
   });
-  builtIn("str", 1, [this, &e](const Call& c) {
+  builtIn("str", 1, 1, [this, &e](const Call& c) {
     nlohmann::ordered_json j{{"key", c.args[0]}};
     j["str"] = e.store().hasKey(c.args[0]) ? nlohmann::ordered_json(e.store().getString(c.args[0]))
                                            : nlohmann::ordered_json(nullptr);
-    out_ << j.dump() << '\n';
+    out_ << jsonLine(j) << '\n';
     return std::string();
   });
-  builtIn("setint", 2, [&e](const Call& c) {
+  builtIn("setint", 2, 2, [&e](const Call& c) {
     int v;
     if (!toInt(c.args[1], v)) return "setint: not an integer: " + c.args[1];
     e.store().setInt(c.args[0], v);
     return std::string();
   });
-  builtIn("setstr", 1, [&e](const Call& c) {
+  builtIn("setstr", 1, SIZE_MAX, [&e](const Call& c) {
     e.store().setString(c.args[0], restAfter(c.line, 2));
     return std::string();
   });
-  builtIn("del", 1, [&e](const Call& c) {
+  builtIn("del", 1, 1, [&e](const Call& c) {
     e.store().deleteKey(c.args[0]);
     return std::string();
   });
 
   // --- the app and its log -------------------------------------------------------------------
-  builtIn("background", 0, [&e](const Call&) {
+  builtIn("background", 0, 0, [&e](const Call&) {
     e.setAppPaused(true);
     return std::string();
   });
-  builtIn("foreground", 0, [&e](const Call&) {
+  builtIn("foreground", 0, 0, [&e](const Call&) {
     e.setAppPaused(false);
     return std::string();
   });
-  builtIn("log", 0, [this, &e](const Call&) {
-    out_ << nlohmann::ordered_json{{"log", e.log().take()}}.dump() << '\n';
+  builtIn("log", 0, 0, [this, &e](const Call&) {
+    out_ << jsonLine({{"log", e.log().take()}}) << '\n';
     return std::string();
   });
 }

@@ -10,8 +10,21 @@
 
 namespace kick {
 
+// One JSON object as one output line (without the newline). Bytes that are not UTF-8 (a name
+// typed in a script, a stored text another program wrote) come out as U+FFFD, so every line is
+// valid JSON; every command's output goes through here.
+std::string jsonLine(const nlohmann::ordered_json& j);
+
 class ScriptRunner {
  public:
+  // The most one command may advance, so that no line runs unbounded: frames N takes 0..kMaxFrames
+  // (an hour at 60 frames a second); wait S and until's S take 0..kMaxSeconds of virtual time.
+  static constexpr double kMaxFrames = 216000;
+  static constexpr double kMaxSeconds = 3600;
+  // place X Y is in metres (world) or reference pixels (canvas), VX VY in metres a second.
+  static constexpr double kMaxPlace = 10000;
+  static constexpr double kMaxPlaceSpeed = 1000;
+
   // A command: gets the words after the command; prints its answer to out; returns an error
   // text, or "" when it succeeded.
   using Extension = std::function<std::string(const std::vector<std::string>& args, std::ostream& out)>;
@@ -39,8 +52,10 @@ class ScriptRunner {
     const std::string& line;
   };
   using Command = std::function<std::string(const Call&)>;
+  bool runCommand(const Command& command, const Call& call, int lineNo);
   void addBuiltIns();
-  void builtIn(const std::string& name, std::size_t arguments, Command command);
+  // A command of the runner's own taking from minArgs to maxArgs words.
+  void builtIn(const std::string& name, std::size_t minArgs, std::size_t maxArgs, Command command);
   void error(const std::string& text, int lineNo);
   Harness& h_;
   std::ostream& out_;

@@ -1,6 +1,8 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 #include <exception>
 
 #include "platform/core/simulation.h"
@@ -322,7 +324,20 @@ void Engine::runPendingStarts() {
 void Engine::postToNextFrame(std::function<void()> work) { nextFrameWork_.push_back(std::move(work)); }
 
 void Engine::tick(double frameSeconds) {
-  if (frameSeconds < 0) frameSeconds = 0;
+  try {
+    runFrame(frameSeconds);
+  } catch (const std::exception& e) {
+    log_.lineOnce(std::string("engine: a frame stopped early: ") + e.what());
+    assert(!"an exception escaped a frame hook");
+  } catch (...) {
+    log_.lineOnce("engine: a frame stopped early: an unknown error");
+    assert(!"an exception escaped a frame hook");
+  }
+}
+
+void Engine::runFrame(double frameSeconds) {
+  // NaN or a negative length is no time at all; the clocks stay finite whatever a caller passes.
+  if (!std::isfinite(frameSeconds) || frameSeconds < 0) frameSeconds = 0;
   auto work = std::move(nextFrameWork_);
   nextFrameWork_.clear();
   for (auto& w : work) w();

@@ -114,7 +114,9 @@ class Engine {
   void endBuild();
 
   // --- the frame ------------------------------------------------------------------------------
-  // Runs one frame of the given length in seconds (capped at 1/3 s on the game clock).
+  // Runs one frame of the given length in seconds (capped at 1/3 s on the game clock). An
+  // exception thrown by a hook stops at this frame's boundary: it is logged (once per message)
+  // and the game goes on with the next frame; debug builds stop on it, since it is a bug.
   void tick(double frameSeconds);
   // Called in each frame after the sequences, before the end of the frame (drawing).
   std::function<void(Engine&)> onDraw;
@@ -159,6 +161,7 @@ class Engine {
   int runningSequences() const;
 
  private:
+  void runFrame(double frameSeconds);
   friend class GameObject;
   struct Slot {
     std::uint32_t generation = 1;
