@@ -491,6 +491,17 @@ TEST_F(RatingPrompt, TwoQuickPressesRunTwoSequencesWithTheirOwnClients) {
   EXPECT_EQ(engine.runningSequences(), 0);
 }
 
+// The app (here the test's engine) closing while the dialog is still up ends the waiting
+// sequence and frees what it waits on exactly once (a sanitizer build checks it).
+TEST_F(RatingPrompt, PromptStillWaitingWhenTheAppClosesEndsCleanly) {
+  engine.services().review = std::make_unique<ReviewDialogService>("https://store.example/k", nullptr);
+  open();
+  ASSERT_TRUE(h.press("RateGame"));
+  h.frames(3);
+  EXPECT_TRUE(engine.services().review->covering());
+  EXPECT_EQ(engine.runningSequences(), 1);
+}
+
 TEST(ReviewDialog, RatingThanksAndOffersTheStoreForFourOrFiveStars) {
   struct Case {
     int stars;
