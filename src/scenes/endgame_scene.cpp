@@ -9,7 +9,6 @@
 // the aspect wide and 600 high covers the canvas at every aspect from 4:3 up. The centre block
 // is a full-canvas object anchored to the centre; its children anchor to its centre.
 #include "match/EndGame.h"
-#include "menus/MultiResolution.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 
@@ -18,9 +17,6 @@ namespace kick {
 namespace {
 using namespace kit;
 
-constexpr Vec2 kBackdropSize{1000, 600};
-constexpr Color kShade{0.02f, 0.08f, 0.04f, 0.5f};
-constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
 constexpr const char* kBackdrop = "stadiums[0]";
 
 constexpr Vec2 kBoardPos{0, 73};
@@ -50,49 +46,56 @@ constexpr float kSeasonSpacing = 280;      // two buttons
 
 void buildEndGameScene(Engine& e) {
   addTeamCatalogue(e);
-  uiImage(e, "background", nullptr, kCenter, {0, 0}, kBackdropSize, kBackdrop).gameObject().add<MultiResolution>();
-  uiImage(e, "backgroundShade", nullptr, kCenter, {0, 0}, kBleed, "", kShade);
+  addBackdrop(e, {.sprite = kBackdrop, .shade = kPitchShade});
 
   auto& eg = e.createObject("EndGame").add<EndGame>();
 
-  GameObject& block = uiObject(e, "resultPanel", nullptr, kCenter, {0, 0}, kCanvas);
-  uiImage(e, "scoreBoard", &block, kCenter, kBoardPos, kBoardSize, "ui_panel");
-  Text& verdict = uiText(e, "result", &block, kCenter, kResultPos, kResultSize, "", kResultFont, kGold);
+  GameObject& block = uiObject(e, {.name = "resultPanel", .size = kCanvas});
+  uiImage(e, {.name = "scoreBoard", .parent = &block, .pos = kBoardPos, .size = kBoardSize, .sprite = "ui_panel"});
+  Text& verdict = uiText(e, {.name = "result", .parent = &block, .pos = kResultPos, .size = kResultSize,
+                            .fontSize = kResultFont, .color = kGold});
   verdict.bold = true;
   verdict.outline = true;
   eg.result = &verdict;
-  eg.flagLeft = &uiImage(e, "flagLeft", &block, kCenter, {-kTeamX, kFlagY}, kFlagSize, "FlagTeam[0]");
-  eg.flagRight = &uiImage(e, "flagRight", &block, kCenter, {kTeamX, kFlagY}, kFlagSize, "FlagTeam[0]");
-  eg.nameLeft = &uiText(e, "nameLeft", &block, kCenter, {-kTeamX, kNameY}, kNameSize, "", kNameFont);
-  eg.nameRight = &uiText(e, "nameRight", &block, kCenter, {kTeamX, kNameY}, kNameSize, "", kNameFont);
+  eg.flagLeft = &uiImage(e, {.name = "flagLeft", .parent = &block, .pos = {-kTeamX, kFlagY}, .size = kFlagSize,
+                            .sprite = "FlagTeam[0]"});
+  eg.flagRight = &uiImage(e, {.name = "flagRight", .parent = &block, .pos = {kTeamX, kFlagY}, .size = kFlagSize,
+                             .sprite = "FlagTeam[0]"});
+  eg.nameLeft = &uiText(e, {.name = "nameLeft", .parent = &block, .pos = {-kTeamX, kNameY}, .size = kNameSize,
+                           .fontSize = kNameFont});
+  eg.nameRight = &uiText(e, {.name = "nameRight", .parent = &block, .pos = {kTeamX, kNameY}, .size = kNameSize,
+                            .fontSize = kNameFont});
   eg.nameLeft->bold = eg.nameRight->bold = true;
-  uiText(e, "sideLeft", &block, kCenter, {-kTeamX, kSideY}, kNameSize, "Rakip", kSideFont, kPale);
-  uiText(e, "sideRight", &block, kCenter, {kTeamX, kSideY}, kNameSize, "Sen", kSideFont, kPale);
-  Text& score = uiText(e, "goals", &block, kCenter, kGoalsPos, kGoalsSize, "0 - 0", kGoalsFont);
+  uiText(e, {.name = "sideLeft", .parent = &block, .pos = {-kTeamX, kSideY}, .size = kNameSize, .text = "Rakip",
+            .fontSize = kSideFont, .color = kPale});
+  uiText(e, {.name = "sideRight", .parent = &block, .pos = {kTeamX, kSideY}, .size = kNameSize, .text = "Sen",
+            .fontSize = kSideFont, .color = kPale});
+  Text& score = uiText(e, {.name = "goals", .parent = &block, .pos = kGoalsPos, .size = kGoalsSize, .text = "0 - 0",
+                          .fontSize = kGoalsFont});
   score.bold = true;
   score.outline = true;
   eg.goals = &score;
 
   // A rematch starts a match without the season screen's matchday set-up, so it stays with the
   // exhibition panel; the season panel only goes on to the season screen or home.
-  GameObject& exhibition = uiObject(e, "pn_exhibition", &block, kCenter, {0, 0}, kCanvas);
-  uiButton(e, "ButtonRematch", &exhibition, kCenter, {-kExhibitionSpacing, kButtonsY}, kButtonSize, "ui_button_green",
-           "Rövanş", kButtonFont)
+  GameObject& exhibition = uiObject(e, {.name = "pn_exhibition", .parent = &block, .size = kCanvas});
+  uiButton(e, {.name = "ButtonRematch", .parent = &exhibition, .pos = {-kExhibitionSpacing, kButtonsY},
+              .size = kButtonSize, .sprite = "ui_button_green", .caption = "Rövanş", .fontSize = kButtonFont})
       .onClick = [&eg] { eg.ButtonRematch(); };
-  uiButton(e, "ButtonExhibition", &exhibition, kCenter, {0, kButtonsY}, kButtonSize, "ui_button", "Hazırlık Maçı",
-           kButtonFont)
+  uiButton(e, {.name = "ButtonExhibition", .parent = &exhibition, .pos = {0, kButtonsY}, .size = kButtonSize,
+              .sprite = "ui_button", .caption = "Hazırlık Maçı", .fontSize = kButtonFont})
       .onClick = [&eg] { eg.ButtonExhibition(); };
-  uiButton(e, "ButtonHome", &exhibition, kCenter, {kExhibitionSpacing, kButtonsY}, kButtonSize, "ui_button_red",
-           "Ana Menü", kButtonFont)
+  uiButton(e, {.name = "ButtonHome", .parent = &exhibition, .pos = {kExhibitionSpacing, kButtonsY}, .size = kButtonSize,
+              .sprite = "ui_button_red", .caption = "Ana Menü", .fontSize = kButtonFont})
       .onClick = [&eg] { eg.ButtonHome(); };
   eg.pn_exhibition = &exhibition;
 
-  GameObject& season = uiObject(e, "pn_wc", &block, kCenter, {0, 0}, kCanvas);
-  uiButton(e, "ButtonContinue", &season, kCenter, {-kSeasonSpacing / 2, kButtonsY}, kButtonSize, "ui_button_green",
-           "Devam", kButtonFont)
+  GameObject& season = uiObject(e, {.name = "pn_wc", .parent = &block, .size = kCanvas});
+  uiButton(e, {.name = "ButtonContinue", .parent = &season, .pos = {-kSeasonSpacing / 2, kButtonsY},
+              .size = kButtonSize, .sprite = "ui_button_green", .caption = "Devam", .fontSize = kButtonFont})
       .onClick = [&eg] { eg.ButtonContinue(); };
-  uiButton(e, "ButtonHome", &season, kCenter, {kSeasonSpacing / 2, kButtonsY}, kButtonSize, "ui_button_red",
-           "Ana Menü", kButtonFont)
+  uiButton(e, {.name = "ButtonHome", .parent = &season, .pos = {kSeasonSpacing / 2, kButtonsY}, .size = kButtonSize,
+              .sprite = "ui_button_red", .caption = "Ana Menü", .fontSize = kButtonFont})
       .onClick = [&eg] { eg.ButtonHome(); };
   eg.pn_wc = &season;
 }

@@ -10,7 +10,6 @@
 // is a full-canvas object anchored to the centre; its children anchor to its centre.
 #include "menus/Exhibition.h"
 #include "menus/LoadingScreen.h"
-#include "menus/MultiResolution.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "state/names.h"
@@ -20,9 +19,6 @@ namespace kick {
 namespace {
 using namespace kit;
 
-constexpr Vec2 kBackdropSize{1000, 600};
-constexpr Color kShade{0.02f, 0.08f, 0.04f, 0.5f};
-constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
 constexpr const char* kBackdrop = "stadiums[2]";
 constexpr const char* kNextScene = scene::kMatch;
 
@@ -69,20 +65,27 @@ struct Card {
 
 // One side's card; `side` is "AI" or "Player", the suffix of every object on it.
 Card buildCard(Engine& e, GameObject& block, const std::string& side, float x, const std::string& label) {
-  uiImage(e, "card" + side, &block, kCenter, {x, kCardY}, kCardSize, "ui_panel");
-  uiText(e, "side" + side, &block, kCenter, {x, kCardY + kSideLabelY}, {kCardSize.x, 34}, label, kSideLabelFont, kGold)
+  uiImage(e, {.name = "card" + side, .parent = &block, .pos = {x, kCardY}, .size = kCardSize, .sprite = "ui_panel"});
+  uiText(e, {.name = "side" + side, .parent = &block, .pos = {x, kCardY + kSideLabelY}, .size = {kCardSize.x, 34},
+            .text = label, .fontSize = kSideLabelFont, .color = kGold})
       .bold = true;
   Card c{};
-  c.flag = &uiImage(e, "flag" + side, &block, kCenter, {x, kCardY + kFlagY}, kFlagSize, "FlagTeam[0]");
-  c.left = &uiButton(e, "ButtonLeft" + side, &block, kCenter, {x - kArrowDX, kCardY + kFlagY}, kArrowSize, "icon_left");
+  c.flag = &uiImage(e, {.name = "flag" + side, .parent = &block, .pos = {x, kCardY + kFlagY}, .size = kFlagSize,
+                       .sprite = "FlagTeam[0]"});
+  c.left = &uiButton(e, {.name = "ButtonLeft" + side, .parent = &block, .pos = {x - kArrowDX, kCardY + kFlagY},
+                        .size = kArrowSize, .sprite = "icon_left"});
   c.right =
-      &uiButton(e, "ButtonRight" + side, &block, kCenter, {x + kArrowDX, kCardY + kFlagY}, kArrowSize, "icon_right");
-  c.name = &uiText(e, "name" + side, &block, kCenter, {x, kCardY + kNameY}, kNameSize, "", kNameFont);
+      &uiButton(e, {.name = "ButtonRight" + side, .parent = &block, .pos = {x + kArrowDX, kCardY + kFlagY},
+                   .size = kArrowSize, .sprite = "icon_right"});
+  c.name = &uiText(e, {.name = "name" + side, .parent = &block, .pos = {x, kCardY + kNameY}, .size = kNameSize,
+                      .fontSize = kNameFont});
   c.name->bold = true;
-  c.star = &uiImage(e, "star" + side, &block, kCenter, {x, kCardY + kStarY}, kStarSize, "Star[0]");
+  c.star = &uiImage(e, {.name = "star" + side, .parent = &block, .pos = {x, kCardY + kStarY}, .size = kStarSize,
+                       .sprite = "Star[0]"});
   c.star->preserveAspect = true;
   c.number =
-      &uiText(e, "txtValue" + side, &block, kCenter, {x, kCardY + kNumberY}, kNumberSize, "1", kNumberFont, kPale);
+      &uiText(e, {.name = "txtValue" + side, .parent = &block, .pos = {x, kCardY + kNumberY}, .size = kNumberSize,
+                 .text = "1", .fontSize = kNumberFont, .color = kPale});
   return c;
 }
 
@@ -90,15 +93,16 @@ Card buildCard(Engine& e, GameObject& block, const std::string& side, float x, c
 
 void buildExhibitionScene(Engine& e) {
   addTeamCatalogue(e);
-  uiImage(e, "background", nullptr, kCenter, {0, 0}, kBackdropSize, kBackdrop).gameObject().add<MultiResolution>();
-  uiImage(e, "backgroundShade", nullptr, kCenter, {0, 0}, kBleed, "", kShade);
+  addBackdrop(e, {.sprite = kBackdrop, .shade = kPitchShade});
 
   auto& ex = e.createObject("Exhibition").add<Exhibition>();
 
-  uiText(e, "title", nullptr, kTop, kTitlePos, kTitleSize, "Hazırlık Maçı", kTitleFont).bold = true;
-  uiButton(e, "ButtonBack", nullptr, kTopLeft, kBackPos, kBackSize, "icon_back").onClick = [&ex] { ex.ButtonBack(); };
+  uiText(e, {.name = "title", .anchor = kTop, .pos = kTitlePos, .size = kTitleSize, .text = "Hazırlık Maçı",
+            .fontSize = kTitleFont}).bold = true;
+  uiButton(e, {.name = "ButtonBack", .anchor = kTopLeft, .pos = kBackPos, .size = kBackSize,
+              .sprite = "icon_back"}).onClick = [&ex] { ex.ButtonBack(); };
 
-  GameObject& block = uiObject(e, "teamsPanel", nullptr, kCenter, {0, 0}, kCanvas);
+  GameObject& block = uiObject(e, {.name = "teamsPanel", .size = kCanvas});
   const Card ai = buildCard(e, block, "AI", -kCardX, "Rakip");
   const Card player = buildCard(e, block, "Player", kCardX, "Sen");
   ex.flagAI = ai.flag;
@@ -114,10 +118,12 @@ void buildExhibitionScene(Engine& e) {
   player.left->onClick = [&ex] { ex.ButtonLeftPlayer(); };
   player.right->onClick = [&ex] { ex.ButtonRightPlayer(); };
 
-  Text& versus = uiText(e, "versus", &block, kCenter, kVersusPos, {80, 60}, "VS", kVersusFont, kGold);
+  Text& versus = uiText(e, {.name = "versus", .parent = &block, .pos = kVersusPos, .size = {80, 60}, .text = "VS",
+                           .fontSize = kVersusFont, .color = kGold});
   versus.bold = true;
   versus.outline = true;
-  uiButton(e, "ButtonNext", &block, kCenter, kNextPos, kNextSize, "ui_button_green", "Maça Başla", kNextFont).onClick =
+  uiButton(e, {.name = "ButtonNext", .parent = &block, .pos = kNextPos, .size = kNextSize, .sprite = "ui_button_green",
+              .caption = "Maça Başla", .fontSize = kNextFont}).onClick =
       [&ex] { ex.ButtonNext(); };
 
   GameObject& loading = addLoadingScreen(e, "Maç Yükleniyor...", kNextScene);

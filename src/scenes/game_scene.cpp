@@ -300,7 +300,7 @@ SpriteRenderer& buildBall(Engine& e) {
 template <class Press, class Release>
 GameObject& matchButton(Engine& e, const std::string& name, Vec2 anchor, Vec2 pos, const Sprite& icon, Press press,
                         Release release) {
-  Button& b = uiButton(e, name, nullptr, anchor, pos, kMatchButtonSize, icon);
+  Button& b = uiButton(e, {.name = name, .anchor = anchor, .pos = pos, .size = kMatchButtonSize, .sprite = icon});
   b.onPress = press;
   b.onRelease = release;
   return b.gameObject();
@@ -376,19 +376,27 @@ void buildGameScene(Engine& e) {
 
   // The top bar: flags and names at the sides, score and clock in the middle, outlined so they
   // read over any sky.
-  gc.flagLeft = &uiImage(e, "flagLeft", nullptr, kTopLeft, {44, kTopBarY}, {54, 36}, "FlagTeam[0]");
-  gc.nameLeft = &uiText(e, "nameLeft", nullptr, kTopLeft, {150, kTopBarY}, {150, 36}, "", 20);
-  gc.flagRight = &uiImage(e, "flagRight", nullptr, kTopRight, {-44, kTopBarY}, {54, 36}, "FlagTeam[0]");
-  gc.nameRight = &uiText(e, "nameRight", nullptr, kTopRight, {-150, kTopBarY}, {150, 36}, "", 20);
-  gc.txt_GoalsLeft = &uiText(e, "txt_GoalsLeft", nullptr, kTop, {-70, kTopBarY}, {50, 44}, "0", 34);
-  gc.txt_MatchTime = &uiText(e, "txt_MatchTime", nullptr, kTop, {0, kTopBarY}, {70, 44}, "90", 30);
-  gc.txt_GoalsRight = &uiText(e, "txt_GoalsRight", nullptr, kTop, {70, kTopBarY}, {50, 44}, "0", 34);
+  gc.flagLeft = &uiImage(e, {.name = "flagLeft", .anchor = kTopLeft, .pos = {44, kTopBarY}, .size = {54, 36},
+                            .sprite = "FlagTeam[0]"});
+  gc.nameLeft = &uiText(e, {.name = "nameLeft", .anchor = kTopLeft, .pos = {150, kTopBarY}, .size = {150, 36},
+                           .fontSize = 20});
+  gc.flagRight = &uiImage(e, {.name = "flagRight", .anchor = kTopRight, .pos = {-44, kTopBarY}, .size = {54, 36},
+                             .sprite = "FlagTeam[0]"});
+  gc.nameRight = &uiText(e, {.name = "nameRight", .anchor = kTopRight, .pos = {-150, kTopBarY}, .size = {150, 36},
+                            .fontSize = 20});
+  gc.txt_GoalsLeft = &uiText(e, {.name = "txt_GoalsLeft", .anchor = kTop, .pos = {-70, kTopBarY}, .size = {50, 44},
+                                .text = "0", .fontSize = 34});
+  gc.txt_MatchTime = &uiText(e, {.name = "txt_MatchTime", .anchor = kTop, .pos = {0, kTopBarY}, .size = {70, 44},
+                                .text = "90", .fontSize = 30});
+  gc.txt_GoalsRight = &uiText(e, {.name = "txt_GoalsRight", .anchor = kTop, .pos = {70, kTopBarY}, .size = {50, 44},
+                                 .text = "0", .fontSize = 34});
   for (Text* t : {gc.nameLeft, gc.nameRight, gc.txt_GoalsLeft, gc.txt_MatchTime, gc.txt_GoalsRight}) {
     t->outline = true;
     t->bold = true;
   }
 
-  Button& pause = uiButton(e, "ButtonPause", nullptr, kTopRight, {-40, -82}, {52, 52}, "icon_pause");
+  Button& pause = uiButton(e, {.name = "ButtonPause", .anchor = kTopRight, .pos = {-40, -82}, .size = {52, 52},
+                              .sprite = "icon_pause"});
   pause.onClick = [&gc] { gc.ButtonPause(); };
 
   // The four match buttons: press and release each reach the human's handlers.
@@ -408,13 +416,16 @@ void buildGameScene(Engine& e) {
 
   // The pause panel comes last, so it draws over every other part of the match UI and its
   // shade takes the pointer from the buttons under it.
-  GameObject& panel = uiObject(e, "panelPause", nullptr, kCenter, {0, 0}, {800, 480});
-  uiImage(e, "panelPauseShade", &panel, kCenter, {0, 0}, {2000, 2000}, "", Color{0, 0, 0, 0.55f});
-  uiImage(e, "panelPauseBox", &panel, kCenter, {0, 10}, {360, 250}, "ui_panel");
-  uiText(e, "panelPauseTitle", &panel, kCenter, {0, 90}, {300, 50}, "Duraklatıldı", 34).bold = true;
-  Button& resume = uiButton(e, "ButtonResume", &panel, kCenter, {0, 20}, {240, 64}, "ui_button_green", "Devam Et", 28);
+  GameObject& panel = uiObject(e, {.name = "panelPause", .size = {800, 480}});
+  uiImage(e, {.name = "panelPauseShade", .parent = &panel, .size = {2000, 2000}, .color = Color{0, 0, 0, 0.55f}});
+  uiImage(e, {.name = "panelPauseBox", .parent = &panel, .pos = {0, 10}, .size = {360, 250}, .sprite = "ui_panel"});
+  uiText(e, {.name = "panelPauseTitle", .parent = &panel, .pos = {0, 90}, .size = {300, 50}, .text = "Duraklatıldı",
+            .fontSize = 34}).bold = true;
+  Button& resume = uiButton(e, {.name = "ButtonResume", .parent = &panel, .pos = {0, 20}, .size = {240, 64},
+                               .sprite = "ui_button_green", .caption = "Devam Et", .fontSize = 28});
   resume.onClick = [&gc] { gc.ButtonResume(); };
-  Button& lose = uiButton(e, "ButtonLose", &panel, kCenter, {0, -60}, {240, 64}, "ui_button_red", "Pes Et", 28);
+  Button& lose = uiButton(e, {.name = "ButtonLose", .parent = &panel, .pos = {0, -60}, .size = {240, 64},
+                             .sprite = "ui_button_red", .caption = "Pes Et", .fontSize = 28});
   lose.onClick = [&gc] { gc.ButtonLose(); };
   panel.setActive(false);
   gc.panelPause = &panel;

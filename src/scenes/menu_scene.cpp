@@ -14,7 +14,6 @@
 #include "coins/TimeGift.h"
 #include "menus/LoadingScreen.h"
 #include "menus/Menu.h"
-#include "menus/MultiResolution.h"
 #include "menus/SeasonManager.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
@@ -24,10 +23,6 @@ namespace kick {
 namespace {
 using namespace kit;
 
-constexpr Vec2 kBackdropSize{1000, 600};
-constexpr Color kShade{0.02f, 0.08f, 0.04f, 0.5f};
-constexpr Color kPlate{1, 1, 1, 0.9f};
-constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};
 constexpr const char* kBackdrop = "stadiums[0]";
 
 // Title and coin box, hung from the top edge.
@@ -60,7 +55,6 @@ constexpr Vec2 kRowButtonSize{172, 80};
 constexpr float kRowSpacing = 186;
 constexpr float kRowFont = 24;
 
-constexpr Color kLoadingBack{0.04f, 0.16f, 0.08f, 1};
 
 // The timed gift, hung from the top-left corner under the speaker: the gift button, and under it
 // either the ready mark or the countdown. Its reward panel is a modal card over the menu.
@@ -69,7 +63,6 @@ constexpr Vec2 kGiftSize{84, 84};
 constexpr Vec2 kGiftTagPos{64, -190};
 constexpr Vec2 kGiftTagSize{112, 34};
 constexpr float kGiftTagFont = 20;
-constexpr Color kModalShade{0, 0, 0, 0.6f};
 constexpr Vec2 kGiftCardSize{460, 320};
 constexpr Vec2 kGiftTitlePos{0, 118};
 constexpr Vec2 kGiftIconPos{0, 40};
@@ -82,14 +75,6 @@ constexpr Vec2 kGiftCollectSize{220, 80};
 // The video offer, under the coin box: its button and a "+100" tag, then a modal card.
 constexpr Vec2 kVideoPos{-64, -128};
 constexpr Vec2 kVideoTagPos{-64, -190};
-constexpr Vec2 kOfferCardSize{500, 300};
-constexpr Vec2 kOfferTitlePos{0, 104};
-constexpr Vec2 kOfferIconPos{0, 32};
-constexpr Vec2 kOfferIconSize{90, 90};
-constexpr Vec2 kOfferLinePos{0, -36};
-constexpr float kOfferButtonX = 112;
-constexpr float kOfferButtonY = -100;
-constexpr Vec2 kOfferButtonSize{200, 76};
 
 // The opening: the loading panel, then the transition panel over it.
 constexpr Vec2 kOpeningLogoPos{0, 70};
@@ -105,10 +90,6 @@ constexpr Vec2 kTransitionLogoSize{390, 130};
 constexpr Vec2 kTransitionTextPos{0, -40};
 constexpr float kTransitionFont = 44;
 
-void backdrop(Engine& e, const std::string& name, GameObject* parent, const Sprite& sprite) {
-  uiImage(e, name, parent, kCenter, {0, 0}, kBackdropSize, sprite).gameObject().add<MultiResolution>();
-}
-
 // The advert manager lives in the first scene, so it stands before any screen asks for an
 // advert; the copy made when the menu opens again removes itself.
 void addAdManager(Engine& e) {
@@ -123,13 +104,17 @@ void addAdManager(Engine& e) {
 
 void timeGift(Engine& e) {
   auto& gift = e.createObject("TimeGift").add<TimeGift>();
-  Button& button = uiButton(e, "dailyGift", nullptr, kTopLeft, kGiftPos, kGiftSize, "icon_gift");
+  Button& button = uiButton(e, {.name = "dailyGift", .anchor = kTopLeft, .pos = kGiftPos, .size = kGiftSize,
+                               .sprite = "icon_gift"});
   button.onClick = [&gift] { gift.OpenGiftPanel(); };
   gift.dailyGift = &button;
-  Image& ready = uiImage(e, "imgGetNow", nullptr, kTopLeft, kGiftTagPos, kGiftTagSize, "ui_button_green");
-  uiText(e, "imgGetNowLabel", &ready.gameObject(), kCenter, {0, 0}, kGiftTagSize, "Hazır!", kGiftTagFont).bold = true;
+  Image& ready = uiImage(e, {.name = "imgGetNow", .anchor = kTopLeft, .pos = kGiftTagPos, .size = kGiftTagSize,
+                            .sprite = "ui_button_green"});
+  uiText(e, {.name = "imgGetNowLabel", .parent = &ready.gameObject(), .size = kGiftTagSize, .text = "Hazır!",
+            .fontSize = kGiftTagFont}).bold = true;
   gift.imgGetNow = &ready;
-  Text& countdown = uiText(e, "txtTime", nullptr, kTopLeft, kGiftTagPos, kGiftTagSize, "05:59:59", kGiftTagFont, kGold);
+  Text& countdown = uiText(e, {.name = "txtTime", .anchor = kTopLeft, .pos = kGiftTagPos, .size = kGiftTagSize,
+                              .text = "05:59:59", .fontSize = kGiftTagFont, .color = kGold});
   countdown.bold = true;
   countdown.outline = true;
   // A plate under the figures keeps them readable over the crowd; it goes with the countdown.
@@ -137,48 +122,45 @@ void timeGift(Engine& e) {
   gift.txtTime = &countdown;
 
   GameObject& panel = canvasBlock(e, "RewardPanel");
-  uiImage(e, "RewardPanelShade", &panel, kCenter, {0, 0}, kBleed, "", kModalShade);
-  uiImage(e, "RewardPanelBox", &panel, kCenter, {0, 0}, kGiftCardSize, "ui_panel");
-  Text& title = uiText(e, "RewardPanelTitle", &panel, kCenter, kGiftTitlePos, {420, 50}, "Hediyen hazır!", 34, kGold);
+  uiImage(e, {.name = "RewardPanelShade", .parent = &panel, .size = kBleed, .color = kModalShade});
+  uiImage(e, {.name = "RewardPanelBox", .parent = &panel, .size = kGiftCardSize, .sprite = "ui_panel"});
+  Text& title = uiText(e, {.name = "RewardPanelTitle", .parent = &panel, .pos = kGiftTitlePos, .size = {420, 50},
+                          .text = "Hediyen hazır!", .fontSize = 34, .color = kGold});
   title.bold = true;
-  uiImage(e, "RewardPanelIcon", &panel, kCenter, kGiftIconPos, kGiftIconSize, "icon_gift");
-  uiImage(e, "RewardPanelCoin", &panel, kCenter, kGiftCoinPos, {44, 44}, "icon_coin");
-  Text& amount = uiText(e, "RewardPanelAmount", &panel, kCenter, kGiftAmountPos, {140, 50}, "5000", 36, kGold);
+  uiImage(e, {.name = "RewardPanelIcon", .parent = &panel, .pos = kGiftIconPos, .size = kGiftIconSize,
+             .sprite = "icon_gift"});
+  uiImage(e, {.name = "RewardPanelCoin", .parent = &panel, .pos = kGiftCoinPos, .size = {44, 44},
+             .sprite = "icon_coin"});
+  Text& amount = uiText(e, {.name = "RewardPanelAmount", .parent = &panel, .pos = kGiftAmountPos, .size = {140, 50},
+                           .text = "5000", .fontSize = 36, .color = kGold});
   amount.bold = true;
   amount.outline = true;
-  uiButton(e, "GetReward", &panel, kCenter, kGiftCollectPos, kGiftCollectSize, "ui_button_green", "Topla", 30)
+  uiButton(e, {.name = "GetReward", .parent = &panel, .pos = kGiftCollectPos, .size = kGiftCollectSize,
+              .sprite = "ui_button_green", .caption = "Topla", .fontSize = 30})
       .onClick = [&gift] { gift.GetReward(); };
   gift.RewardPanel = &panel;
 }
 
 void videoOffer(Engine& e) {
   auto& offer = e.createObject("MainRewarded").add<MainRewarded>();
-  uiButton(e, "OpenVideoPanel", nullptr, kTopRight, kVideoPos, kGiftSize, "icon_video").onClick = [&offer] {
+  uiButton(e, {.name = "OpenVideoPanel", .anchor = kTopRight, .pos = kVideoPos, .size = kGiftSize,
+              .sprite = "icon_video"}).onClick = [&offer] {
     offer.OpenVideoPanel();
   };
-  Image& tag = uiImage(e, "videoTag", nullptr, kTopRight, kVideoTagPos, kGiftTagSize, "ui_panel");
-  Text& plus = uiText(e, "videoTagLabel", &tag.gameObject(), kCenter, {0, 0}, kGiftTagSize, "+100", kGiftTagFont, kGold);
+  Image& tag = uiImage(e, {.name = "videoTag", .anchor = kTopRight, .pos = kVideoTagPos, .size = kGiftTagSize,
+                          .sprite = "ui_panel"});
+  Text& plus = uiText(e, {.name = "videoTagLabel", .parent = &tag.gameObject(), .size = kGiftTagSize, .text = "+100",
+                         .fontSize = kGiftTagFont, .color = kGold});
   plus.bold = true;
 
-  GameObject& panel = canvasBlock(e, "videoPanel");
-  uiImage(e, "videoPanelShade", &panel, kCenter, {0, 0}, kBleed, "", kModalShade);
-  uiImage(e, "videoPanelBox", &panel, kCenter, {0, 0}, kOfferCardSize, "ui_panel");
-  uiText(e, "videoPanelTitle", &panel, kCenter, kOfferTitlePos, {460, 50}, "Bedava Altın", 34, kGold).bold = true;
-  uiImage(e, "videoPanelIcon", &panel, kCenter, kOfferIconPos, kOfferIconSize, "icon_video");
-  uiText(e, "videoPanelLine", &panel, kCenter, kOfferLinePos, {460, 36}, "Bir reklam izle, 100 altın kazan!", 24, kPale);
-  uiButton(e, "ShowCoinAds", &panel, kCenter, {-kOfferButtonX, kOfferButtonY}, kOfferButtonSize, "ui_button_green",
-           "İzle", 28)
-      .onClick = [&offer] { offer.ShowCoinAds(); };
-  uiButton(e, "CloseVideoPanel", &panel, kCenter, {kOfferButtonX, kOfferButtonY}, kOfferButtonSize, "ui_button",
-           "Kapat", 28)
-      .onClick = [&offer] { offer.CloseVideoPanel(); };
-  offer.videoPanel = &panel;
+  offer.videoPanel = &addVideoOffer(
+      e, "Bedava Altın", [&offer] { offer.ShowCoinAds(); }, [&offer] { offer.CloseVideoPanel(); });
 }
 
 Button& rowButton(Engine& e, const std::string& name, GameObject* parent, int slot, const Sprite& sprite,
                   const std::string& caption) {
-  return uiButton(e, name, parent, kCenter, {(slot - 1.5f) * kRowSpacing, kRowY}, kRowButtonSize, sprite, caption,
-                  kRowFont);
+  return uiButton(e, {.name = name, .parent = parent, .pos = {(slot - 1.5f) * kRowSpacing, kRowY},
+                     .size = kRowButtonSize, .sprite = sprite, .caption = caption, .fontSize = kRowFont});
 }
 
 }  // namespace
@@ -186,45 +168,55 @@ Button& rowButton(Engine& e, const std::string& name, GameObject* parent, int sl
 void buildMenuScene(Engine& e) {
   addTeamCatalogue(e);
   addAdManager(e);
-  backdrop(e, "background", nullptr, kBackdrop);
-  uiImage(e, "backgroundShade", nullptr, kCenter, {0, 0}, kBleed, "", kShade);
+  addBackdrop(e, {.sprite = kBackdrop});
 
   auto& menu = e.createObject("Menu").add<Menu>();
 
-  uiImage(e, "title_logo", nullptr, kTop, kTitlePos, kTitleSize, "title_logo").preserveAspect = true;
-  uiImage(e, "coinBox", nullptr, kTopRight, kCoinBoxPos, kCoinBoxSize, "ui_panel");
-  uiImage(e, "icon_coin", nullptr, kTopRight, kCoinIconPos, kCoinIconSize, "icon_coin");
-  Text& money = uiText(e, "txtMoney", nullptr, kTopRight, kMoneyPos, kMoneySize, "0", kMoneyFont, kGold);
+  uiImage(e, {.name = "title_logo", .anchor = kTop, .pos = kTitlePos, .size = kTitleSize,
+             .sprite = "title_logo"}).preserveAspect = true;
+  uiImage(e, {.name = "coinBox", .anchor = kTopRight, .pos = kCoinBoxPos, .size = kCoinBoxSize, .sprite = "ui_panel"});
+  uiImage(e, {.name = "icon_coin", .anchor = kTopRight, .pos = kCoinIconPos, .size = kCoinIconSize,
+             .sprite = "icon_coin"});
+  Text& money = uiText(e, {.name = "txtMoney", .anchor = kTopRight, .pos = kMoneyPos, .size = kMoneySize, .text = "0",
+                          .fontSize = kMoneyFont, .color = kGold});
   money.bold = true;
   money.align = TextAlign::Left;
   menu.txtMoney = &money;
   addSoundToggle(e, nullptr, kTopLeft, kSoundPos).get<UiRect>()->size = kSoundSize;
   auto& review = e.createObject("Review").add<Review>();
-  uiButton(e, "RateGame", nullptr, kTopLeft, kRatePos, kRateSize, "icon_star").onClick = [&review] {
+  uiButton(e, {.name = "RateGame", .anchor = kTopLeft, .pos = kRatePos, .size = kRateSize,
+              .sprite = "icon_star"}).onClick = [&review] {
     review.RateGame();
   };
 
   GameObject& centre = canvasBlock(e, "menuButtons");
-  Button& exhibition = uiButton(e, "ButtonExhibition", &centre, kCenter, {-kModeX, kModeY}, kModeSize,
-                                "ui_button_green", "Hazırlık Maçı", kModeFont);
+  Button& exhibition = uiButton(e, {.name = "ButtonExhibition", .parent = &centre, .pos = {-kModeX, kModeY},
+                                   .size = kModeSize, .sprite = "ui_button_green",
+                                   .caption = "Hazırlık Maçı", .fontSize = kModeFont});
   exhibition.onClick = [&menu] { menu.ButtonExhibition(); };
   Button& season =
-      uiButton(e, "ButtonWC", &centre, kCenter, {kModeX, kModeY}, kModeSize, "ui_button", "Lig", kModeFont);
+      uiButton(e, {.name = "ButtonWC", .parent = &centre, .pos = {kModeX, kModeY}, .size = kModeSize,
+                  .sprite = "ui_button", .caption = "Lig", .fontSize = kModeFont});
   season.onClick = [&menu] { menu.ButtonWC(); };
 
   // Plates keep the small captions readable over the crowd.
-  uiImage(e, "exhibitionPlate", &centre, kCenter, {-kModeX, kCaptionY}, kCaptionSize, "ui_panel", kPlate);
-  uiImage(e, "seasonPlate", &centre, kCenter, {kModeX, kCaptionY}, kCaptionSize, "ui_panel", kPlate);
-  uiText(e, "exhibitionCaption", &centre, kCenter, {-kModeX, kCaptionY}, kCaptionSize, "İki takım seç, hemen oyna",
-         kCaptionFont, kPale);
-  GameObject& seasonLabel = uiObject(e, "SeasonManager", &centre, kCenter, {kModeX, kCaptionY}, kCaptionSize);
+  uiImage(e, {.name = "exhibitionPlate", .parent = &centre, .pos = {-kModeX, kCaptionY}, .size = kCaptionSize,
+             .sprite = "ui_panel", .color = kPlate});
+  uiImage(e, {.name = "seasonPlate", .parent = &centre, .pos = {kModeX, kCaptionY}, .size = kCaptionSize,
+             .sprite = "ui_panel", .color = kPlate});
+  uiText(e, {.name = "exhibitionCaption", .parent = &centre, .pos = {-kModeX, kCaptionY}, .size = kCaptionSize,
+            .text = "İki takım seç, hemen oyna", .fontSize = kCaptionFont, .color = kPale});
+  GameObject& seasonLabel = uiObject(e, {.name = "SeasonManager", .parent = &centre, .pos = {kModeX, kCaptionY},
+                                        .size = kCaptionSize});
   auto& sm = seasonLabel.add<SeasonManager>();
-  Text& sezon = uiText(e, "sezonText", &centre, kCenter, {kModeX, kCaptionY + 10}, {kCaptionSize.x, 30}, "Sezon : 1",
-                       kSeasonFont, kGold);
+  Text& sezon = uiText(e, {.name = "sezonText", .parent = &centre, .pos = {kModeX, kCaptionY + 10},
+                          .size = {kCaptionSize.x, 30}, .text = "Sezon : 1", .fontSize = kSeasonFont,
+                          .color = kGold});
   sezon.bold = true;
   sm.sezonText = &sezon;
-  sm.sampiyonText = &uiText(e, "sampiyonText", &centre, kCenter, {kModeX, kCaptionY - 16}, {kCaptionSize.x, 24},
-                            "Şampiyonluk seni bekliyor!", kSmallCaptionFont, kPale);
+  sm.sampiyonText = &uiText(e, {.name = "sampiyonText", .parent = &centre, .pos = {kModeX, kCaptionY - 16},
+                               .size = {kCaptionSize.x, 24}, .text = "Şampiyonluk seni bekliyor!",
+                               .fontSize = kSmallCaptionFont, .color = kPale});
 
   rowButton(e, "MarketeGit", &centre, 0, "ui_button", "Market").onClick = [&menu] { menu.MarketeGit(); };
   rowButton(e, "DestekOl", &centre, 1, "ui_button", "Destek Ol").onClick = [&menu] { menu.DestekOl(); };
@@ -239,26 +231,33 @@ void buildMenuScene(Engine& e) {
 
   // The opening, drawn over everything: the loading panel, then the transition panel above it.
   GameObject& panelLoading = canvasBlock(e, "panelLoading");
-  uiImage(e, "panelLoadingBack", &panelLoading, kCenter, {0, 0}, kBleed, "", kLoadingBack);
-  uiImage(e, "panelLoadingLogo", &panelLoading, kCenter, kOpeningLogoPos, kOpeningLogoSize, "title_logo");
-  uiImage(e, "loadingTrack", &panelLoading, kCenter, kOpeningBarPos, kOpeningBarSize, "ui_bar_back");
-  Image& bar = uiImage(e, "loadingImg", &panelLoading, kCenter, kOpeningBarPos, kOpeningBarSize, "ui_bar_fill");
+  uiImage(e, {.name = "panelLoadingBack", .parent = &panelLoading, .size = kBleed, .color = kLoadingBack});
+  uiImage(e, {.name = "panelLoadingLogo", .parent = &panelLoading, .pos = kOpeningLogoPos, .size = kOpeningLogoSize,
+             .sprite = "title_logo"});
+  uiImage(e, {.name = "loadingTrack", .parent = &panelLoading, .pos = kOpeningBarPos, .size = kOpeningBarSize,
+             .sprite = "ui_bar_back"});
+  Image& bar = uiImage(e, {.name = "loadingImg", .parent = &panelLoading, .pos = kOpeningBarPos,
+                          .size = kOpeningBarSize, .sprite = "ui_bar_fill"});
   bar.filled = true;
   bar.setFillAmount(0);
-  Text& percent = uiText(e, "loadingText", &panelLoading, kCenter, kPercentPos, {120, 40}, "0%", kPercentFont);
+  Text& percent = uiText(e, {.name = "loadingText", .parent = &panelLoading, .pos = kPercentPos, .size = {120, 40},
+                            .text = "0%", .fontSize = kPercentFont});
   percent.bold = true;
   percent.outline = true;
-  uiText(e, "panelLoadingCaption", &panelLoading, kCenter, kOpeningCaptionPos, {400, 40}, "Yükleniyor...", 26, kPale);
+  uiText(e, {.name = "panelLoadingCaption", .parent = &panelLoading, .pos = kOpeningCaptionPos, .size = {400, 40},
+            .text = "Yükleniyor...", .fontSize = 26, .color = kPale});
   menu.panelLoading = &panelLoading;
   menu.loadingImg = &bar;
   menu.loadingText = &percent;
 
   GameObject& panelTransition = canvasBlock(e, "panelTransition");
-  backdrop(e, "panelTransitionBack", &panelTransition, kTransitionBackdrop);
-  uiImage(e, "panelTransitionShade", &panelTransition, kCenter, {0, 0}, kBleed, "", kShade);
-  uiImage(e, "panelTransitionLogo", &panelTransition, kCenter, kTransitionLogoPos, kTransitionLogoSize, "title_logo");
-  Text& ready = uiText(e, "panelTransitionText", &panelTransition, kCenter, kTransitionTextPos, {600, 80},
-                       "Sahaya Çıkma Zamanı!", kTransitionFont, kGold);
+  addBackdrop(e, {.name = "panelTransitionBack", .shadeName = "panelTransitionShade", .parent = &panelTransition,
+                  .sprite = kTransitionBackdrop});
+  uiImage(e, {.name = "panelTransitionLogo", .parent = &panelTransition, .pos = kTransitionLogoPos,
+             .size = kTransitionLogoSize, .sprite = "title_logo"});
+  Text& ready = uiText(e, {.name = "panelTransitionText", .parent = &panelTransition, .pos = kTransitionTextPos,
+                          .size = {600, 80}, .text = "Sahaya Çıkma Zamanı!",
+                          .fontSize = kTransitionFont, .color = kGold});
   ready.bold = true;
   ready.outline = true;
   panelTransition.setActive(false);

@@ -1,6 +1,9 @@
 #include "scenes/scene_kit.h"
 
+#include <utility>
+
 #include "menus/LoadingScreen.h"
+#include "menus/MultiResolution.h"
 #include "menus/SoundToggle.h"
 #include "platform/frontend/seam.h"
 #include "platform/store/save_store.h"
@@ -10,45 +13,52 @@
 
 namespace kick::kit {
 
-GameObject& uiObject(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-  GameObject& o = e.createObject(name, parent);
+GameObject& uiObject(Engine& e, const UiSpec& spec) {
+  GameObject& o = e.createObject(spec.name, spec.parent);
   auto& r = o.add<UiRect>();
-  r.anchor = anchor;
-  r.size = size;
-  o.localPosition = {pos.x, pos.y, 0};
+  r.anchor = spec.anchor;
+  r.size = spec.size;
+  o.localPosition = {spec.pos.x, spec.pos.y, 0};
   return o;
 }
 
-Image& uiImage(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-               const Sprite& sprite, Color color) {
-  GameObject& o = uiObject(e, name, parent, anchor, pos, size);
+Image& uiImage(Engine& e, const ImageSpec& spec) {
+  GameObject& o = uiObject(e, {spec.name, spec.parent, spec.anchor, spec.pos, spec.size});
   auto& img = o.add<Image>();
-  img.sprite = sprite;
-  img.color = color;
+  img.sprite = spec.sprite;
+  img.color = spec.color;
   return img;
 }
 
-Text& uiText(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-             const std::string& text, float fontSize, Color color) {
-  GameObject& o = uiObject(e, name, parent, anchor, pos, size);
+Text& uiText(Engine& e, const TextSpec& spec) {
+  GameObject& o = uiObject(e, {spec.name, spec.parent, spec.anchor, spec.pos, spec.size});
   auto& t = o.add<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.color = color;
+  t.text = spec.text;
+  t.fontSize = spec.fontSize;
+  t.color = spec.color;
   return t;
 }
 
-Button& uiButton(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                 const Sprite& sprite, const std::string& caption, float fontSize) {
-  Image& img = uiImage(e, name, parent, anchor, pos, size, sprite);
+Button& uiButton(Engine& e, const ButtonSpec& spec) {
+  Image& img = uiImage(e, {spec.name, spec.parent, spec.anchor, spec.pos, spec.size, spec.sprite});
   GameObject& o = img.gameObject();
   auto& b = o.add<Button>();
-  if (!caption.empty()) uiText(e, name + "Label", &o, kCenter, {0, 0}, size, caption, fontSize).bold = true;
+  if (!spec.caption.empty())
+    uiText(e, {.name = spec.name + "Label", .parent = &o, .size = spec.size, .text = spec.caption,
+               .fontSize = spec.fontSize})
+        .bold = true;
   return b;
 }
 
+void addBackdrop(Engine& e, const BackdropSpec& spec) {
+  uiImage(e, {.name = spec.name, .parent = spec.parent, .size = spec.size, .sprite = spec.sprite})
+      .gameObject()
+      .add<MultiResolution>();
+  uiImage(e, {.name = spec.shadeName, .parent = spec.parent, .size = kBleed, .color = spec.shade});
+}
+
 GameObject& canvasBlock(Engine& e, const std::string& name, GameObject* parent) {
-  return uiObject(e, name, parent, kCenter, {0, 0}, kCanvas);
+  return uiObject(e, {.name = name, .parent = parent, .size = kCanvas});
 }
 
 namespace {
@@ -58,23 +68,62 @@ constexpr Vec2 kLoadingBarPos{0, -50};
 constexpr Vec2 kLoadingBarSize{440, 44};
 constexpr Vec2 kLoadingCaptionPos{0, -104};
 constexpr float kLoadingBarStart = 0.6f;  // shown for a frame or two: a nearly done bar reads right
-constexpr Color kLoadingBack{0.04f, 0.16f, 0.08f, 1};
 }  // namespace
 
 GameObject& addLoadingScreen(Engine& e, const std::string& caption, const std::string& loadLevel) {
   GameObject& screen = canvasBlock(e, "loadingBar");
-  uiImage(e, "loadingBarBack", &screen, kCenter, {0, 0}, kBleed, "", kLoadingBack);
-  uiImage(e, "loadingBarLogo", &screen, kCenter, kLoadingLogoPos, kLoadingLogoSize, "title_logo");
-  uiImage(e, "loadingBarTrack", &screen, kCenter, kLoadingBarPos, kLoadingBarSize, "ui_bar_back");
-  Image& fill = uiImage(e, "loadingBarFill", &screen, kCenter, kLoadingBarPos, kLoadingBarSize, "ui_bar_fill");
+  uiImage(e, {.name = "loadingBarBack", .parent = &screen, .size = kBleed, .color = kLoadingBack});
+  uiImage(e, {.name = "loadingBarLogo", .parent = &screen, .pos = kLoadingLogoPos, .size = kLoadingLogoSize,
+             .sprite = "title_logo"});
+  uiImage(e, {.name = "loadingBarTrack", .parent = &screen, .pos = kLoadingBarPos, .size = kLoadingBarSize,
+             .sprite = "ui_bar_back"});
+  Image& fill = uiImage(e, {.name = "loadingBarFill", .parent = &screen, .pos = kLoadingBarPos, .size = kLoadingBarSize,
+                           .sprite = "ui_bar_fill"});
   fill.filled = true;
   fill.setFillAmount(kLoadingBarStart);
-  uiText(e, "loadingBarCaption", &screen, kCenter, kLoadingCaptionPos, {400, 40}, caption, 26, kPale);
+  uiText(e, {.name = "loadingBarCaption", .parent = &screen, .pos = kLoadingCaptionPos, .size = {400, 40},
+            .text = caption, .fontSize = 26, .color = kPale});
   auto& ls = screen.add<LoadingScreen>();
   ls.loadingBar = &fill;
   ls.loadLevel = loadLevel;
   screen.setActive(false);
   return screen;
+}
+
+namespace {
+constexpr Vec2 kOfferCardSize{500, 300};
+constexpr Vec2 kOfferTitlePos{0, 104};
+constexpr Vec2 kOfferTitleSize{460, 50};
+constexpr Vec2 kOfferIconPos{0, 32};
+constexpr Vec2 kOfferIconSize{90, 90};
+constexpr Vec2 kOfferLinePos{0, -36};
+constexpr Vec2 kOfferLineSize{460, 36};
+constexpr float kOfferButtonX = 112;
+constexpr float kOfferButtonY = -100;
+constexpr Vec2 kOfferButtonSize{200, 76};
+constexpr float kOfferButtonFont = 28;
+}  // namespace
+
+GameObject& addVideoOffer(Engine& e, const std::string& title, std::function<void()> show,
+                          std::function<void()> close) {
+  GameObject& panel = canvasBlock(e, "videoPanel");
+  uiImage(e, {.name = "videoPanelShade", .parent = &panel, .size = kBleed, .color = kModalShade});
+  uiImage(e, {.name = "videoPanelBox", .parent = &panel, .size = kOfferCardSize, .sprite = "ui_panel"});
+  uiText(e, {.name = "videoPanelTitle", .parent = &panel, .pos = kOfferTitlePos, .size = kOfferTitleSize,
+             .text = title, .fontSize = 34, .color = kGold})
+      .bold = true;
+  uiImage(e, {.name = "videoPanelIcon", .parent = &panel, .pos = kOfferIconPos, .size = kOfferIconSize,
+              .sprite = "icon_video"});
+  uiText(e, {.name = "videoPanelLine", .parent = &panel, .pos = kOfferLinePos, .size = kOfferLineSize,
+             .text = "Bir reklam izle, 100 altın kazan!", .fontSize = 24, .color = kPale});
+  uiButton(e, {.name = "ShowCoinAds", .parent = &panel, .pos = {-kOfferButtonX, kOfferButtonY},
+               .size = kOfferButtonSize, .sprite = "ui_button_green", .caption = "İzle",
+               .fontSize = kOfferButtonFont})
+      .onClick = std::move(show);
+  uiButton(e, {.name = "CloseVideoPanel", .parent = &panel, .pos = {kOfferButtonX, kOfferButtonY},
+               .size = kOfferButtonSize, .sprite = "ui_button", .caption = "Kapat", .fontSize = kOfferButtonFont})
+      .onClick = std::move(close);
+  return panel;
 }
 
 SpriteRenderer& worldSprite(Engine& e, const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
@@ -114,7 +163,8 @@ void addTeamCatalogue(Engine& e) {
 
 GameObject& addSoundToggle(Engine& e, GameObject* parent, Vec2 anchor, Vec2 pos) {
   constexpr Vec2 kSize{52, 52};
-  Button& button = uiButton(e, "ButtonSound", parent, anchor, pos, kSize, "icon_sound_on");
+  Button& button = uiButton(e, {.name = "ButtonSound", .parent = parent, .anchor = anchor, .pos = pos, .size = kSize,
+                               .sprite = "icon_sound_on"});
   GameObject& o = button.gameObject();
   auto& toggle = o.add<SoundToggle>();
   toggle.icon = o.get<Image>();

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers that scene files use to build objects: the scene editor written as code.
+#include <functional>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -12,22 +13,87 @@ namespace kick::kit {
 inline constexpr Vec2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1},
     kBottomLeft{0, 0}, kBottomRight{1, 0}, kLeft{0, 0.5f}, kRight{1, 0.5f};
 
-// The reference canvas, a shade large enough to cover any aspect, and the pale caption colour.
+// The reference canvas, a shade large enough to cover any aspect, and the backdrop picture's
+// size (a little larger than the canvas, so a wide window never shows its edge).
 inline constexpr Vec2 kCanvas{800, 480};
 inline constexpr Vec2 kBleed{2400, 2400};
-inline constexpr Color kPale{0.85f, 0.92f, 0.85f, 1};
+inline constexpr Vec2 kBackdropSize{1000, 600};
+
+// --- the palette: every screen's colours -----------------------------------------------------
+inline constexpr Color kPale{0.85f, 0.92f, 0.85f, 1};   // captions
+inline constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};    // titles, coin amounts, highlights
+inline constexpr Color kPlate{1, 1, 1, 0.9f};           // the white plates behind flags
+inline constexpr Color kModalShade{0, 0, 0, 0.6f};      // under a panel that holds the screen
+inline constexpr Color kLoadingBack{0.04f, 0.16f, 0.08f, 1};
+// Over a stadium backdrop: the menu, the set-up and the result; the shop; the season screen.
+inline constexpr Color kPitchShade{0.02f, 0.08f, 0.04f, 0.5f};
+inline constexpr Color kShopShade{0.02f, 0.06f, 0.1f, 0.55f};
+inline constexpr Color kSeasonShade{0.02f, 0.05f, 0.1f, 0.5f};
+// The season screen's table and panels.
+inline constexpr Color kRowStripe{1, 1, 1, 0.07f};
+inline constexpr Color kHeaderColor{1.0f, 0.84f, 0.3f, 1};
+inline constexpr Color kDimText{0.85f, 0.88f, 0.95f, 1};
+inline constexpr Color kLostTitle{1.0f, 0.45f, 0.4f, 1};
+
+// --- UI objects: name, holder, the screen point it hangs from (anchor), the offset from there
+// (pos) and the size, in reference pixels. Written with designated initialisers:
+//   uiText(e, {.name = "txt_MatchTime", .anchor = kTop, .pos = kClockPos, .size = kClockSize,
+//              .text = "90", .fontSize = 34});
+struct UiSpec {
+  std::string name{};
+  GameObject* parent = nullptr;
+  Vec2 anchor = kCenter;
+  Vec2 pos{};
+  Vec2 size{};
+};
+struct ImageSpec {
+  std::string name{};
+  GameObject* parent = nullptr;
+  Vec2 anchor = kCenter;
+  Vec2 pos{};
+  Vec2 size{};
+  Sprite sprite{};  // none: a plain colour block
+  Color color = kWhite;
+};
+struct TextSpec {
+  std::string name{};
+  GameObject* parent = nullptr;
+  Vec2 anchor = kCenter;
+  Vec2 pos{};
+  Vec2 size{};
+  std::string text{};
+  float fontSize = 24;
+  Color color = kWhite;
+};
+struct ButtonSpec {
+  std::string name{};
+  GameObject* parent = nullptr;
+  Vec2 anchor = kCenter;
+  Vec2 pos{};
+  Vec2 size{};
+  Sprite sprite{};
+  std::string caption{};  // a child "<name>Label" when not empty
+  float fontSize = 24;
+};
 
 // An empty UI object placed on the canvas.
-GameObject& uiObject(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size);
+GameObject& uiObject(Engine& e, const UiSpec& spec);
 // A UI image.
-Image& uiImage(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-               const Sprite& sprite, Color color = kWhite);
+Image& uiImage(Engine& e, const ImageSpec& spec);
 // A UI text label.
-Text& uiText(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-             const std::string& text, float fontSize, Color color = kWhite);
-// A UI button with a background image and an optional caption (a child "<name>Label").
-Button& uiButton(Engine& e, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                 const Sprite& sprite, const std::string& caption = "", float fontSize = 24);
+Text& uiText(Engine& e, const TextSpec& spec);
+// A UI button with a background image and an optional caption.
+Button& uiButton(Engine& e, const ButtonSpec& spec);
+// A screen's backdrop: a stadium picture fitted to the window and a shade over it.
+struct BackdropSpec {
+  std::string name = "background";
+  std::string shadeName = "backgroundShade";
+  GameObject* parent = nullptr;
+  Sprite sprite{};
+  Color shade = kPitchShade;
+  Vec2 size = kBackdropSize;
+};
+void addBackdrop(Engine& e, const BackdropSpec& spec);
 // A canvas-sized block centred on the screen, to hold a screen's widgets.
 GameObject& canvasBlock(Engine& e, const std::string& name, GameObject* parent = nullptr);
 // The loading screen "loadingBar" (hidden): logo, a bar that showing it fills, a caption;
@@ -40,6 +106,11 @@ SpriteRenderer& worldSprite(Engine& e, const std::string& name, GameObject* pare
 
 // Sprite names of a list entry: "FlagTeam[3]".
 inline std::string listSprite(const std::string& list, int index) { return list + "[" + std::to_string(index) + "]"; }
+
+// The video offer "videoPanel": a card with a title, the video icon, what watching pays, and
+// the buttons ShowCoinAds (show) and CloseVideoPanel (close).
+GameObject& addVideoOffer(Engine& e, const std::string& title, std::function<void()> show,
+                          std::function<void()> close);
 
 // The team catalogue object every scene holds; later copies remove themselves.
 void addTeamCatalogue(Engine& e);

@@ -12,7 +12,6 @@
 
 #include "coins/DoubleCoinReward.h"
 #include "menus/LoadingScreen.h"
-#include "menus/MultiResolution.h"
 #include "menus/Resolution.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
@@ -29,11 +28,6 @@ using namespace kit;
 constexpr const char* kBackdrop = "stadiums[0]";
 
 // --- colours -----------------------------------------------------------------------------------
-constexpr Color kShade{0.02f, 0.05f, 0.1f, 0.5f};
-constexpr Color kRowStripe{1, 1, 1, 0.07f};
-constexpr Color kHeaderColor{1.0f, 0.84f, 0.3f, 1};
-constexpr Color kDimText{0.85f, 0.88f, 0.95f, 1};
-constexpr Color kLostTitle{1.0f, 0.45f, 0.4f, 1};
 
 // --- the points table: 18 rows on the left half, readable at phone size --------------------
 constexpr Vec2 kTablePos{-158, 2};
@@ -73,7 +67,6 @@ constexpr float kSquareSpacing = 96;
 constexpr Vec2 kSquareSize{80, 80};
 
 // --- the reward offers: modal cards over the screen --------------------------------------------
-constexpr Color kModalShade{0, 0, 0, 0.6f};
 constexpr Vec2 kOfferCardSize{520, 300};
 constexpr Vec2 kOfferTitlePos{0, 104};
 constexpr Vec2 kOfferIconPos{0, 34};
@@ -123,17 +116,17 @@ void fitBlock(GameObject& o) {
 }
 
 void buildTable(Engine& e, GameObject& screen, WCController& wc) {
-  GameObject& panel = uiObject(e, "panelGroupStage", &screen, kCenter, kTablePos, kTableSize);
-  uiImage(e, "panelGroupStageBox", &panel, kCenter, {0, 0}, kTableSize, "ui_panel");
+  GameObject& panel = uiObject(e, {.name = "panelGroupStage", .parent = &screen, .pos = kTablePos, .size = kTableSize});
+  uiImage(e, {.name = "panelGroupStageBox", .parent = &panel, .size = kTableSize, .sprite = "ui_panel"});
   wc.panelGroupStage = &panel;
 
-  GameObject& table = uiObject(e, tags::kGroupStage, &panel, kCenter, {0, 0}, kTableSize);
+  GameObject& table = uiObject(e, {.name = tags::kGroupStage, .parent = &panel, .size = kTableSize});
   table.tag = tags::kGroupStage;
   auto& widget = table.add<UIGroupStage>();
 
   auto header = [&](const std::string& name, float x, float width, const std::string& caption, TextAlign align) {
-    Text& t = uiText(e, name, &table, kCenter, {x, kTableHeaderY}, {width, kTableRowHeight}, caption, kTableFont,
-                     kHeaderColor);
+    Text& t = uiText(e, {.name = name, .parent = &table, .pos = {x, kTableHeaderY}, .size = {width, kTableRowHeight},
+                        .text = caption, .fontSize = kTableFont, .color = kHeaderColor});
     t.bold = true;
     t.align = align;
   };
@@ -144,17 +137,21 @@ void buildTable(Engine& e, GameObject& screen, WCController& wc) {
   for (int r = 0; r < 18; ++r) {
     const float y = kTableFirstRowY - r * kTableRowHeight;
     if (r % 2 == 0)
-      uiImage(e, listSprite("tableRow", r), &table, kCenter, {0, y}, {kStripeWidth, kTableRowHeight}, "", kRowStripe);
-    uiText(e, listSprite("txt_Rank", r), &table, kCenter, {kRankX, y}, {kRankWidth, kTableRowHeight},
-           std::to_string(r + 1), kTableFont, kDimText);
+      uiImage(e, {.name = listSprite("tableRow", r), .parent = &table, .pos = {0, y},
+                 .size = {kStripeWidth, kTableRowHeight}, .color = kRowStripe});
+    uiText(e, {.name = listSprite("txt_Rank", r), .parent = &table, .pos = {kRankX, y},
+              .size = {kRankWidth, kTableRowHeight}, .text = std::to_string(r + 1), .fontSize = kTableFont,
+              .color = kDimText});
     widget.flagTeam.push_back(
-        &uiImage(e, listSprite("flagTeam", r), &table, kCenter, {kFlagX, y}, kFlagSize, "FlagTeam[0]"));
-    Text& name = uiText(e, listSprite("txt_NameTeam", r), &table, kCenter, {kNameX, y},
-                        {kNameWidth, kTableRowHeight}, "", kTableFont);
+        &uiImage(e, {.name = listSprite("flagTeam", r), .parent = &table, .pos = {kFlagX, y}, .size = kFlagSize,
+                    .sprite = "FlagTeam[0]"}));
+    Text& name = uiText(e, {.name = listSprite("txt_NameTeam", r), .parent = &table, .pos = {kNameX, y},
+                           .size = {kNameWidth, kTableRowHeight}, .fontSize = kTableFont});
     name.align = TextAlign::Left;
     widget.txt_NameTeam.push_back(&name);
-    Text& points = uiText(e, listSprite("txt_Point", r), &table, kCenter, {kPointsX, y},
-                          {kPointsWidth, kTableRowHeight}, "0", kTableFont);
+    Text& points = uiText(e, {.name = listSprite("txt_Point", r), .parent = &table, .pos = {kPointsX, y},
+                             .size = {kPointsWidth, kTableRowHeight}, .text = "0",
+                             .fontSize = kTableFont});
     points.bold = true;
     widget.txt_Point.push_back(&points);
   }
@@ -162,40 +159,54 @@ void buildTable(Engine& e, GameObject& screen, WCController& wc) {
 
 void buildNextFixture(Engine& e, GameObject& screen, WCController& wc, WCSeasonLabels& labels,
                       DoubleCoinReward& offers) {
-  GameObject& panel = uiObject(e, "nextMatchPanel", &screen, kCenter, kNextPos, kNextSize);
-  uiImage(e, "nextMatchPanelBox", &panel, kCenter, {0, 0}, kNextSize, "ui_panel");
+  GameObject& panel = uiObject(e, {.name = "nextMatchPanel", .parent = &screen, .pos = kNextPos, .size = kNextSize});
+  uiImage(e, {.name = "nextMatchPanelBox", .parent = &panel, .size = kNextSize, .sprite = "ui_panel"});
   wc.nextMatchPanel = &panel;
-  uiText(e, "nextMatchTitle", &panel, kCenter, {0, kNextTitleY}, {260, 36}, "Sıradaki Maç", 28, kHeaderColor).bold =
+  uiText(e, {.name = "nextMatchTitle", .parent = &panel, .pos = {0, kNextTitleY}, .size = {260, 36},
+            .text = "Sıradaki Maç", .fontSize = 28, .color = kHeaderColor}).bold =
       true;
-  labels.seasonLine = &uiText(e, "seasonLine", &panel, kCenter, {0, kSeasonLineY}, {270, 28}, "", 20, kDimText);
+  labels.seasonLine = &uiText(e, {.name = "seasonLine", .parent = &panel, .pos = {0, kSeasonLineY}, .size = {270, 28},
+                                 .fontSize = 20, .color = kDimText});
 
   // The opponent on the left, the human's team on the right, as on the pitch.
-  uiText(e, "sideLabelLeft", &panel, kCenter, {-kFixtureSideX, kSideLabelY}, kFixtureNameSize, "Rakip", 18, kDimText);
-  uiText(e, "sideLabelRight", &panel, kCenter, {kFixtureSideX, kSideLabelY}, kFixtureNameSize, "Takımın", 18, kDimText);
-  wc.flagLeft = &uiImage(e, "flagLeft", &panel, kCenter, {-kFixtureSideX, kFixtureFlagY}, kFixtureFlagSize, "FlagTeam[0]");
-  wc.flagRight = &uiImage(e, "flagRight", &panel, kCenter, {kFixtureSideX, kFixtureFlagY}, kFixtureFlagSize, "FlagTeam[0]");
-  uiText(e, "fixtureVersus", &panel, kCenter, {0, kFixtureFlagY}, {40, 40}, "-", 32).bold = true;
-  wc.nameLeft = &uiText(e, "nameLeft", &panel, kCenter, {-kFixtureSideX, kFixtureNameY}, kFixtureNameSize, "", 20);
-  wc.nameRight = &uiText(e, "nameRight", &panel, kCenter, {kFixtureSideX, kFixtureNameY}, kFixtureNameSize, "", 20);
+  uiText(e, {.name = "sideLabelLeft", .parent = &panel, .pos = {-kFixtureSideX, kSideLabelY}, .size = kFixtureNameSize,
+            .text = "Rakip", .fontSize = 18, .color = kDimText});
+  uiText(e, {.name = "sideLabelRight", .parent = &panel, .pos = {kFixtureSideX, kSideLabelY}, .size = kFixtureNameSize,
+            .text = "Takımın", .fontSize = 18, .color = kDimText});
+  wc.flagLeft = &uiImage(e, {.name = "flagLeft", .parent = &panel, .pos = {-kFixtureSideX, kFixtureFlagY},
+                            .size = kFixtureFlagSize, .sprite = "FlagTeam[0]"});
+  wc.flagRight = &uiImage(e, {.name = "flagRight", .parent = &panel, .pos = {kFixtureSideX, kFixtureFlagY},
+                             .size = kFixtureFlagSize, .sprite = "FlagTeam[0]"});
+  uiText(e, {.name = "fixtureVersus", .parent = &panel, .pos = {0, kFixtureFlagY}, .size = {40, 40}, .text = "-",
+            .fontSize = 32}).bold = true;
+  wc.nameLeft = &uiText(e, {.name = "nameLeft", .parent = &panel, .pos = {-kFixtureSideX, kFixtureNameY},
+                           .size = kFixtureNameSize, .fontSize = 20});
+  wc.nameRight = &uiText(e, {.name = "nameRight", .parent = &panel, .pos = {kFixtureSideX, kFixtureNameY},
+                            .size = kFixtureNameSize, .fontSize = 20});
 
-  Button& next = uiButton(e, "ButtonNextGroupStage", &panel, kCenter, kStartButtonPos, kStartButtonSize,
-                          "ui_button_green", WCSeasonLabels::kPlayCaption, 28);
+  Button& next = uiButton(e, {.name = "ButtonNextGroupStage", .parent = &panel, .pos = kStartButtonPos,
+                             .size = kStartButtonSize, .sprite = "ui_button_green",
+                             .caption = WCSeasonLabels::kPlayCaption, .fontSize = 28});
   next.onClick = [&wc] { wc.ButtonNextGroupStage(); };
   labels.nextCaption = e.findAnyNamed("ButtonNextGroupStageLabel")->get<Text>();
 
-  uiImage(e, "moneyCoin", &panel, kCenter, kBalanceCoinPos, kBalanceCoinSize, "icon_coin");
-  Text& money = uiText(e, "moneyText", &panel, kCenter, kBalancePos, kBalanceSize, "0", 24, kHeaderColor);
+  uiImage(e, {.name = "moneyCoin", .parent = &panel, .pos = kBalanceCoinPos, .size = kBalanceCoinSize,
+             .sprite = "icon_coin"});
+  Text& money = uiText(e, {.name = "moneyText", .parent = &panel, .pos = kBalancePos, .size = kBalanceSize, .text = "0",
+                          .fontSize = 24, .color = kHeaderColor});
   money.bold = true;
   money.align = TextAlign::Left;
   offers.moneyText = &money;
 
   // Back to the main menu mid-season; it writes nothing, like the chooser's back button.
-  Button& menu = uiButton(e, "ButtonBackGroupStage", &panel, kCenter, {-kSquareSpacing, kSquareRowY}, kSquareSize,
-                          "icon_home");
+  Button& menu = uiButton(e, {.name = "ButtonBackGroupStage", .parent = &panel, .pos = {-kSquareSpacing, kSquareRowY},
+                             .size = kSquareSize, .sprite = "icon_home"});
   menu.onClick = [&wc] { wc.ButtonBackPanelSelectTeam(); };
-  uiButton(e, "DoubleCoinPanelOpen", &panel, kCenter, {0, kSquareRowY}, kSquareSize, "ui_button_green", "x2", 30)
+  uiButton(e, {.name = "DoubleCoinPanelOpen", .parent = &panel, .pos = {0, kSquareRowY}, .size = kSquareSize,
+              .sprite = "ui_button_green", .caption = "x2", .fontSize = 30})
       .onClick = [&offers] { offers.DoubleCoinPanelOpen(); };
-  uiButton(e, "OpenVideoPanel", &panel, kCenter, {kSquareSpacing, kSquareRowY}, kSquareSize, "icon_video").onClick =
+  uiButton(e, {.name = "OpenVideoPanel", .parent = &panel, .pos = {kSquareSpacing, kSquareRowY}, .size = kSquareSize,
+              .sprite = "icon_video"}).onClick =
       [&offers] { offers.OpenVideoPanel(); };
 }
 
@@ -204,15 +215,18 @@ GameObject& offerCard(Engine& e, const std::string& name, const std::string& tit
                       const std::string& line, const std::string& watchName, std::function<void()> watch,
                       const std::string& closeName, std::function<void()> close) {
   GameObject& panel = canvasBlock(e, name);
-  uiImage(e, name + "Shade", &panel, kCenter, {0, 0}, kBleed, "", kModalShade);
-  uiImage(e, name + "Box", &panel, kCenter, {0, 0}, kOfferCardSize, "ui_panel");
-  uiText(e, name + "Title", &panel, kCenter, kOfferTitlePos, {480, 50}, title, 34, kHeaderColor).bold = true;
-  uiImage(e, name + "Icon", &panel, kCenter, kOfferIconPos, kOfferIconSize, icon);
-  uiText(e, name + "Line", &panel, kCenter, kOfferLinePos, {500, 36}, line, 22, kDimText);
-  uiButton(e, watchName, &panel, kCenter, {-kOfferButtonX, kOfferButtonY}, kOfferButtonSize, "ui_button_green", "İzle",
-           28)
+  uiImage(e, {.name = name + "Shade", .parent = &panel, .size = kBleed, .color = kModalShade});
+  uiImage(e, {.name = name + "Box", .parent = &panel, .size = kOfferCardSize, .sprite = "ui_panel"});
+  uiText(e, {.name = name + "Title", .parent = &panel, .pos = kOfferTitlePos, .size = {480, 50}, .text = title,
+            .fontSize = 34, .color = kHeaderColor}).bold = true;
+  uiImage(e, {.name = name + "Icon", .parent = &panel, .pos = kOfferIconPos, .size = kOfferIconSize, .sprite = icon});
+  uiText(e, {.name = name + "Line", .parent = &panel, .pos = kOfferLinePos, .size = {500, 36}, .text = line,
+            .fontSize = 22, .color = kDimText});
+  uiButton(e, {.name = watchName, .parent = &panel, .pos = {-kOfferButtonX, kOfferButtonY}, .size = kOfferButtonSize,
+              .sprite = "ui_button_green", .caption = "İzle", .fontSize = 28})
       .onClick = std::move(watch);
-  uiButton(e, closeName, &panel, kCenter, {kOfferButtonX, kOfferButtonY}, kOfferButtonSize, "ui_button", "Kapat", 28)
+  uiButton(e, {.name = closeName, .parent = &panel, .pos = {kOfferButtonX, kOfferButtonY}, .size = kOfferButtonSize,
+              .sprite = "ui_button", .caption = "Kapat", .fontSize = 28})
       .onClick = std::move(close);
   return panel;
 }
@@ -228,49 +242,64 @@ void buildOffers(Engine& e, DoubleCoinReward& offers) {
 }
 
 void buildChooser(Engine& e, GameObject& screen, WCController& wc) {
-  GameObject& panel = uiObject(e, "panelSelectTeam", &screen, kCenter, {0, 0}, kChooserSize);
-  uiImage(e, "panelSelectTeamBox", &panel, kCenter, {0, 0}, kChooserSize, "ui_panel");
+  GameObject& panel = uiObject(e, {.name = "panelSelectTeam", .parent = &screen, .size = kChooserSize});
+  uiImage(e, {.name = "panelSelectTeamBox", .parent = &panel, .size = kChooserSize, .sprite = "ui_panel"});
   wc.panelSelectTeam = &panel;
-  wc.StarWC = &uiImage(e, "StarWC", &panel, kCenter, {0, kChooserStarY}, kChooserStarSize, "Star[0]");
-  uiText(e, "chooserTitle", &panel, kCenter, {0, kChooserTitleY}, {300, 44}, "Takımını Seç", 34, kHeaderColor).bold =
+  wc.StarWC = &uiImage(e, {.name = "StarWC", .parent = &panel, .pos = {0, kChooserStarY}, .size = kChooserStarSize,
+                          .sprite = "Star[0]"});
+  uiText(e, {.name = "chooserTitle", .parent = &panel, .pos = {0, kChooserTitleY}, .size = {300, 44},
+            .text = "Takımını Seç", .fontSize = 34, .color = kHeaderColor}).bold =
       true;
-  wc.flagTeamWC = &uiImage(e, "flagTeamWC", &panel, kCenter, {0, kChooserFlagY}, kChooserFlagSize, "FlagTeam[0]");
-  wc.txt_NameTeamWC = &uiText(e, "txt_NameTeamWC", &panel, kCenter, {0, kChooserNameY}, {400, 40}, "", 30);
+  wc.flagTeamWC = &uiImage(e, {.name = "flagTeamWC", .parent = &panel, .pos = {0, kChooserFlagY},
+                              .size = kChooserFlagSize, .sprite = "FlagTeam[0]"});
+  wc.txt_NameTeamWC = &uiText(e, {.name = "txt_NameTeamWC", .parent = &panel, .pos = {0, kChooserNameY},
+                                 .size = {400, 40}, .fontSize = 30});
   wc.txt_NameTeamWC->bold = true;
-  wc.txt_idTeamWC = &uiText(e, "txt_idTeamWC", &panel, kCenter, {0, kChooserIdY}, {200, 30}, "1/18", 22, kDimText);
+  wc.txt_idTeamWC = &uiText(e, {.name = "txt_idTeamWC", .parent = &panel, .pos = {0, kChooserIdY}, .size = {200, 30},
+                               .text = "1/18", .fontSize = 22, .color = kDimText});
 
-  Button& left = uiButton(e, "ButtonLeftSelectTeamWC", &panel, kCenter, {-kChooserArrowX, kChooserFlagY},
-                          kChooserArrowSize, "icon_left");
+  Button& left = uiButton(e, {.name = "ButtonLeftSelectTeamWC", .parent = &panel,
+                             .pos = {-kChooserArrowX, kChooserFlagY}, .size = kChooserArrowSize,
+                             .sprite = "icon_left"});
   left.onClick = [&wc] { wc.ButtonLeftSelectTeamWC(); };
-  Button& right = uiButton(e, "ButtonRightSelectTeamWC", &panel, kCenter, {kChooserArrowX, kChooserFlagY},
-                           kChooserArrowSize, "icon_right");
+  Button& right = uiButton(e, {.name = "ButtonRightSelectTeamWC", .parent = &panel,
+                              .pos = {kChooserArrowX, kChooserFlagY}, .size = kChooserArrowSize,
+                              .sprite = "icon_right"});
   right.onClick = [&wc] { wc.ButtonRightSelectTeamWC(); };
-  Button& back = uiButton(e, "ButtonBackPanelSelectTeam", &panel, kCenter, kChooserBackPos, kChooserBackSize,
-                          "icon_back");
+  Button& back = uiButton(e, {.name = "ButtonBackPanelSelectTeam", .parent = &panel, .pos = kChooserBackPos,
+                             .size = kChooserBackSize, .sprite = "icon_back"});
   back.onClick = [&wc] { wc.ButtonBackPanelSelectTeam(); };
-  Button& confirm = uiButton(e, "ButtonNextPanelSelectTeam", &panel, kCenter, kChooserNextPos, kChooserNextSize,
-                             "ui_button_green", "Sezona Başla", 28);
+  Button& confirm = uiButton(e, {.name = "ButtonNextPanelSelectTeam", .parent = &panel, .pos = kChooserNextPos,
+                                .size = kChooserNextSize, .sprite = "ui_button_green",
+                                .caption = "Sezona Başla", .fontSize = 28});
   confirm.onClick = [&wc] { wc.ButtonNextPanelSelectTeam(); };
 }
 
 // The champion and lost panels share a layout: a title, a line, the leader, and the way on.
 GameObject& buildEndPanel(Engine& e, GameObject& screen, WCController& wc, WCSeasonLabels& labels,
                           const std::string& name, const std::string& title, Color titleColor, const std::string& line) {
-  GameObject& panel = uiObject(e, name, &screen, kCenter, {0, 0}, kEndPanelSize);
-  uiImage(e, name + "Box", &panel, kCenter, {0, 0}, kEndPanelSize, "ui_panel");
-  uiText(e, name + "Title", &panel, kCenter, {0, kEndTitleY}, {480, 56}, title, 44, titleColor).bold = true;
-  uiText(e, name + "Line", &panel, kCenter, {0, kEndLineY}, {480, 30}, line, 22, kDimText);
+  GameObject& panel = uiObject(e, {.name = name, .parent = &screen, .size = kEndPanelSize});
+  uiImage(e, {.name = name + "Box", .parent = &panel, .size = kEndPanelSize, .sprite = "ui_panel"});
+  uiText(e, {.name = name + "Title", .parent = &panel, .pos = {0, kEndTitleY}, .size = {480, 56}, .text = title,
+            .fontSize = 44, .color = titleColor}).bold = true;
+  uiText(e, {.name = name + "Line", .parent = &panel, .pos = {0, kEndLineY}, .size = {480, 30}, .text = line,
+            .fontSize = 22, .color = kDimText});
   labels.championFlags.push_back(
-      &uiImage(e, name + "Flag", &panel, kCenter, {0, kEndFlagY}, kEndFlagSize, "FlagTeam[0]"));
-  Text& leader = uiText(e, name + "Name", &panel, kCenter, {0, kEndNameY}, {400, 36}, "", 28);
+      &uiImage(e, {.name = name + "Flag", .parent = &panel, .pos = {0, kEndFlagY}, .size = kEndFlagSize,
+                  .sprite = "FlagTeam[0]"}));
+  Text& leader = uiText(e, {.name = name + "Name", .parent = &panel, .pos = {0, kEndNameY}, .size = {400, 36},
+                           .fontSize = 28});
   leader.bold = true;
   labels.championNames.push_back(&leader);
 
-  Button& again = uiButton(e, "NewGame", &panel, kCenter, kNewGamePos, kNewGameSize, "ui_button_green", "Yeni Sezon", 28);
+  Button& again = uiButton(e, {.name = "NewGame", .parent = &panel, .pos = kNewGamePos, .size = kNewGameSize,
+                              .sprite = "ui_button_green", .caption = "Yeni Sezon", .fontSize = 28});
   again.onClick = [&wc] { wc.NewGame(); };
-  Button& quit = uiButton(e, "Quit", &panel, kCenter, kQuitPos, kSmallButtonSize, "ui_button_red", "Çıkış", 22);
+  Button& quit = uiButton(e, {.name = "Quit", .parent = &panel, .pos = kQuitPos, .size = kSmallButtonSize,
+                             .sprite = "ui_button_red", .caption = "Çıkış", .fontSize = 22});
   quit.onClick = [&wc] { wc.Quit(); };
-  Button& support = uiButton(e, "DestekOl", &panel, kCenter, kDestekPos, kSmallButtonSize, "ui_button", "Destek Ol", 22);
+  Button& support = uiButton(e, {.name = "DestekOl", .parent = &panel, .pos = kDestekPos, .size = kSmallButtonSize,
+                                .sprite = "ui_button", .caption = "Destek Ol", .fontSize = 22});
   support.onClick = [&wc] { wc.DestekOl(); };
   return panel;
 }
@@ -280,8 +309,7 @@ GameObject& buildEndPanel(Engine& e, GameObject& screen, WCController& wc, WCSea
 
 void buildWCScene(Engine& e) {
   addTeamCatalogue(e);
-  uiImage(e, "background", nullptr, kCenter, {0, 0}, kCanvas, kBackdrop).gameObject().add<MultiResolution>();
-  uiImage(e, "backgroundShade", nullptr, kCenter, {0, 0}, kBleed, "", kShade);
+  addBackdrop(e, {.sprite = kBackdrop, .shade = kSeasonShade, .size = kCanvas});
 
   auto& wc = e.createObject("WCController").add<WCController>();
   auto& labels = e.createObject("WCSeasonLabels").add<WCSeasonLabels>();
