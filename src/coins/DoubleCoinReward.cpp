@@ -6,6 +6,7 @@
 #include "coins/coins.h"
 #include "platform/store/save_store.h"
 #include "state/keys.h"
+#include "state/stored.h"
 
 namespace kick {
 
@@ -19,11 +20,11 @@ void DoubleCoinReward::onStart() {
   store().deleteKey(keys::doubleFlag);
   show(doubleCoinPanel, false);
   show(freeCoinPanel, false);
-  if (moneyText) moneyText->text = std::to_string(store().getInt(keys::money, 0));
+  if (moneyText) moneyText->text = std::to_string(stored::money(store()));
 }
 
 void DoubleCoinReward::onFrame() {
-  if (moneyText) moneyText->text = std::to_string(store().getInt(keys::money, 0));
+  if (moneyText) moneyText->text = std::to_string(stored::money(store()));
 }
 
 void DoubleCoinReward::DoubleCoinPanelOpen() { show(doubleCoinPanel, true); }

@@ -16,8 +16,6 @@ namespace {
 constexpr const char* kMenuScene = scene::kMenu;
 constexpr const char* kPriceText = "1000";
 
-bool isHead(int h) { return h >= 1 && h <= coins::kHeadCount; }
-
 using Mirror = int ShopManager::*;
 constexpr std::array<Mirror, coins::kHeadCount - 1> kMirror{
     &ShopManager::playerActive2,  &ShopManager::playerActive3,  &ShopManager::playerActive4,
@@ -42,9 +40,9 @@ int& ShopManager::playerActive(int h) { return this->*kMirror[static_cast<std::s
 
 void ShopManager::onFrame() {
   SaveStore& s = store();
-  // A head number outside 1..36 keeps the picture shown rather than reading past the list.
-  const int p = s.getInt(keys::playerhead, 1);
-  if (head && isHead(p) && p <= static_cast<int>(heads.size())) head->sprite = heads[static_cast<std::size_t>(p - 1)];
+  // A stored head number outside 1..36 shows head 1 rather than reading past the list.
+  const int p = stored::head(s.getInt(keys::playerhead, 1));
+  if (head && p <= static_cast<int>(heads.size())) head->sprite = heads[static_cast<std::size_t>(p - 1)];
   if (moneyText) moneyText->text = std::to_string(stored::money(s));
   CheckPlayer();
   Pucherser();
@@ -57,7 +55,7 @@ void ShopManager::CheckPlayer() {
 void ShopManager::Pucherser() {
   // Read with 0, not 1: before the first arrow press nothing here changes.
   const int h = store().getInt(keys::playerhead, 0);
-  if (!isHead(h)) return;
+  if (!stored::isHead(h)) return;
   if (amountText) amountText->text = kPriceText;
   const bool owned = h == 1 || playerActive(h) == 1;
   show(selectButton, owned);
@@ -66,12 +64,12 @@ void ShopManager::Pucherser() {
 }
 
 void ShopManager::NextPlayer() {
-  const int v = store().getInt(keys::playerhead, 1);
+  const int v = stored::head(store().getInt(keys::playerhead, 1));
   store().setInt(keys::playerhead, v < 2 ? coins::kHeadCount : v - 1);
 }
 
 void ShopManager::PrevPlayer() {
-  const int v = store().getInt(keys::playerhead, 1);
+  const int v = stored::head(store().getInt(keys::playerhead, 1));
   store().setInt(keys::playerhead, v > coins::kHeadCount - 1 ? 1 : v + 1);
 }
 

@@ -13,8 +13,8 @@ inline constexpr int kHeadPrice = 1000;
 inline constexpr int kGiftCoins = 5000;
 inline constexpr int kAdvertCoins = 100;
 
-// Adds amount to "money" and returns the new balance. A balance tampered up to the top of the
-// stored integer stays there instead of wrapping round to a negative number.
+// Adds amount to "money" and returns the new balance, which saturates instead of wrapping and
+// never goes below 0 (state/stored.h).
 std::int32_t addMoney(SaveStore& store, std::int32_t amount);
 // Writes the balance into every coin label the loaded screen shows (menu, shop, season screen).
 void showMoney(Engine& engine, std::int32_t balance);

@@ -33,12 +33,15 @@ struct ButtonNames {
   static constexpr std::string_view moveLeft = "btnMoveLeft", moveRight = "btnMoveRight", jump = "btnJump",
                                     shoot = "btnShoot";
   // Enter (and pad A off the pitch) clicks the first of these that is shown and usable.
-  static constexpr std::string_view confirm[] = {"ButtonResume",         "ButtonNext",     "ButtonNextPanelSelectTeam",
+  // An open coin panel comes first: it covers the screen's own buttons.
+  static constexpr std::string_view confirm[] = {"GetReward",            "ShowCoinAds",    "DoubleReward",
+                                                 "ButtonResume",         "ButtonNext",     "ButtonNextPanelSelectTeam",
                                                  "ButtonNextGroupStage", "ButtonContinue", "ButtonRematch",
                                                  "ButtonExhibition"};
   // Esc (and pad Start) clicks the first of these: in a match it toggles the pause.
-  static constexpr std::string_view back[] = {"ButtonResume", "ButtonPause", "ButtonBackPanelSelectTeam", "ButtonBack",
-                                              "ButtonHome"};
+  static constexpr std::string_view back[] = {"CloseVideoPanel", "CloseDoubleCoinPanel", "ButtonResume",
+                                              "ButtonPause",     "ButtonBackPanelSelectTeam", "ButtonBack",
+                                              "ButtonHome",      "MenuyeGit"};
 };
 
 // Which source holds which button; the first holder presses it, the last one releases it.
