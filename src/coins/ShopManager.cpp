@@ -77,12 +77,12 @@ void ShopManager::BuyPlayer() {
   SaveStore& s = store();
   const int h = s.getInt(keys::playerhead, 0);
   const int m = stored::money(s);
-  if (m < coins::kHeadPrice) {
+  if (m < kHeadPrice) {
     if (auto* offer = engine().findObjectOfType<RewardedAd>()) offer->OpenVideoPanel();
     return;
   }
   if (h < 2 || h > coins::kHeadCount) return;  // head 1 is free; no head chosen yet costs nothing
-  stored::addMoney(s, -coins::kHeadPrice);
+  stored::addMoney(s, -kHeadPrice);
   s.setInt(keys::player(h), 1);
 }
 

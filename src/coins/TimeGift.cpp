@@ -10,7 +10,7 @@
 namespace kick {
 
 namespace {
-constexpr long long kWaitSeconds = 6 * 3600;
+constexpr long long kWaitSeconds = kGiftWaitHours * 3600LL;
 
 // Two digits at least: the countdown's fields.
 std::string twoDigits(long long v) { return (v >= 0 && v <= 9 ? "0" : "") + std::to_string(v); }
@@ -70,7 +70,7 @@ void TimeGift::GetTimeGift() {
     _ss = twoDigits(left % 60);
     if (txtTime) txtTime->text = twoDigits(left / 3600) + ":" + _mm + ":" + _ss;
   }
-  showAvailable(T >= 6);
+  showAvailable(T >= kGiftWaitHours);
 }
 
 void TimeGift::OpenGiftPanel() {
@@ -81,7 +81,7 @@ void TimeGift::GetReward() { RewardShow(); }
 
 void TimeGift::RewardShow() {
   SaveStore& s = store();
-  coins::showMoney(engine(), coins::addMoney(s, coins::kGiftCoins));
+  coins::showMoney(engine(), coins::addMoney(s, kGiftCoins));
   s.setInt(keys::hasGetTimeGift, 0);
   s.setInt(keys::start1, 1);
   if (RewardPanel) RewardPanel->setActive(false);

@@ -1,6 +1,10 @@
 #pragma once
-// What the coin screens share: head numbers, prices, the grants and the coin labels.
+// What the coin screens share: the head count, the grants and the coin labels (the prices and
+// payouts are rules, state/rules.h).
 #include <cstdint>
+
+#include "state/rules.h"
+#include "state/stored.h"
 
 namespace kick {
 
@@ -8,10 +12,7 @@ class Engine;
 class SaveStore;
 
 namespace coins {
-inline constexpr int kHeadCount = 36;
-inline constexpr int kHeadPrice = 1000;
-inline constexpr int kGiftCoins = 5000;
-inline constexpr int kAdvertCoins = 100;
+inline constexpr int kHeadCount = stored::kLastHead;
 
 // Adds amount to "money" and returns the new balance, which saturates instead of wrapping and
 // never goes below 0 (state/stored.h).

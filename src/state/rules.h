@@ -13,6 +13,15 @@ inline constexpr int kDrawPoints = 1;
 inline constexpr int kWinCoins = 100, kDrawCoins = 50;
 inline constexpr int kDoubledWinCoins = 200, kDoubledDrawCoins = 100;
 
+// --- coins ------------------------------------------------------------------------------------
+// Every head but the first (free) costs this much in the shop.
+inline constexpr int kHeadPrice = 1000;
+// The timed gift: this many coins, at most once every kGiftWaitHours of the local clock.
+inline constexpr int kGiftCoins = 5000;
+inline constexpr int kGiftWaitHours = 6;
+// A rewarded advert watched for a coin offer.
+inline constexpr int kAdvertCoins = 100;
+
 // --- footballers --------------------------------------------------------------------------------
 // Both take off at this speed (m/s); their gravity scale sets how high that carries them.
 inline constexpr float kJumpSpeed = 15.0f;
