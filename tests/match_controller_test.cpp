@@ -97,7 +97,11 @@ TEST_F(MatchClock, RestartPutsEveryoneBackAndPushesTheBallTowardTheConcedingSide
     GameObject* ball = h.object("Ball");
     EXPECT_NEAR(ball->position().x, 0, 0.2);
     EXPECT_EQ(ball->body()->velocity().x > 0, winPlayer);
-    EXPECT_NEAR(std::abs(ball->body()->velocity().x), 100 * 0.02f / ball->body()->mass, 0.05);
+    // The push, less the air's drag over the step that pushed and, maybe, the one after.
+    const float push = 100 * 0.02f / ball->body()->mass;
+    const float drag = 1 / (1 + 0.02f * ball->body()->linearDamping);
+    EXPECT_GE(std::abs(ball->body()->velocity().x), push * drag * drag - 0.01f);
+    EXPECT_LE(std::abs(ball->body()->velocity().x), push + 0.01f);
   }
 }
 

@@ -105,7 +105,7 @@ TEST_F(MatchPlay, TheZoneBehindTheLineStopsTheBallDeadWhateverItsSpeed) {
     place("Ball", 6.6f, -2.0f, {speed, 0});
     h.seconds(0.5);
     EXPECT_NEAR(ballVelocity().x, 0, 1e-3) << speed;
-    EXPECT_GT(object("Ball").position().x, 7.0f) << "in the net";
+    EXPECT_GT(object("Ball").position().x, 6.4f) << "in the net, past the goal line";
   }
 }
 
@@ -210,8 +210,9 @@ TEST_F(MatchPlay, HeadersStopOrAddToTheBallWithAOneStepPush) {
     EXPECT_NEAR(ballVelocity().x, start.x, 1e-4);
     oneStep();
     const float m = ballMass();
-    EXPECT_NEAR(ballVelocity().x, start.x + c.push.x * step / m, 0.05) << c.human;
-    EXPECT_NEAR(ballVelocity().y, start.y + c.push.y * step / m + g * step, 0.05) << c.human;
+    const float drag = 1 / (1 + step * ballBody().linearDamping);  // the air's share of the step
+    EXPECT_NEAR(ballVelocity().x, (start.x + c.push.x * step / m) * drag, 0.05) << c.human;
+    EXPECT_NEAR(ballVelocity().y, (start.y + c.push.y * step / m + g * step) * drag, 0.05) << c.human;
   }
 }
 

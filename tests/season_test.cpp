@@ -125,6 +125,7 @@ TEST_P(MatchdayCounter, PicksTheRowOfTheMatchdayAndTheHumansPairing) {
   store().setInt(keys::matchStageWC, counter);
   for (const int human : {1, 7, 18}) {
     store().setInt(keys::valuePlayer, human);
+    store().setInt(keys::valuePlayerWC, human);  // the season's own team
     openWC();
     std::vector<int> first, second;
     int opponent = 0;

@@ -78,6 +78,10 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
       ->check(CLI::IsMember({"house", "fake", "none"}));
   app.add_option("--review", o.review, "Review service: dialog (our rating dialog) or fake (scriptable)")
       ->check(CLI::IsMember({"dialog", "fake"}));
+  app.add_option("--difficulty", o.difficulty, "With --autoplay: the computer's level")
+      ->check(CLI::IsMember({"Kolay", "Normal", "Zor"}));
+  app.add_option("--policy", o.policy, "With --autoplay: how the bot plays the human's side")
+      ->check(CLI::IsMember({"human", "exact", "park", "still", "hold-left", "hold-right", "jump", "shoot"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -27,6 +27,8 @@ struct AppOptions {
   bool season = false;
   std::string ads;     // house, fake or none; empty: house in a window, fake otherwise
   std::string review;  // dialog or fake; empty: dialog in a window, fake otherwise
+  std::string difficulty = "Normal";  // with --autoplay: "Kolay", "Normal" or "Zor"
+  std::string policy = "exact";       // with --autoplay: how the bot plays (app/bots.h)
 };
 
 // Parses the command line; returns an exit code >= 0 when the app should stop at once.

@@ -1,9 +1,14 @@
 // The match bot: plays the human's side of seeded matches through the four match buttons, the
-// same way a thumb on the screen does, and reports each score and how long the ball lay idle.
+// same way a thumb on the screen does, and reports each score, how long the ball lay idle and
+// how long it stayed jammed. Several policies: an exact player, a human-like one, and the
+// stubborn ones a tester tries (park in the goal, stand still, hold one way, jump or shoot
+// non-stop).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -13,34 +18,64 @@
 #include "match/GameController.h"
 #include "match/Player.h"
 #include "platform/physics/physics.h"
+#include "platform/store/save_store.h"
 #include "platform/ui/widgets.h"
+#include "state/difficulty.h"
 #include "state/names.h"
 
 namespace kick {
 
 namespace {
 
-// How the bot plays.
+// How the exact bot plays.
 constexpr float kBehindBall = 0.55f;     // where it wants to stand: this far on the +x side of the ball
 constexpr float kBehindJitter = 0.35f;   // give or take this much
 constexpr float kRedrawEvery = 0.6f;     // seconds, on average
 constexpr float kShootChance = 0.5f;     // per frame in which the ball is at his feet
 constexpr float kJumpChance = 0.6f;      // per frame in which a jump would fit
 constexpr float kDeadband = 0.15f;       // close enough: stop running
-constexpr float kHeadTop = 1.45f;        // above the footballer's centre
+constexpr float kHeadTop = 1.45f;        // about the top of his head, above his centre
 constexpr float kHeaderFrom = 0.3f;      // a falling ball this far above the head, or up to
 constexpr float kHeaderTo = 2.0f;        // this far, and
 constexpr float kJumpReach = 0.9f;       // this near horizontally: jump to head it
 constexpr float kClearFrom = 2.0f;       // in his own half beyond this, any header clears the ball
 constexpr float kHeaderForce = 400;      // what his head gives the ball, for one physics step
-constexpr float kTheirGoalX = -7.0f;     // the computer's goal line
-constexpr float kTheirCrossbarY = -1.0f; // a ball's height under the crossbar, to be sure
+constexpr float kTheirGoalX = -7.0f;     // about the back of the computer's goal mouth
+constexpr float kTheirCrossbarY = -1.0f; // about the crossbar's height
 constexpr float kJumpBallAbove = 1.1f;   // higher than this above his centre: not a ball to hop over
 constexpr float kHopOverReach = 1.0f;    // on the wrong side of a low ball this near: hop over it
+
+// How the human-like bot differs: it sees the world as it was a reaction time ago, a little
+// off, and decides at most 8 times a second.
+constexpr double kReactionMin = 0.15, kReactionMax = 0.25;    // seconds, drawn per decision
+constexpr double kDecideEveryMin = 0.125, kDecideEveryMax = 0.25;  // seconds between decisions
+constexpr float kSeeBallError = 0.25f;    // metres, either way, on where the ball is
+constexpr float kStandError = 0.45f;      // metres, either way, on where he means to stand
+constexpr float kLookAhead = 0.15f;       // seconds: he leads a moving ball by about this much
+constexpr float kHumanShootChance = 0.8f; // the ball at his feet: he lets fly (else he dribbles on)
+constexpr float kHumanJumpChance = 0.5f;  // a header on: he goes up for it
+constexpr double kHistorySeconds = 0.4;
+constexpr float kSeenGravity = 15.0f;     // how fast he expects a ball to drop
+constexpr float kBallLowest = -2.98f;     // a ball on the ground
+constexpr float kKickFront = 1.65f, kKickBack = 0.2f, kKickTop = 0.35f;  // his reach about his centre
+
+// Whether a ball there is one his foot reaches.
+bool inKickReach(Vec3 ball, Vec3 me) {
+  const float dx = ball.x - me.x;
+  return dx > -kKickFront && dx < kKickBack && ball.y < me.y + kKickTop;
+}
+
+// The stubborn policies.
+constexpr double kParkRunSeconds = 0.6;   // run right this long after each kick-off
 
 // What counts as the ball lying idle out of both footballers' reach.
 constexpr float kIdleSpeed = 0.3f;
 constexpr float kReach = 1.5f;
+// What counts as a jam: the ball staying inside a square this wide while it touches (or all but
+// touches) a footballer or a goal frame.
+constexpr float kJamSquare = 1.0f;
+constexpr float kTouching = 0.15f;
+constexpr float kGoalFrameX = 6.3f;       // the goal mouths and their frames lie beyond this
 
 constexpr double kMaxMatchSeconds = 200;  // a match takes 92 s; more means it is stuck
 
@@ -111,9 +146,131 @@ struct Style {
   }
 };
 
+// What the human sees in one frame.
+struct Seen {
+  double t = 0;
+  Vec3 ball, me;
+  Vec2 ballVel;
+  bool atFeet = false, grounded = false;
+};
+
+// What the exact bot would do with a view of the match.
+struct Intent {
+  int dir = 0;
+  bool shoot = false, jump = false;
+};
+
+Intent exactIntent(const Seen& s, float behind, const GameObject& ball) {
+  Intent in;
+  const float target = s.ball.x + behind;
+  if (target - s.me.x > kDeadband) in.dir = 1;
+  if (target - s.me.x < -kDeadband) in.dir = -1;
+  const float dx = std::fabs(s.ball.x - s.me.x);
+  const float aboveHead = s.ball.y - (s.me.y + kHeadTop);
+  const bool header = aboveHead > kHeaderFrom && aboveHead < kHeaderTo && dx < kJumpReach && s.ballVel.y < 0 &&
+                      (s.ball.x > kClearFrom || headerScores(ball, s.ball));
+  const bool hopOver = s.ball.x > s.me.x && dx < kHopOverReach && s.ball.y - s.me.y < kJumpBallAbove;
+  in.shoot = s.atFeet;
+  in.jump = !s.atFeet && s.grounded && (header || hopOver);
+  return in;
+}
+
+// Distance from a point to a box of the given half sizes around a centre.
+float toBox(Vec2 p, Vec2 c, Vec2 half) {
+  const float dx = std::max(std::fabs(p.x - c.x) - half.x, 0.0f);
+  const float dy = std::max(std::fabs(p.y - c.y) - half.y, 0.0f);
+  return std::hypot(dx, dy);
+}
+
+// Measures how long the ball stays jammed: inside a 1 m square, touching a footballer's body or
+// head, or in a goal's frame, while play is live.
+class JamWatch {
+ public:
+  JamWatch(const GameObject& ball, const GameObject& human, const GameObject& ai) : ball_(ball) {
+    for (const GameObject* f : {&human, &ai}) {
+      Footballer fb{f, {0.45f, 0.75f}, {0, 0.9f}, 0.45f, {}};
+      if (const auto* box = f->get<BoxCollider2D>()) {
+        fb.half = {box->size.x / 2, box->size.y / 2};
+        fb.body = box->offset;
+      }
+      for (ObjectId id : f->children())
+        if (const GameObject* child = f->engine().get(id); child)
+          if (const auto* head = child->get<CircleCollider2D>()) {
+            fb.head = {child->localPosition.x, child->localPosition.y};
+            fb.headRadius = head->radius;
+          }
+      feet_.push_back(fb);
+    }
+    if (const auto* c = ball.get<CircleCollider2D>()) radius_ = c->radius;
+  }
+
+  void frame(bool live, double dt) {
+    const Vec2 p = ball_.position().xy();
+    if (!live || !touching(p)) {
+      stretch_ = 0;
+      anchored_ = false;
+      return;
+    }
+    if (!anchored_ || std::fabs(p.x - anchor_.x) > kJamSquare / 2 || std::fabs(p.y - anchor_.y) > kJamSquare / 2) {
+      anchor_ = p;
+      anchored_ = true;
+      stretch_ = 0;
+      return;
+    }
+    stretch_ += dt;
+    longest_ = std::max(longest_, stretch_);
+  }
+  double longest() const { return longest_; }
+
+ private:
+  struct Footballer {
+    const GameObject* o;
+    Vec2 half, head;
+    float headRadius;
+    Vec2 body{};
+  };
+  bool touching(Vec2 p) const {
+    if (std::fabs(p.x) > kGoalFrameX) return true;
+    for (const Footballer& f : feet_) {
+      const Vec2 c = f.o->position().xy();
+      if (toBox(p, {c.x + f.body.x, c.y + f.body.y}, f.half) <= radius_ + kTouching) return true;
+      const Vec2 h{c.x + f.head.x, c.y + f.head.y};
+      if (std::hypot(p.x - h.x, p.y - h.y) <= radius_ + f.headRadius + kTouching) return true;
+    }
+    return false;
+  }
+  const GameObject& ball_;
+  std::vector<Footballer> feet_;
+  float radius_ = 0.32f;
+  Vec2 anchor_{};
+  bool anchored_ = false;
+  double stretch_ = 0, longest_ = 0;
+};
+
 }  // namespace
 
-MatchResult playHumanSide(Harness& h) {
+std::optional<BotPolicy> botPolicyNamed(std::string_view name) {
+  for (BotPolicy p : {BotPolicy::Exact, BotPolicy::Human, BotPolicy::Park, BotPolicy::Still, BotPolicy::HoldLeft,
+                      BotPolicy::HoldRight, BotPolicy::Jump, BotPolicy::Shoot})
+    if (botPolicyName(p) == name) return p;
+  return std::nullopt;
+}
+
+std::string_view botPolicyName(BotPolicy policy) {
+  switch (policy) {
+    case BotPolicy::Exact: return "exact";
+    case BotPolicy::Human: return "human";
+    case BotPolicy::Park: return "park";
+    case BotPolicy::Still: return "still";
+    case BotPolicy::HoldLeft: return "hold-left";
+    case BotPolicy::HoldRight: return "hold-right";
+    case BotPolicy::Jump: return "jump";
+    case BotPolicy::Shoot: return "shoot";
+  }
+  return "exact";
+}
+
+MatchResult playHumanSide(Harness& h, BotPolicy policy) {
   Engine& e = h.engine();
   Thumbs thumbs(e);
   thumbs.bind();
@@ -126,47 +283,100 @@ MatchResult playHumanSide(Harness& h) {
 
   Random& dice = e.random();
   Style style;
+  JamWatch jam(*ball, *human, *ai);
+  std::deque<Seen> history;
+  Intent plan;             // the human-like bot's current plan
+  double nextDecision = 0;
+  float humanBehind = kBehindBall;
+  double runUntil = -1;    // the parker's run after a kick-off
+  bool wasLive = false;
   double idle = 0;
+  int frame = 0;
   const double end = e.time().realtime() + kMaxMatchSeconds;
   while (e.sceneName() == scene::kMatch && e.time().realtime() < end) {
     thumbs.releaseTaps();
     const GameController* gc = GameController::instance.get();
     const bool live = gc && !gc->isScore && !gc->EndMatch;
-    const Vec3 b = ball->position();
-    const Vec3 me = human->position();
-    const Vec2 bv = ball->body() ? ball->body()->velocity() : Vec2{};
+    const double now = e.time().realtime();
+    Seen s{now, ball->position(), human->position(), ball->body() ? ball->body()->velocity() : Vec2{},
+           player->canShoot, player->grounded};
     const float aiX = ai->position().x;
-    if (e.time().realtime() >= style.nextDraw) style.redraw(dice, e.time().realtime());
 
-    // Run to the ball's far side from the computer's goal: shots go toward -x.
-    const float target = b.x + style.behind;
-    int dir = 0;
-    if (target - me.x > kDeadband) dir = 1;
-    if (target - me.x < -kDeadband) dir = -1;
-    thumbs.run(dir, *player);
-
-    const float dx = std::fabs(b.x - me.x);
-    const float aboveHead = b.y - (me.y + kHeadTop);
-    const bool header = aboveHead > kHeaderFrom && aboveHead < kHeaderTo && dx < kJumpReach && bv.y < 0 &&
-                        (b.x > kClearFrom || headerScores(*ball, b));
-    const bool hopOver = b.x > me.x && dx < kHopOverReach && b.y - me.y < kJumpBallAbove;
-    if (player->canShoot) {
-      if (dice.rangeFloat(0, 1) < kShootChance) thumbs.tap(thumbs.shoot());
-    } else if (player->grounded && (header || hopOver) && dice.rangeFloat(0, 1) < kJumpChance) {
-      thumbs.tap(thumbs.jump());
+    switch (policy) {
+      case BotPolicy::Exact: {
+        if (now >= style.nextDraw) style.redraw(dice, now);
+        Intent in = exactIntent(s, style.behind, *ball);
+        thumbs.run(in.dir, *player);
+        if (in.shoot) {
+          if (dice.rangeFloat(0, 1) < kShootChance) thumbs.tap(thumbs.shoot());
+        } else if (in.jump && dice.rangeFloat(0, 1) < kJumpChance) {
+          thumbs.tap(thumbs.jump());
+        }
+        break;
+      }
+      case BotPolicy::Human: {
+        history.push_back(s);
+        while (history.size() > 1 && history.front().t < now - kHistorySeconds) history.pop_front();
+        if (now >= nextDecision) {
+          nextDecision = now + dice.rangeFloat(static_cast<float>(kDecideEveryMin), static_cast<float>(kDecideEveryMax));
+          const double seenAt = now - dice.rangeFloat(static_cast<float>(kReactionMin), static_cast<float>(kReactionMax));
+          Seen v = history.front();
+          for (const Seen& old : history)
+            if (old.t <= seenAt) v = old;
+          // He judges where the ball is by now from what he saw (a flight under gravity), a
+          // little off, and where he means to stand, give or take.
+          const float ahead = static_cast<float>(now - v.t) + kLookAhead;
+          v.ball.x += v.ballVel.x * ahead + dice.rangeFloat(-kSeeBallError, kSeeBallError);
+          v.ball.y = std::max(v.ball.y + v.ballVel.y * ahead - kSeenGravity * ahead * ahead / 2, kBallLowest) +
+                     dice.rangeFloat(-kSeeBallError, kSeeBallError);
+          v.ballVel.y -= kSeenGravity * ahead;
+          v.me = s.me;  // he knows where his own thumbs have taken him
+          v.atFeet = inKickReach(v.ball, v.me);
+          humanBehind = kBehindBall + dice.rangeFloat(-kStandError, kStandError);
+          plan = exactIntent(v, humanBehind, *ball);
+          plan.shoot = plan.shoot && dice.rangeFloat(0, 1) < kHumanShootChance;
+          plan.jump = plan.jump && dice.rangeFloat(0, 1) < kHumanJumpChance;
+          thumbs.run(plan.dir, *player);
+          if (plan.shoot) thumbs.tap(thumbs.shoot());
+          else if (plan.jump) thumbs.tap(thumbs.jump());
+        }
+        break;
+      }
+      case BotPolicy::Park:
+        if (live && !wasLive) runUntil = now + kParkRunSeconds;
+        thumbs.run(now < runUntil ? 1 : 0, *player);
+        break;
+      case BotPolicy::Still:
+        break;
+      case BotPolicy::HoldLeft:
+      case BotPolicy::HoldRight:
+        // A held key: pressed afresh when play restarts, as the keyboard does.
+        thumbs.run(policy == BotPolicy::HoldLeft ? -1 : 1, *player);
+        break;
+      case BotPolicy::Jump:
+        if (player->grounded) thumbs.tap(thumbs.jump());
+        break;
+      case BotPolicy::Shoot:
+        if (frame % 2 == 0) thumbs.tap(thumbs.shoot());
+        break;
     }
+    wasLive = live;
 
     h.frames(1);
+    ++frame;
     if (e.sceneName() != scene::kMatch) break;  // the result screen: the match's objects are gone
 
     // Idle: the ball (nearly) still and out of both footballers' reach while play is on.
-    const float reach = std::min(std::fabs(b.x - me.x), std::fabs(b.x - aiX));
-    const float speed = std::hypot(bv.x, bv.y);
+    const float reach = std::min(std::fabs(s.ball.x - s.me.x), std::fabs(s.ball.x - aiX));
+    const float speed = std::hypot(s.ballVel.x, s.ballVel.y);
     if (live && speed < kIdleSpeed && reach > kReach) idle += h.frameSeconds();
     else idle = 0;
     r.idleMax = std::max(r.idleMax, idle);
+    const GameController* after = GameController::instance.get();
+    jam.frame(after && !after->isScore && !after->EndMatch, h.frameSeconds());
   }
   thumbs.releaseTaps();
+  r.jamMax = jam.longest();
   r.left = GameController::number_GoalsLeft;
   r.right = GameController::number_GoalsRight;
   r.finished = e.sceneName() == scene::kResult;
@@ -191,30 +401,42 @@ std::string fixed(double v, int digits) {
 
 int runMatchBot(Harness& harness, const AppOptions& options, std::ostream& out) {
   Engine& e = harness.engine();
+  const auto policy = botPolicyNamed(options.policy);
+  const auto level = difficultyNamed(options.difficulty);
+  if (!policy || !level) {
+    std::cerr << "kickabout: unknown " << (policy ? "difficulty \"" + options.difficulty : "policy \"" + options.policy)
+              << "\"\n";
+    return 2;
+  }
   e.log().setQuiet(true);
-  int total = 0, bothScored = 0, humanWins = 0, draws = 0, aiWins = 0, unfinished = 0;
-  double maxIdle = 0;
+  storeDifficulty(e.store(), *level);
+  int total = 0, bothScored = 0, humanWins = 0, draws = 0, aiWins = 0, unfinished = 0, aiScored = 0;
+  double maxIdle = 0, maxJam = 0;
   for (int i = 0; i < options.matches; ++i) {
     const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(i);
     e.random().seed(seed);
     e.loadSceneNow(scene::kMatch);
-    const MatchResult r = playHumanSide(harness);
+    const MatchResult r = playHumanSide(harness, *policy);
     forwardLog(e);
     out << "{\"match\":" << i << ",\"seed\":" << seed << ",\"left\":" << r.left << ",\"right\":" << r.right
-        << ",\"idleMax\":" << fixed(r.idleMax, 2) << "}\n";
+        << ",\"idleMax\":" << fixed(r.idleMax, 2) << ",\"jamMax\":" << fixed(r.jamMax, 2) << "}\n";
     total += r.left + r.right;
     if (r.left > 0 && r.right > 0) ++bothScored;
+    if (r.left > 0) ++aiScored;
     if (r.right > r.left) ++humanWins;
     else if (r.right == r.left) ++draws;
     else ++aiWins;
     if (!r.finished) ++unfinished;
     maxIdle = std::max(maxIdle, r.idleMax);
+    maxJam = std::max(maxJam, r.jamMax);
   }
   if (options.matches > 1) {
-    out << "{\"summary\":{\"matches\":" << options.matches
+    out << "{\"summary\":{\"difficulty\":\"" << difficultyName(*level) << "\",\"policy\":\""
+        << botPolicyName(*policy) << "\",\"matches\":" << options.matches
         << ",\"avgTotal\":" << fixed(static_cast<double>(total) / options.matches, 2)
-        << ",\"bothScored\":" << bothScored << ",\"humanWins\":" << humanWins << ",\"draws\":" << draws
-        << ",\"aiWins\":" << aiWins << ",\"maxIdle\":" << fixed(maxIdle, 2) << "}}\n";
+        << ",\"bothScored\":" << bothScored << ",\"aiScored\":" << aiScored << ",\"humanWins\":" << humanWins
+        << ",\"draws\":" << draws << ",\"aiWins\":" << aiWins << ",\"maxIdle\":" << fixed(maxIdle, 2)
+        << ",\"maxJam\":" << fixed(maxJam, 2) << "}}\n";
   }
   out.flush();
   return unfinished == 0 ? 0 : 1;

@@ -1,25 +1,45 @@
 #pragma once
 // Bots that play the human's side through the same buttons a player presses.
 #include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/app.h"
 #include "headless/harness.h"
 
 namespace kick {
 
+// How the bot plays the human's side.
+enum class BotPolicy {
+  Exact,      // reads exact positions every frame and answers at once
+  Human,      // sees late and a little wrong, and decides at most 8 times a second
+  Park,       // runs into his own goal mouth after each kick-off and stands there
+  Still,      // never touches a button
+  HoldLeft,   // holds run left all match
+  HoldRight,  // holds run right all match
+  Jump,       // jumps whenever he can
+  Shoot,      // taps shoot every other frame
+};
+
+// "exact", "human", "park", "still", "hold-left", "hold-right", "jump", "shoot".
+std::optional<BotPolicy> botPolicyNamed(std::string_view name);
+std::string_view botPolicyName(BotPolicy policy);
+
 // How one match of the bot went.
 struct MatchResult {
   int left = 0, right = 0;  // the computer's and the human's goals
   double idleMax = 0;       // longest stretch (s) with the ball still and out of reach
+  double jamMax = 0;        // longest stretch (s) of the ball inside a 1 m square touching a footballer or a goal
   bool finished = false;    // the result screen came
 };
 
 // Plays the human's side of the match on screen, through its four buttons, until the scene
 // leaves "Game" (the result screen) or the match is plainly stuck.
-MatchResult playHumanSide(Harness& harness);
+MatchResult playHumanSide(Harness& harness, BotPolicy policy = BotPolicy::Exact);
 
-// Plays options.matches seeded matches from the "Game" scene; prints each score and a summary
-// as JSON lines. Returns the exit code.
+// Plays options.matches seeded matches from the "Game" scene at options.difficulty with
+// options.policy; prints each score and a summary as JSON lines. Returns the exit code.
 int runMatchBot(Harness& harness, const AppOptions& options, std::ostream& out);
 // Plays a whole season from the main menu through the season screens. Returns the exit code.
 int runSeasonBot(Harness& harness, const AppOptions& options, std::ostream& out);

@@ -10,6 +10,7 @@
 // is a full-canvas object anchored to the centre; its children anchor to its centre.
 #include "menus/Exhibition.h"
 #include "menus/LoadingScreen.h"
+#include "scenes/difficulty_row.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "state/names.h"
@@ -50,7 +51,9 @@ constexpr float kNumberFont = 22;
 constexpr Vec2 kVersusPos{0, 48};
 constexpr float kVersusFont = 44;
 constexpr Vec2 kNextPos{0, -188};
-constexpr Vec2 kNextSize{300, 84};
+constexpr Vec2 kNextSize{260, 84};
+constexpr Vec2 kDifficultyPos{-268, -192};  // left of the start button
+constexpr float kDifficultyArrow = 64;
 constexpr float kNextFont = 32;
 
 
@@ -125,6 +128,8 @@ void buildExhibitionScene(Engine& e) {
   uiButton(e, {.name = "ButtonNext", .parent = &block, .pos = kNextPos, .size = kNextSize, .sprite = "ui_button_green",
               .caption = "Maça Başla", .fontSize = kNextFont}).onClick =
       [&ex] { ex.ButtonNext(); };
+
+  addDifficultyRow(e, &block, kCenter, kDifficultyPos, kDifficultyArrow);
 
   GameObject& loading = addLoadingScreen(e, "Maç Yükleniyor...", kNextScene);
   ex.loadingBar = &loading;

@@ -1,5 +1,6 @@
 // The match scene "Game": pitch, goals, ball, both footballers, the match UI and the pause panel.
 // docs/match.md explains the tuning numbers below and how they were measured.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -20,14 +21,37 @@
 #include "season/SetupScoreWC.h"
 #include "state/names.h"
 #include "state/rules.h"
+#include "platform/store/save_store.h"
+#include "state/UITeam.h"
+#include "state/difficulty.h"
+#include "state/keys.h"
 
 namespace kick {
 
 namespace {
 using namespace kit;
+
+// --- difficulty: what the level changes (docs/match.md has the table and the balance) ---------
+// AI speed is per frame at 60 frames a second (x 1/60 s); the human's per physics step (x 0.02 s).
+struct Level {
+  float aiSpeed;          // the computer's run speed factor
+  float rangeDenfence;    // how far from itself it plays the ball
+  float denfenceX;        // its defence point
+  float shootZoneWidth;   // how far its shooting zone reaches
+  float playerSpeed;      // the human's run speed factor
+};
+constexpr Level kLevels[] = {
+    /* Kolay  */ {115.0f, 6.0f, -2.5f, 0.16f, 300.0f},
+    /* Normal */ {140.0f, 11.0f, -3.0f, 0.3f, 300.0f},
+    /* Zor    */ {175.0f, 11.0f, -4.0f, 0.5f, 300.0f},
+};
+// A weaker opponent plays a little below the chosen level: a fraction of a level per star less
+// than five.
+constexpr float kLevelPerStarBand = 0.2f;
 // --- world (metres; the camera, src/scenes/match_view.h, shows x -8.2..8.2, y -6.2..4.3) ---
-// Floaty on purpose: a lob hangs long enough for the other side to get under it.
-constexpr float kGravity = -15.0f;
+// Floaty on purpose: a lob hangs long enough for the other side to get under it, and a
+// blocked shot comes down slowly enough to be played again.
+constexpr float kGravity = -12.0f;
 // The stadium pictures put the footballers' line on it (src/art/art.h), a little inside the
 // grass that begins at y = -2.68.
 constexpr float kGroundTop = -3.3f;
@@ -40,19 +64,23 @@ constexpr float kGroundFriction = 0.6f;
 
 // Goals: the mouth runs from the goal line to the side wall, under a crossbar that slopes down
 // toward the pitch, so a ball landing on it rolls back into play instead of resting there.
-constexpr float kGoalLineX = 7.0f;
-constexpr float kCrossbarY = -0.6f;  // underside at the goal line: a mouth 2.7 m high
+// Deeper than a footballer and a ball side by side: one standing at the back of his goal
+// cannot keep a ball out of it.
+constexpr float kGoalLineX = 6.4f;
+// Underside at the goal line: a mouth 2.3 m high, just over a footballer (2.1 m), so a ball
+// never wedges between a head and the bar, and a footballer pushed into his goal fits under it.
+constexpr float kCrossbarY = -1.0f;
 constexpr float kCrossbarThickness = 0.16f;
-constexpr float kCrossbarSlopeDeg = 12.0f;
+constexpr float kCrossbarSlopeDeg = 40.0f;
 constexpr float kCrossbarFriction = 0.1f;
-constexpr float kCrossbarBounce = 0.5f;
+constexpr float kCrossbarBounce = 0.9f;  // a ball on the roof leaps off it, never settles
 constexpr float kCrossbarOverhang = 0.15f;  // past the goal line and into the wall
 // Both zones reach the back wall and are deep enough that no ball skips them in one physics
 // step: the goal counts once the ball's centre is about on the line, and the ball stops dead
 // a little deeper, so it always scores before it stops.
 constexpr float kGoalTriggerFrom = 0.3f;
 constexpr float kBehindColFrom = 0.6f;
-constexpr Vec2 kGoalPostPicture{1.0f, 2.8f};
+constexpr Vec2 kGoalPostPicture{kPitchHalfWidth - kGoalLineX, 2.8f};
 
 // Ball.
 constexpr Vec3 kBallStart{0, 0, 0};  // as after a restart, without the push
@@ -60,15 +88,18 @@ constexpr float kBallRadius = 0.32f;
 constexpr float kBallMass = 1.5f;     // the shots' impulses divide by it: the human's 12 becomes 8 m/s
 constexpr float kBallBounce = 0.4f;
 constexpr float kBallFriction = 0.4f;
-constexpr float kBallDamping = 0.1f;
+constexpr float kBallDamping = 1.0f;  // air drag: long shots die before the far goal
 
 // Footballers: a body box, a big round head on top, zones as triggers around them.
-constexpr Vec2 kBodySize{0.8f, 1.5f};
+constexpr Vec2 kBodySize{0.9f, 1.5f};  // as wide as the head: no ledge under the chin
 constexpr float kFootballerMass = 5.0f;
+// The ball meets him from the hips up; below, his legs stand on the ground and let a low ball
+// through, so nobody can pin it against his shins or wall off a goal with them: he has to kick it.
+constexpr float kHipsHeight = 0.7f;
 // Both jump at kJumpSpeed; their own gravity scale sets how high that takes them (v^2 / 2g).
 constexpr float kJumpHeight = 2.0f;
 constexpr float kFootballerGravityScale = kJumpSpeed * kJumpSpeed / (2 * -kGravity * kJumpHeight);
-constexpr float kHeadRadius = 0.55f;
+constexpr float kHeadRadius = 0.45f;
 constexpr float kHeadBounce = 0.3f;
 constexpr float kHeadY = 0.9f;                // head centre above the body centre
 constexpr float kFeetY = -kBodySize.y / 2;    // checkGround, at the soles
@@ -77,20 +108,16 @@ constexpr float kPlayerStartX = 5.0f;
 constexpr float kAIStartX = -5.0f;
 constexpr bool kFootballersCollide = false;  // they run through each other: no jams at the ball
 
-// The human: run speed 300 x 0.02 s = 6 m/s. His kick zone lies in front of him.
-constexpr float kPlayerSpeed = 300.0f;
+// The human: his kick zone lies in front of him; his run speed is the level's.
 constexpr float kKickReach = 1.25f;       // beyond his body, toward -x
 constexpr float kKickBehind = 0.2f;       // behind his centre
 constexpr float kKickZoneHeight = 1.1f;   // from the soles up
 
-// The computer: 420 x 1/60 s = 7 m/s at 60 frames a second, a step quicker than the human.
-constexpr float kAISpeed = 420.0f;
-constexpr float kRangeDenfence = 11.0f;   // from its defence point it reaches past the centre line
-constexpr float kDenfenceX = -4.0f;       // three metres out of its goal
+// The computer: its zones sit at its feet and on its head.
 constexpr float kShootZoneFrom = 0.3f;    // in front of its body centre, toward +x
-constexpr float kShootZoneWidth = 0.4f;
 constexpr float kShootZoneHeight = 1.1f;
-constexpr Vec2 kHeadZoneSize{1.2f, 2.0f};  // sits on top of its head
+constexpr Vec2 kHeadZoneSize{1.2f, 2.0f};  // sits on top of its head,
+constexpr float kHeadZoneAhead = 0.3f;      // a little ahead: a ball dropping behind it is not headed back
 
 // Supporters: a block of the human's fans in the middle of the stands, standing on the top of
 // the advertising boards (y = -1.8 in the stadium pictures).
@@ -104,7 +131,7 @@ constexpr Vec3 kShirtAt{0, 0.05f, 0};
 constexpr Vec2 kShirtSize{0.85f, 0.85f};
 constexpr Vec3 kShoeAt{0, -0.7f, 0};
 constexpr Vec2 kShoeSize{0.6f, 0.3f};
-constexpr float kHeadPictureSize = kHeadRadius * 2.4f;
+constexpr float kHeadPictureSize = 1.32f;  // hair and ears stand out of the round collider
 constexpr Vec3 kBannerAt{0, 2.5f, 0};       // above the copy made 2 below the centre
 constexpr Vec2 kBannerSize{6.0f, 3.0f};
 constexpr Vec2 kAimArrowSize{0.4f, 1.2f};   // its tail starts at the ball's rim
@@ -130,6 +157,22 @@ constexpr int kOrderGoal = 30, kOrderAim = 31, kOrderBanner = 50;
 
 constexpr int kHeadChoices = 36;
 constexpr int kShownPictures = 3;  // stadiums and balls
+
+// The values of the stored level, moved a fraction of a level down for a weaker opponent. Below
+// "Kolay" the step from "Normal" to "Kolay" carries on.
+Level levelFor(Engine& e) {
+  const float chosen = static_cast<float>(storedDifficulty(e.store()));
+  const int band = UITeam::starBand(e.store().getInt(keys::valueAI, 1));
+  const float at = chosen - kLevelPerStarBand * static_cast<float>(std::clamp(band, 0, 2));
+  const int lo = std::clamp(static_cast<int>(std::floor(at)), 0, 1);
+  const float t = at - static_cast<float>(lo);
+  const Level& a = kLevels[lo];
+  const Level& b = kLevels[lo + 1];
+  auto mix = [t](float x, float y) { return x + (y - x) * t; };
+  Level l{mix(a.aiSpeed, b.aiSpeed), mix(a.rangeDenfence, b.rangeDenfence), mix(a.denfenceX, b.denfenceX),
+          mix(a.shootZoneWidth, b.shootZoneWidth), mix(a.playerSpeed, b.playerSpeed)};
+  return l;
+}
 
 GameObject& solid(Engine& e, const std::string& name, Vec3 pos, Vec2 size, float friction, float bounce,
                   float rotation = 0) {
@@ -196,6 +239,8 @@ void buildPitch(Engine& e) {
   for (int layer = 0; layer < 16; ++layer)
     if (layer != layers::kBall) e.physics().setLayerCollision(layers::kZone, layer, false);
   e.physics().setLayerCollision(layers::kFootballer, layers::kFootballer, kFootballersCollide);
+  for (int layer = 0; layer < 16; ++layer)
+    if (layer != layers::kGround) e.physics().setLayerCollision(layers::kLegs, layer, false);
 }
 
 GameObject& buildFootballer(Engine& e, const std::string& tag, float x) {
@@ -207,9 +252,18 @@ GameObject& buildFootballer(Engine& e, const std::string& tag, float x) {
   rb.mass = kFootballerMass;
   rb.gravityScale = kFootballerGravityScale;
   rb.fixedRotation = true;
+  // The body that meets the ball is the chest, from the hips up; the legs below stand on the
+  // ground and let the ball through.
   auto& c = f.add<BoxCollider2D>();
-  c.size = kBodySize;
+  c.size = {kBodySize.x, kBodySize.y - kHipsHeight};
+  c.offset = {0, kHipsHeight / 2};
   c.friction = 0;
+  GameObject& legs = e.createObject("legs", &f);
+  legs.layer = layers::kLegs;
+  auto& l = legs.add<BoxCollider2D>();
+  l.size = {kBodySize.x, kHipsHeight};
+  l.offset = {0, -kBodySize.y / 2 + kHipsHeight / 2};
+  l.friction = 0;
   f.add<Animator>();
   return f;
 }
@@ -244,7 +298,7 @@ void dressFootballer(GameObject& f, const SpriteRenderer& shirt, const SpriteRen
   look.bodyBoxHalfHeight = kBodySize.y / 2;
 }
 
-Player& buildPlayer(Engine& e) {
+Player& buildPlayer(Engine& e, const Level& level) {
   GameObject& f = buildFootballer(e, tags::kPlayer, kPlayerStartX);
   addHead<netHeadPlayer>(e, "netHeadPlayer", f);
   // The kick zone lies in front of him (toward -x), from a little behind his centre.
@@ -252,24 +306,26 @@ Player& buildPlayer(Engine& e) {
   zone(e, "PlayerKickZone", tags::kPlayer, &f, {(kickFront + kKickBehind) / 2, kFeetY + kKickZoneHeight / 2, 0},
        {kKickBehind - kickFront, kKickZoneHeight});
   auto& p = f.add<Player>();
-  p.speed = kPlayerSpeed;
+  p.speed = level.playerSpeed;
   p.checkGround = &feetPoint(e, f);
   p.ground_layer = layers::mask(layers::kGround);
   p._aniPlayer = f.get<Animator>();
   return p;
 }
 
-AI& buildAI(Engine& e) {
+AI& buildAI(Engine& e, const Level& level) {
   GameObject& f = buildFootballer(e, tags::kAI, kAIStartX);
   addHead<netHeadAI>(e, "netHeadAI", f);
-  zone(e, tags::kCanShootAI, tags::kCanShootAI, &f, {kShootZoneFrom + kShootZoneWidth / 2, kFeetY + kShootZoneHeight / 2, 0},
-       {kShootZoneWidth, kShootZoneHeight});
-  zone(e, tags::kCanHeadAI, tags::kCanHeadAI, &f, {0, kHeadY + kHeadRadius + kHeadZoneSize.y / 2, 0}, kHeadZoneSize);
+  zone(e, tags::kCanShootAI, tags::kCanShootAI, &f,
+       {kShootZoneFrom + level.shootZoneWidth / 2, kFeetY + kShootZoneHeight / 2, 0},
+       {level.shootZoneWidth, kShootZoneHeight});
+  zone(e, tags::kCanHeadAI, tags::kCanHeadAI, &f, {kHeadZoneAhead, kHeadY + kHeadRadius + kHeadZoneSize.y / 2, 0},
+       kHeadZoneSize);
   auto& ai = f.add<AI>();
-  ai.speed = kAISpeed;
-  ai.RangeDenfence = kRangeDenfence;
+  ai.speed = level.aiSpeed;
+  ai.RangeDenfence = level.rangeDenfence;
   GameObject& point = e.createObject("Denfence");
-  point.localPosition = {kDenfenceX, kGroundTop, 0};
+  point.localPosition = {level.denfenceX, kGroundTop, 0};
   ai.Denfence = &point;
   ai.checkGround = &feetPoint(e, f);
   ai.ground_layer = layers::mask(layers::kGround);
@@ -347,8 +403,9 @@ void buildGameScene(Engine& e) {
   }
 
   buildPitch(e);
-  Player& player = buildPlayer(e);
-  AI& ai = buildAI(e);
+  const Level level = levelFor(e);
+  Player& player = buildPlayer(e, level);
+  AI& ai = buildAI(e, level);
   stadium.ball = &buildBall(e);
   e.createObject("SetupScoreWC").add<SetupScoreWC>();
 

@@ -13,6 +13,7 @@
 #include "coins/DoubleCoinReward.h"
 #include "menus/LoadingScreen.h"
 #include "menus/Resolution.h"
+#include "scenes/difficulty_row.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "season/UIGroupStage.h"
@@ -89,8 +90,10 @@ constexpr float kChooserNameY = -56;
 constexpr float kChooserIdY = -90;
 constexpr Vec2 kChooserBackPos{-212, 148};
 constexpr Vec2 kChooserBackSize{80, 80};
-constexpr Vec2 kChooserNextPos{0, -148};
-constexpr Vec2 kChooserNextSize{260, 80};
+constexpr Vec2 kChooserNextPos{140, -148};
+constexpr Vec2 kChooserNextSize{220, 80};
+constexpr Vec2 kChooserDifficultyPos{-120, -148};  // beside the start button
+constexpr float kChooserDifficultyArrow = 80;      // as big as the team arrows: the panel shrinks on 4:3
 
 // --- champion and lost panels ----------------------------------------------------------------
 constexpr Vec2 kEndPanelSize{540, 410};
@@ -273,6 +276,7 @@ void buildChooser(Engine& e, GameObject& screen, WCController& wc) {
                                 .size = kChooserNextSize, .sprite = "ui_button_green",
                                 .caption = "Sezona Başla", .fontSize = 28});
   confirm.onClick = [&wc] { wc.ButtonNextPanelSelectTeam(); };
+  addDifficultyRow(e, &panel, kCenter, kChooserDifficultyPos, kChooserDifficultyArrow);
 }
 
 // The champion and lost panels share a layout: a title, a line, the leader, and the way on.

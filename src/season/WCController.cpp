@@ -37,6 +37,7 @@ void WCController::onStart() {
   if (store().getInt(keys::sezon, 0) == 0) store().setInt(keys::sezon, 1);
   if (store().getInt(keys::selectTeamWC, 0) != 0) {
     show(panelSelectTeam, false);
+    takeSeasonTeam();
     SetupMatchGroupStage();
   } else {
     show(panelSelectTeam, true);
@@ -66,6 +67,15 @@ void WCController::onFrame() {
   }
 }
 
+// The season plays with the team confirmed on its chooser, whatever an exhibition chose since:
+// the shared "valuePlayer" is set back to it, so this screen and the season's matches use it.
+// A season begun before the season kept its own key adopts the team it is played with.
+void WCController::takeSeasonTeam() {
+  const int team = store().getInt(keys::valuePlayerWC, 0);
+  if (team == 0) store().setInt(keys::valuePlayerWC, store().getInt(keys::valuePlayer, 1));
+  else store().setInt(keys::valuePlayer, team);
+}
+
 // --- the team chooser ----------------------------------------------------------------------
 
 // The arrows step from the team on show, so a bad stored number moves on from team 1.
@@ -85,6 +95,7 @@ void WCController::ButtonNextPanelSelectTeam() {
   show(panelGroupStage, true);
   show(panelSelectTeam, false);
   store().setInt(keys::selectTeamWC, 1);
+  store().setInt(keys::valuePlayerWC, store().getInt(keys::valuePlayer, 1));
   SetupGroupStage();
 }
 

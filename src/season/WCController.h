@@ -57,6 +57,9 @@ class WCController : public Behaviour {
   void SetupMatchGroupStage();
   // Draws the points table into every shown table widget.
   void GetUIStageGroup();
+
+ private:
+  void takeSeasonTeam();
 };
 
 }  // namespace kick

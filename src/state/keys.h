@@ -23,6 +23,10 @@ inline constexpr const char* oyuncukafasi = "oyuncukafasi";
 inline constexpr const char* start1 = "Start1";
 inline constexpr const char* hasGetTimeGift = "hasGetTimeGift";
 inline constexpr const char* timeGiftStart = "timeGiftStart";
+// Difficulty of the computer: 0 "Kolay", 1 "Normal" (the default), 2 "Zor".
+inline constexpr const char* zorluk = "zorluk";
+// The team the season is played with, kept apart from the exhibition's "valuePlayer".
+inline constexpr const char* valuePlayerWC = "valuePlayerWC";
 // Sound on (1, the default) or off (0): the desktop's speaker button.
 inline constexpr const char* sound = "sound";
 
