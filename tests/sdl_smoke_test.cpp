@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "game_fixture.h"
+#include "menus/Menu.h"
 #include "desktop/audio.h"
 #include "desktop/frontend.h"
 #include "desktop/layout.h"
@@ -365,6 +366,35 @@ TEST_F(DesktopTest, MKeyAndSpeakerButtonFlipTheStoredChoice) {
   EXPECT_EQ(store().getInt(keys::sound, 1), 1);
   EXPECT_EQ(sprite(), "icon_sound_on");
   EXPECT_FALSE(engine.services().sound->muted());
+}
+
+// A second start reads back every picture and label of its first frame from the cache folder:
+// nothing painted, nothing rendered, the same pixels.
+TEST(DesktopCache, ASecondStartPaintsNothingItPaintedBefore) {
+  const auto folder = std::filesystem::path(testing::TempDir()) / "kickabout-cache-test";
+  std::filesystem::remove_all(folder);
+  std::vector<std::uint32_t> pixels[2];
+  std::uint64_t painted[2] = {}, loaded[2] = {};
+  for (int run = 0; run < 2; ++run) {
+    Menu::isLoading = false;  // each start shows the opening
+    Engine engine{EngineConfig{.seed = 7, .quietLog = true}};
+    registerGame(engine);
+    Frontend frontend(engine, {.width = 640, .height = 360, .offscreen = true, .sound = false, .cacheFolder = folder});
+    ASSERT_TRUE(frontend.ok()) << frontend.error();
+    engine.loadSceneNow("Menu");
+    frontend.draw();
+    int w = 0, h = 0;
+    pixels[run] = frontend.readPixels(w, h);
+    painted[run] = frontend.scene().textures().painted();
+    loaded[run] = frontend.scene().textures().loaded();
+    frontend.scene().textures().flushDisk();
+  }
+  EXPECT_GT(painted[0], 0u);
+  EXPECT_EQ(painted[1], 0u);
+  EXPECT_EQ(loaded[1], painted[0]);
+  EXPECT_FALSE(difference(pixels[0], pixels[1], 640).any());
+  std::filesystem::remove_all(folder);
+  Menu::isLoading = false;
 }
 
 TEST(DesktopLayout, EdgeAnchoredWidgetsKeepTheirDistanceFromTheEdges) {

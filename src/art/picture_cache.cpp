@@ -102,16 +102,22 @@ fs::path PictureCache::fileFor(std::string_view key, int w, int h) const {
 }
 
 bool PictureCache::load(std::string_view key, int w, int h, CachedPicture& out) const {
-  if (!enabled() || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
+  const bool anySize = w == 0 && h == 0;
+  if (!enabled() || (!anySize && (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide))) return false;
   const fs::path path = fileFor(key, w, h);
   File f(std::fopen(path.c_str(), "rb"));
   if (!f) return false;
   const std::string_view version = artVersion();
-  const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   Header hd{};
   std::string storedKey, storedVersion;
   bool good = std::fread(&hd, sizeof hd, 1, f.get()) == 1 && std::memcmp(hd.magic, kMagic, sizeof kMagic) == 0 &&
               hd.keyLength <= kMaxKey && hd.versionLength <= kMaxKey;
+  if (good && anySize) {
+    good = hd.width > 0 && hd.height > 0 && hd.width <= kMaxSide && hd.height <= kMaxSide;
+    w = hd.width;
+    h = hd.height;
+  }
+  const std::size_t count = good ? static_cast<std::size_t>(w) * static_cast<std::size_t>(h) : 0;
   if (good) {
     storedKey.resize(hd.keyLength);
     storedVersion.resize(hd.versionLength);
@@ -137,7 +143,7 @@ bool PictureCache::load(std::string_view key, int w, int h, CachedPicture& out) 
   return false;
 }
 
-bool PictureCache::store(std::string_view key, const CachedPicture& p) const {
+bool PictureCache::store(std::string_view key, const CachedPicture& p, bool byKeyAlone) const {
   if (!enabled() || p.width <= 0 || p.height <= 0 || p.width > kMaxSide || p.height > kMaxSide ||
       key.size() > kMaxKey)
     return false;
@@ -145,7 +151,7 @@ bool PictureCache::store(std::string_view key, const CachedPicture& p) const {
   if (p.pixels.size() < count) return false;
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  const fs::path path = fileFor(key, p.width, p.height);
+  const fs::path path = byKeyAlone ? fileFor(key, 0, 0) : fileFor(key, p.width, p.height);
   // A name of our own process and thread: two writers never share a temporary file.
   char suffix[48];
   std::snprintf(suffix, sizeof suffix, ".tmp%ld-%p", static_cast<long>(getpid()), static_cast<const void*>(&p));

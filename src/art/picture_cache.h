@@ -36,10 +36,12 @@ class PictureCache {
 
   // The picture under key at w x h; false when there is none. A stale entry (another art
   // version) or a damaged one (short, wrong header, bad checksum) is removed and reads as none.
+  // w = h = 0 asks for the picture kept under the key alone, whatever its size (a label's).
   bool load(std::string_view key, int w, int h, CachedPicture& out) const;
   // Keeps a picture under key (pixels as CachedPicture holds them); false when it cannot be
-  // written (read-only or full disk: the game goes on without the cache).
-  bool store(std::string_view key, const CachedPicture& picture) const;
+  // written (read-only or full disk: the game goes on without the cache). byKeyAlone: found
+  // again by the key alone (load with w = h = 0).
+  bool store(std::string_view key, const CachedPicture& picture, bool byKeyAlone = false) const;
   // Removes the least recently written entries until the folder holds at most maxBytes.
   void trim(std::uintmax_t maxBytes) const;
 

@@ -10,6 +10,7 @@
 #include "desktop/audio.h"
 #include "desktop/frontend.h"
 #include "desktop/synth.h"
+#include "art/picture_cache.h"
 
 namespace kick {
 
@@ -101,6 +102,7 @@ int runDesktop(Engine& engine, const DesktopOptions& o) {
   config.offscreen = o.offscreen;
   config.sound = !o.offscreen;  // offscreen runs keep the counting player: `log` shows the clips
   config.controllers = !o.offscreen;
+  config.cacheFolder = art::PictureCache::defaultFolder().parent_path();
   Frontend frontend(engine, config);
   if (!frontend.ok()) {
     std::cerr << "kickabout: " << frontend.error() << "\n";

@@ -2,7 +2,10 @@
 
 #include <cairo.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "art/art.h"
 #include "platform/core/log.h"
@@ -28,6 +31,47 @@ bool glOnCpu(SDL_Renderer* renderer) {
   const std::string n = name;
   return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
          n.find("Software Rasterizer") != std::string::npos;
+}
+
+// True when the machine has a device a GL driver could draw on: without one, GL can only be a
+// CPU rasteriser, so there is no point in making a GL renderer to find out.
+bool hasGpuDevice() {
+  std::error_code ec;
+  for (const char* node : {"/dev/dri", "/dev/nvidia0", "/dev/nvidiactl"})
+    if (std::filesystem::exists(node, ec)) return true;
+  return false;
+}
+
+// What an earlier run learnt of the GL driver on this display: the file names the video
+// driver, the display and the GPU devices, so another display or a new device asks again.
+std::filesystem::path glAnswerFile(const std::filesystem::path& folder) {
+  if (folder.empty()) return {};
+  std::string key = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    key += '|';
+    if (const char* d = std::getenv(v)) key += d;
+  }
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) key += '|' + e.path().filename().string();
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (unsigned char c : key) h = (h ^ c) * 0x100000001b3ULL;
+  char name[48];
+  std::snprintf(name, sizeof name, "gl-%016llx", static_cast<unsigned long long>(h));
+  return folder / name;
+}
+
+bool rememberedGlOnCpu(const std::filesystem::path& file) {
+  if (file.empty()) return false;
+  std::ifstream in(file);
+  std::string answer;
+  return in >> answer && answer == "cpu";
+}
+
+void rememberGl(const std::filesystem::path& file, bool onCpu) {
+  if (file.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::ofstream(file) << (onCpu ? "cpu\n" : "gpu\n");
 }
 }  // namespace
 
@@ -104,16 +148,26 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
     error_ = std::string("cannot open a window: ") + SDL_GetError();
     return;
   }
-  if (SDL_Surface* icon = makeWindowIcon()) {
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
-  }
-  if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ && !config_.keepCpuGl && glOnCpu(renderer_)) {
-    engine_.log().line("desktop: the GL driver draws on the CPU; using the software renderer");
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+  // Making a GL renderer only to find Mesa's CPU rasteriser behind it costs a tenth of a second
+  // and tens of megabytes: decide without one where the machine has no GPU device or an earlier
+  // run on this display found the CPU behind GL.
+  const std::filesystem::path glAnswer = glAnswerFile(config_.cacheFolder);
+  bool accelerated = !software;
+  if (accelerated && !config_.keepCpuGl && (!hasGpuDevice() || rememberedGlOnCpu(glAnswer))) {
+    engine_.log().line("desktop: no GPU behind GL here; using the software renderer");
+    accelerated = false;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  if (accelerated) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer_ && !config_.keepCpuGl) {
+    const bool onCpu = glOnCpu(renderer_);
+    rememberGl(glAnswer, onCpu);
+    if (onCpu) {
+      engine_.log().line("desktop: the GL driver draws on the CPU; using the software renderer");
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
   }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
@@ -128,7 +182,9 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
   if ((info.flags & SDL_RENDERER_PRESENTVSYNC) && refresh > kMaxPacedRefresh) SDL_RenderSetVSync(renderer_, 0);
   vsyncPaced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && refresh > 0 && refresh <= kMaxPacedRefresh;
 
-  scene_ = std::make_unique<SceneRenderer>(renderer_, engine_.log(), SDL_GetWindowPixelFormat(window_));
+  scene_ = std::make_unique<SceneRenderer>(renderer_, engine_.log(), SDL_GetWindowPixelFormat(window_),
+                                           config_.cacheFolder.empty() ? config_.cacheFolder
+                                                                       : config_.cacheFolder / "pictures");
   syncScreenSize();
   if (config_.sound) {
     auto player = std::make_unique<SdlSoundPlayer>(engine_.log());
@@ -368,6 +424,12 @@ bool Frontend::present() {
   if (!renderer_ || !drawn_) return false;
   SDL_RenderPresent(renderer_);
   drawn_ = false;
+  // The window icon is not part of any frame: painted once the first frame is on screen.
+  if (++presents_ == 2 && !config_.offscreen)
+    if (SDL_Surface* icon = makeWindowIcon()) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    }
   return true;
 }
 

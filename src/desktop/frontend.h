@@ -4,6 +4,7 @@
 // draws and presents from the engine's draw hook.
 #include <SDL.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct FrontendConfig {
   // Keep a GL renderer even when the GL driver rasterises on the CPU (Mesa's llvmpipe, as under
   // Xvfb); otherwise SDL's own software renderer takes over, at a tenth of the CPU cost.
   bool keepCpuGl = false;
+  // Where this front end keeps what it learnt between runs (painted pictures, the GL driver's
+  // answer); empty keeps nothing. The app passes the user's cache folder.
+  std::filesystem::path cacheFolder;
 };
 
 class Frontend {
@@ -101,6 +105,7 @@ class Frontend {
   bool closed_ = false;
   bool redraw_ = true;   // the window's pixels are not the last frame's
   bool drawn_ = false;   // a frame was drawn and not yet presented
+  std::uint64_t presents_ = 0;
   std::vector<OverlayItem> overlay_;  // as last drawn
   SourceId overlaySource_ = 0;        // the pointer pressing an overlay button
   OverlayAction overlayPressed_ = OverlayAction::None;

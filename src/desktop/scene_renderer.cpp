@@ -59,11 +59,12 @@ void modulate(SDL_Texture* tex, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
 }
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Log& log, Uint32 windowFormat)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Log& log, Uint32 windowFormat,
+                             const std::filesystem::path& pictureFolder)
     : renderer_(renderer),
       log_(log),
-      textures_(renderer, windowFormat),
-      texts_(renderer, log),
+      textures_(renderer, windowFormat, pictureFolder),
+      texts_(renderer, log, &textures_),
       windowFormat_(windowFormat == SDL_PIXELFORMAT_RGB888 ? windowFormat
                                                           : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)) {}
 
@@ -375,7 +376,9 @@ void SceneRenderer::run(const Op& op) {
       SDL_RenderClear(renderer_);
       return;
     case Op::Kind::Fill:
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      // An opaque fill is a plain fill of memory; a blended one is the software renderer's
+      // slowest operation.
+      SDL_SetRenderDrawBlendMode(renderer_, op.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, op.r, op.g, op.b, op.a);
       SDL_RenderFillRectF(renderer_, &op.dst);
       return;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -26,7 +27,9 @@ inline constexpr double kKickSwingSeconds = 0.3;
 class SceneRenderer {
  public:
   // windowFormat: the pixel format of the window drawn to (opaque pictures are kept in it).
-  SceneRenderer(SDL_Renderer* renderer, Log& log, Uint32 windowFormat = SDL_PIXELFORMAT_ARGB8888);
+  // pictureFolder: where painted pictures are kept between runs (empty: none).
+  SceneRenderer(SDL_Renderer* renderer, Log& log, Uint32 windowFormat = SDL_PIXELFORMAT_ARGB8888,
+                const std::filesystem::path& pictureFolder = {});
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;

@@ -1,5 +1,10 @@
 #include "desktop/text_cache.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -64,9 +69,28 @@ std::u32string decodeUtf8(std::string_view s) {
 const char* TextCache::regularFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 const char* TextCache::boldFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"; }
 
-TextCache::TextCache(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
+TextCache::TextCache(SDL_Renderer* renderer, Log& log, TextureCache* pictures)
+    : renderer_(renderer), log_(log), pictures_(pictures) {
   ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
   if (!ttfReady_) log_.line(std::string("desktop: text is off, SDL_ttf failed: ") + TTF_GetError());
+}
+
+const TextCache::FontFile& TextCache::fontFile(bool bold) {
+  FontFile& file = files_[bold ? 1 : 0];
+  if (file.tried) return file;
+  file.tried = true;
+  const int fd = ::open(bold ? boldFontPath() : regularFontPath(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return file;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) {
+      file.data = p;
+      file.size = static_cast<std::size_t>(st.st_size);
+    }
+  }
+  ::close(fd);
+  return file;
 }
 
 TextCache::~TextCache() {
@@ -74,6 +98,8 @@ TextCache::~TextCache() {
   for (auto& [k, f] : fonts_)
     if (f) TTF_CloseFont(f);
   fonts_.clear();
+  for (FontFile& file : files_)
+    if (file.data) ::munmap(const_cast<void*>(file.data), file.size);
   // TTF_Init is counted: this undoes ours only.
   if (ttfReady_) TTF_Quit();
 }
@@ -87,7 +113,9 @@ TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
   if (!ttfReady_) return nullptr;
   const auto key = std::make_tuple(pixelSize, bold, outline);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(bold ? boldFontPath() : regularFontPath(), pixelSize);
+  const FontFile& file = fontFile(bold);
+  TTF_Font* f = file.data ? TTF_OpenFontRW(SDL_RWFromConstMem(file.data, static_cast<int>(file.size)), 1, pixelSize)
+                          : nullptr;
   if (!f) {
     if (!warned_) log_.line(std::string("desktop: cannot open the font, labels are skipped: ") + TTF_GetError());
     warned_ = true;
@@ -139,7 +167,8 @@ std::vector<std::string> TextCache::layout(std::string_view text, TTF_Font* f, i
   return wrapped;
 }
 
-TextImage TextCache::render(const std::vector<std::string>& lines, const TextStyle& style, int pixelSize) {
+TextImage TextCache::render(const std::vector<std::string>& lines, const TextStyle& style, int pixelSize,
+                            art::CachedPicture* keep) {
   TTF_Font* fill = font(pixelSize, style.bold, 0);
   const int outline = style.outline ? std::max(1, static_cast<int>(std::lround(pixelSize / 14.0))) : 0;
   TTF_Font* edge = outline > 0 ? font(pixelSize, style.bold, outline) : nullptr;
@@ -180,6 +209,12 @@ TextImage TextCache::render(const std::vector<std::string>& lines, const TextSty
           SDL_BlitSurface(fills[i], nullptr, canvas, &d);
         }
       }
+      if (keep && canvas->pitch == width * 4) {
+        const auto* px = static_cast<const std::uint32_t*>(canvas->pixels);
+        keep->width = width;
+        keep->height = height;
+        keep->pixels.assign(px, px + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+      }
       image.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
       if (image.texture) SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
       image.w = width;
@@ -209,6 +244,23 @@ const TextImage* TextCache::get(std::string_view text, const TextStyle& style, i
     it->second.lastUsed = frame_;
     return it->second.image.texture ? &it->second.image : nullptr;
   }
+  // Rendered by an earlier run: no font is opened, no glyph laid out.
+  const std::string diskKey = pictures_ ? "text:" + key_ : std::string();
+  art::CachedPicture kept;
+  if (pictures_ && pictures_->loadFromDisk(diskKey, 0, 0, kept)) {
+    TextImage image;
+    image.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kept.width,
+                                      kept.height);
+    if (image.texture) {
+      SDL_UpdateTexture(image.texture, nullptr, kept.pixels.data(), kept.width * 4);
+      SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+      image.w = kept.width;
+      image.h = kept.height;
+      image.id = nextId_++;
+    }
+    auto [it, inserted] = entries_.emplace(key_, Entry{image, frame_});
+    return it->second.image.texture ? &it->second.image : nullptr;
+  }
   TTF_Font* f = font(style.pixelSize, style.bold, 0);
   if (!f) return nullptr;
   // Shrink until the widest line fits the box (labels never spill into their neighbours).
@@ -229,7 +281,8 @@ const TextImage* TextCache::get(std::string_view text, const TextStyle& style, i
     if (!f) return nullptr;
     lines = layout(text, f, boxW, boxH);
   }
-  Entry e{render(lines, style, size), frame_};
+  Entry e{render(lines, style, size, pictures_ ? &kept : nullptr), frame_};
+  if (pictures_ && !kept.pixels.empty()) pictures_->keepOnDisk(diskKey, std::move(kept), true);
   auto [it, inserted] = entries_.emplace(key_, e);
   return it->second.image.texture ? &it->second.image : nullptr;
 }

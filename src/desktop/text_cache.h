@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "desktop/texture_cache.h"
 #include "platform/ui/widgets.h"
 
 namespace kick {
@@ -40,7 +41,8 @@ struct TextImage {
 class TextCache {
  public:
   // Opens the fonts lazily; a missing font file logs one line and labels are skipped.
-  TextCache(SDL_Renderer* renderer, Log& log);
+  // pictures: where rendered labels are kept between runs (its disk), or nullptr.
+  TextCache(SDL_Renderer* renderer, Log& log, TextureCache* pictures = nullptr);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -66,10 +68,21 @@ class TextCache {
   };
   TTF_Font* font(int pixelSize, bool bold, int outline);
   std::vector<std::string> layout(std::string_view text, TTF_Font* f, int boxW, int boxH) const;
-  TextImage render(const std::vector<std::string>& lines, const TextStyle& style, int pixelSize);
+  // Renders the lines; keep, when given, receives the pixels for the disk.
+  TextImage render(const std::vector<std::string>& lines, const TextStyle& style, int pixelSize,
+                   art::CachedPicture* keep = nullptr);
 
   SDL_Renderer* renderer_;
   Log& log_;
+  TextureCache* pictures_;
+  // Each font file, mapped into memory once; every size and outline of it reads from there.
+  struct FontFile {
+    const void* data = nullptr;
+    std::size_t size = 0;
+    bool tried = false;
+  };
+  const FontFile& fontFile(bool bold);
+  FontFile files_[2];
   std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, Entry> entries_;
   std::string key_;  // reused so a lookup does not allocate

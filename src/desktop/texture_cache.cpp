@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "art/art.h"
@@ -15,6 +21,8 @@ constexpr std::size_t kSoftLimit = 384;
 constexpr std::uint64_t kIdleFrames = 180;
 // A name drawn at more sizes than this gets bucketed sizes from then on.
 constexpr int kExactSizesPerName = 3;
+// What the pictures kept on disk may take; the least recently written go beyond it.
+constexpr std::uintmax_t kDiskBudget = 192u << 20;
 }  // namespace
 
 bool unpremultiply(std::uint32_t* pixels, int count) {
@@ -34,12 +42,91 @@ bool unpremultiply(std::uint32_t* pixels, int count) {
   return opaque;
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer, Uint32 opaqueFormat) : renderer_(renderer) {
+// Writes pictures to the disk cache on its own thread, in the order handed over; started with
+// the first picture, so a run that paints nothing new starts no thread. It also trims the
+// folder once, before its first write.
+class PictureWriter {
+ public:
+  explicit PictureWriter(const art::PictureCache& disk) : disk_(disk), thread_([this] { run(); }) {}
+  ~PictureWriter() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();  // what was handed over is written: the next start finds it
+  }
+  void store(std::string key, art::CachedPicture picture, bool byKeyAlone = false) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back({std::move(key), std::move(picture), byKeyAlone});
+    }
+    wake_.notify_all();
+  }
+  void flush() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  }
+
+ private:
+  void run() {
+    disk_.trim(kDiskBudget);
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (queue_.empty()) {
+        if (stop_) return;
+        continue;
+      }
+      auto job = std::move(queue_.front());
+      queue_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      disk_.store(job.key, job.picture, job.byKeyAlone);
+      lock.lock();
+      busy_ = false;
+      if (queue_.empty()) idle_.notify_all();
+    }
+  }
+
+  const art::PictureCache& disk_;
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  struct Job {
+    std::string key;
+    art::CachedPicture picture;
+    bool byKeyAlone;
+  };
+  std::deque<Job> queue_;
+  bool stop_ = false, busy_ = false;
+  std::thread thread_;
+};
+
+TextureCache::TextureCache(SDL_Renderer* renderer, Uint32 opaqueFormat, const std::filesystem::path& pictureFolder)
+    : renderer_(renderer) {
   // Only formats with Cairo's memory layout (0xAARRGGBB words) take its pixels unconverted.
   opaqueFormat_ = opaqueFormat == SDL_PIXELFORMAT_RGB888 ? opaqueFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  if (!pictureFolder.empty()) disk_ = std::make_unique<art::PictureCache>(pictureFolder);
 }
 
-TextureCache::~TextureCache() { clear(); }
+TextureCache::~TextureCache() {
+  writer_.reset();
+  clear();
+}
+
+void TextureCache::flushDisk() {
+  if (writer_) writer_->flush();
+}
+
+bool TextureCache::loadFromDisk(std::string_view key, int w, int h, art::CachedPicture& out) const {
+  return disk_ && disk_->load(key, w, h, out);
+}
+
+void TextureCache::keepOnDisk(std::string key, art::CachedPicture picture, bool byKeyAlone) {
+  if (!disk_) return;
+  if (!writer_) writer_ = std::make_unique<PictureWriter>(*disk_);
+  writer_->store(std::move(key), std::move(picture), byKeyAlone);
+}
 
 void TextureCache::clear() {
   for (auto& [key, e] : entries_) SDL_DestroyTexture(e.ref.texture);
@@ -47,20 +134,14 @@ void TextureCache::clear() {
   sizesPerName_.clear();
 }
 
-TextureCache::Ref TextureCache::upload(cairo_surface_t* surface, int w, int h, Look look) {
-  cairo_surface_flush(surface);
-  auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
-  const int stride = cairo_image_surface_get_stride(surface);
-  bool opaque = true;
-  for (int y = 0; y < h; ++y) opaque = unpremultiply(data + static_cast<std::ptrdiff_t>(y) * (stride / 4), w) && opaque;
+TextureCache::Ref TextureCache::upload(const std::uint32_t* pixels, int stride, int w, int h, bool opaque, Look look) {
   if (look == Look::Fading) opaque = false;
   const Uint32 format = opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
   SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) return {};
-  SDL_UpdateTexture(t, nullptr, data, stride);
+  SDL_UpdateTexture(t, nullptr, pixels, stride);
   // Opaque pictures (stadiums) copy without blending: a plain copy on the software renderer.
   SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  ++painted_;
   return {t, nextId_++, w, h, opaque};
 }
 
@@ -69,18 +150,53 @@ SDL_Texture* TextureCache::get(std::string_view key, int w, int h, const Painter
 }
 
 TextureCache::Ref TextureCache::getRef(std::string_view key, int w, int h, const Painter& paint, Look look) {
+  return paintAndKeep(key, w, h, paint, look, {});
+}
+
+TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h, const Painter& paint, Look look,
+                                             std::string_view diskKey) {
   w = std::clamp(w, 1, 8192);
   h = std::clamp(h, 1, 8192);
   if (auto it = entries_.find(KeyView{key, w, h, look}); it != entries_.end()) {
     it->second.lastUsed = frame_;
     return it->second.ref;
   }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cairo_t* cr = cairo_create(surface);
-  paint(cr, w, h);
-  cairo_destroy(cr);
-  const Ref t = upload(surface, w, h, look);
-  cairo_surface_destroy(surface);
+  // Kept on disk by an earlier run: read back instead of painted. Fading and as-drawn share
+  // their pixels; only how they are uploaded differs.
+  if (disk_) {
+    diskKey_.assign(diskKey.empty() ? key : diskKey);
+    diskKey_ += look == Look::OverColour ? "|over" : "|drawn";
+  }
+  art::CachedPicture picture;
+  Ref t;
+  if (disk_ && disk_->load(diskKey_, w, h, picture)) {
+    t = upload(picture.pixels.data(), w * 4, w, h, picture.opaque, look);
+    ++loaded_;
+  } else {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    paint(cr, w, h);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
+    const int stride = cairo_image_surface_get_stride(surface);
+    bool opaque = true;
+    for (int y = 0; y < h; ++y) opaque = unpremultiply(data + static_cast<std::ptrdiff_t>(y) * (stride / 4), w) && opaque;
+    t = upload(data, stride, w, h, opaque, look);
+    ++painted_;
+    if (disk_ && t) {
+      picture.width = w;
+      picture.height = h;
+      picture.opaque = opaque;
+      picture.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+      for (int y = 0; y < h; ++y)
+        std::memcpy(picture.pixels.data() + static_cast<std::ptrdiff_t>(y) * w,
+                    data + static_cast<std::ptrdiff_t>(y) * (stride / 4), static_cast<std::size_t>(w) * 4);
+      if (!writer_) writer_ = std::make_unique<PictureWriter>(*disk_);
+      writer_->store(diskKey_, std::move(picture));
+    }
+    cairo_surface_destroy(surface);
+  }
   if (t.opaque && look == Look::AsDrawn) opaqueNames_.emplace(key);
   entries_.emplace(Key{std::string(key), w, h, look}, Entry{t, frame_});
   ++sizesPerName_[std::string(key)];
@@ -104,7 +220,10 @@ TextureCache::Ref TextureCache::spriteRef(std::string_view name, float w, float 
     ph = bucketedSize(h);
   }
   if (!art::knowsSprite(name)) return {};
-  return getRef(
+  char disk[96];
+  std::snprintf(disk, sizeof disk, "sprite:%.*s:%02x%02x%02x", static_cast<int>(name.size()), name.data(), under.r,
+                under.g, under.b);
+  return paintAndKeep(
       name, pw, ph,
       [name, look, under](cairo_t* cr, int cw, int ch) {
         if (look == Look::OverColour) {
@@ -113,7 +232,7 @@ TextureCache::Ref TextureCache::spriteRef(std::string_view name, float w, float 
         }
         art::drawSprite(name, cr, cw, ch);
       },
-      look);
+      look, look == Look::OverColour ? std::string_view(disk) : std::string_view(disk, std::strlen(disk) - 7));
 }
 
 void TextureCache::endFrame() {

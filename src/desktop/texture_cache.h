@@ -6,13 +6,19 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <set>
 #include <unordered_map>
 
+#include "art/picture_cache.h"
+
 namespace kick::desktop {
+
+class PictureWriter;
 
 class TextureCache {
  public:
@@ -21,7 +27,11 @@ class TextureCache {
 
   // Opaque pictures are kept in opaqueFormat (the window's own, where it is a 32-bit RGB one) so
   // that copying them is a plain copy of memory on the software renderer.
-  explicit TextureCache(SDL_Renderer* renderer, Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888);
+  // pictureFolder: where painted pictures are kept between runs (art::PictureCache); empty keeps
+  // none. Pictures found there are not painted again; new ones are written there off the game
+  // thread.
+  explicit TextureCache(SDL_Renderer* renderer, Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888,
+                        const std::filesystem::path& pictureFolder = {});
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -59,8 +69,16 @@ class TextureCache {
   // True once a picture of this sprite, drawn as it is, turned out opaque at some size (a
   // backdrop covering the window hides everything under it).
   bool knownOpaque(std::string_view name) const { return opaqueNames_.find(name) != opaqueNames_.end(); }
-  // Textures painted so far (a frame that paints none only copies).
+  // Textures painted so far (a frame that paints none only copies), and read from the pictures
+  // kept on disk instead.
   std::uint64_t painted() const { return painted_; }
+  std::uint64_t loaded() const { return loaded_; }
+  // Waits until every picture handed to the disk has been written (tests, and the end of a run).
+  void flushDisk();
+  // The pictures kept on disk, for other caches of this front end (labels): false when there is
+  // no such picture or no disk; keeping hands the picture to the writer thread.
+  bool loadFromDisk(std::string_view key, int w, int h, art::CachedPicture& out) const;
+  void keepOnDisk(std::string key, art::CachedPicture picture, bool byKeyAlone);
 
  private:
   struct Key {
@@ -96,7 +114,8 @@ class TextureCache {
     std::uint64_t lastUsed = 0;
   };
 
-  Ref upload(cairo_surface_t* surface, int w, int h, Look look);
+  Ref upload(const std::uint32_t* pixels, int stride, int w, int h, bool opaque, Look look);
+  Ref paintAndKeep(std::string_view key, int w, int h, const Painter& paint, Look look, std::string_view diskKey);
 
   SDL_Renderer* renderer_;
   Uint32 opaqueFormat_;
@@ -104,8 +123,11 @@ class TextureCache {
   std::unordered_map<std::string, int> sizesPerName_;
   std::set<std::string, std::less<>> opaqueNames_;
   std::uint64_t frame_ = 0;
-  std::uint64_t painted_ = 0;
+  std::uint64_t painted_ = 0, loaded_ = 0;
   std::uint64_t nextId_ = 1;
+  std::unique_ptr<art::PictureCache> disk_;
+  std::unique_ptr<PictureWriter> writer_;
+  std::string diskKey_;  // reused
 };
 
 // Converts Cairo's premultiplied ARGB32 pixels to straight alpha in place (SDL's blend modes,
