@@ -34,7 +34,7 @@ struct FrontendConfig {
   bool keepCpuGl = false;
   // Where this front end keeps what it learnt between runs (painted pictures, the GL driver's
   // answer); empty keeps nothing. The app passes the user's cache folder.
-  std::filesystem::path cacheFolder;
+  std::filesystem::path cacheFolder = {};
 };
 
 class Frontend {
