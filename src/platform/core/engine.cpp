@@ -14,6 +14,18 @@ namespace kick {
 namespace {
 Engine* gCurrent = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
+
+// A slot from the free list, else a new one at the end.
+template <class Slots>
+std::uint32_t takeSlot(Slots& slots, std::vector<std::uint32_t>& freeList) {
+  if (freeList.empty()) {
+    slots.push_back({});
+    return static_cast<std::uint32_t>(slots.size() - 1);
+  }
+  const std::uint32_t index = freeList.back();
+  freeList.pop_back();
+  return index;
+}
 }  // namespace
 
 Engine* Engine::current() { return gCurrent; }
@@ -164,14 +176,7 @@ GameObject* Engine::instantiate(const Prefab& prefab, Vec3 position, float rotat
 GameObject& Engine::createObject(std::string name, GameObject* parent) { return newObject(std::move(name), parent); }
 
 GameObject& Engine::newObject(std::string name, GameObject* parent) {
-  std::uint32_t index;
-  if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(slots_.size());
-    slots_.push_back({});
-  }
+  const std::uint32_t index = takeSlot(slots_, freeSlots_);
   Slot& slot = slots_[index];
   slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name));
   GameObject& o = *slot.object;
@@ -389,23 +394,28 @@ void Engine::processInput() {
   }
 }
 
+template <class Hook>
+void Engine::runHooks(Hook hook) {
+  // By index, over the list as it stood: an object made during the hooks waits for the next round.
+  const auto& hooked = objectsWithBehaviours();
+  const std::size_t n = hooked.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    GameObject* o = slots_[hooked[k]].object.get();
+    if (!o || o->destroyed_ || !o->activeInHierarchy_) continue;
+    for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
+      Behaviour* b = o->behaviours_[i];
+      if (b->started_ && b->enableNotified_) hook(*b);
+      if (o->destroyed_ || !o->activeInHierarchy_) break;
+    }
+  }
+}
+
 void Engine::physicsPhase() {
   physicsAccumulator_ += time_.delta_;
   while (physicsAccumulator_ >= Time::kPhysicsStep - kTimeEpsilon) {
     physicsAccumulator_ -= Time::kPhysicsStep;
     time_.inPhysics_ = true;
-    // By index, over the list as it stood: an object made during the hooks waits for the next step.
-    const auto& hooked = objectsWithBehaviours();
-    const std::size_t n = hooked.size();
-    for (std::size_t k = 0; k < n; ++k) {
-      GameObject* o = slots_[hooked[k]].object.get();
-      if (!o || o->destroyed_ || !o->activeInHierarchy_) continue;
-      for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
-        Behaviour* b = o->behaviours_[i];
-        if (b->started_ && b->enableNotified_) b->onPhysicsStep();
-        if (o->destroyed_ || !o->activeInHierarchy_) break;
-      }
-    }
+    runHooks([](Behaviour& b) { b.onPhysicsStep(); });
     simulation_->step(static_cast<float>(Time::kPhysicsStep));
     time_.inPhysics_ = false;
   }
@@ -423,17 +433,7 @@ const std::vector<std::uint32_t>& Engine::objectsWithBehaviours() {
 }
 
 void Engine::framePhase() {
-  const auto& hooked = objectsWithBehaviours();
-  const std::size_t n = hooked.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    GameObject* o = slots_[hooked[k]].object.get();
-    if (!o || o->destroyed_ || !o->activeInHierarchy_) continue;
-    for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
-      Behaviour* b = o->behaviours_[i];
-      if (b->started_ && b->enableNotified_) b->onFrame();
-      if (o->destroyed_ || !o->activeInHierarchy_) break;
-    }
-  }
+  runHooks([](Behaviour& b) { b.onFrame(); });
 }
 
 void Engine::pointerDown(ObjectId button) { input_.push_back({PointerEvent::Down, button}); }
@@ -540,14 +540,7 @@ SaveStore& Behaviour::store() const { return engine().store(); }
 SequenceHandle Engine::startSequence(Behaviour& owner, Sequence s) {
   Sequence::Handle h = s.release();
   if (!h) return {};
-  std::uint32_t index;
-  if (!freeSequences_.empty()) {
-    index = freeSequences_.back();
-    freeSequences_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(sequences_.size());
-    sequences_.push_back({});
-  }
+  const std::uint32_t index = takeSlot(sequences_, freeSequences_);
   SeqSlot& slot = sequences_[index];
   slot.handle = h;
   slot.owner = owner.gameObject().id();

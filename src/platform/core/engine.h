@@ -192,6 +192,9 @@ class Engine {
   void processInput();
   void physicsPhase();
   void framePhase();
+  // Calls hook on every started, enabled behaviour of the shown objects, in creation order.
+  template <class Hook>
+  void runHooks(Hook hook);
   void sequencePhase();
   void endOfFrame();
   void flushDestroyed();

@@ -57,11 +57,20 @@ class FrontendSeam {
   std::vector<GameObject*> sceneToDraw() const { return engine_.liveObjects(); }
   double gameTime() const { return engine_.time().gameTime(); }
   GameObject* object(ObjectId id) const { return engine_.get(id); }
-  // The game's settings, or nullptr when the loaded scene offers none.
-  FrontendSettings* settings() const { return engine_.findObjectOfType<FrontendSettings>(); }
+  // The game's settings, or nullptr when the loaded scene offers none. Looked up once a scene
+  // load (a front end asks every frame).
+  FrontendSettings* settings() {
+    if (loadsSeen_ != engine_.scenesLoaded() || !settings_) {
+      loadsSeen_ = engine_.scenesLoaded();
+      settings_ = engine_.findObjectOfType<FrontendSettings>();
+    }
+    return settings_.get();
+  }
 
  private:
   Engine& engine_;
+  Ref<FrontendSettings> settings_;
+  int loadsSeen_ = -1;
 };
 
 }  // namespace kick
