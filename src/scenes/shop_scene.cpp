@@ -48,8 +48,6 @@ constexpr Vec2 kPriceIconSize{38, 38};
 constexpr Vec2 kPricePos{94, 0};
 constexpr Vec2 kPriceSize{76, 50};
 
-// The video offer.
-
 void coinBox(Engine& e, ShopManager& shop) {
   uiImage(e, {.name = "coinBox", .anchor = kTopRight, .pos = kCoinBoxPos, .size = kCoinBoxSize, .sprite = "ui_panel"});
   uiImage(e, {.name = "icon_coin", .anchor = kTopRight, .pos = kCoinIconPos, .size = kCoinIconSize,
