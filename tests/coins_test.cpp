@@ -478,6 +478,7 @@ TEST_F(Rewards, TheDoublingPaysTheNextSeasonMatchTwiceUntilTheSeasonScreenOpensA
   EXPECT_EQ(store().getInt(keys::ikikati), 0);
   EXPECT_FALSE(h.shown("doubleCoinPanel"));
   EXPECT_EQ(engine.log().take(), std::vector<std::string>{"1"});
+  EXPECT_TRUE(h.shown("doubleBadge"));  // the player sees that the next match pays double
 
   auto result = [&](int left, int right) {
     GameController::number_GoalsLeft = left;
@@ -491,7 +492,9 @@ TEST_F(Rewards, TheDoublingPaysTheNextSeasonMatchTwiceUntilTheSeasonScreenOpensA
   result(1, 1);  // "double" still reads 1: a draw pays 100
   EXPECT_EQ(money(), 300);
   engine.loadSceneNow("WC");
+  h.frames(1);
   EXPECT_FALSE(store().hasKey(keys::doubleFlag));
+  EXPECT_FALSE(h.shown("doubleBadge"));
   result(0, 1);
   EXPECT_EQ(money(), 400);
 }

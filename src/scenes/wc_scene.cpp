@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "coins/DoubleCoinBadge.h"
 #include "coins/DoubleCoinReward.h"
 #include "menus/LoadingScreen.h"
 #include "menus/Resolution.h"
@@ -63,6 +64,9 @@ constexpr Vec2 kBalanceCoinPos{-44, kBalanceY};
 constexpr Vec2 kBalanceCoinSize{32, 32};
 constexpr Vec2 kBalancePos{28, kBalanceY};
 constexpr Vec2 kBalanceSize{100, 32};
+constexpr Vec2 kDoubleBadgePos{112, kBalanceY};  // "x2" beside the balance while the doubling is on
+constexpr Vec2 kDoubleBadgeSize{60, 32};
+constexpr Color kDoubleBadgeColor{0.45f, 1.0f, 0.45f, 1};
 constexpr float kSquareRowY = -178;
 constexpr float kSquareSpacing = 96;
 constexpr Vec2 kSquareSize{80, 80};
@@ -200,6 +204,13 @@ void buildNextFixture(Engine& e, GameObject& screen, WCController& wc, WCSeasonL
   money.bold = true;
   money.align = TextAlign::Left;
   offers.moneyText = &money;
+  Text& badge = uiText(e, {.name = "doubleBadge", .parent = &panel, .pos = kDoubleBadgePos, .size = kDoubleBadgeSize,
+                          .text = "x2", .fontSize = 26, .color = kDoubleBadgeColor});
+  badge.bold = true;
+  badge.outline = true;
+  GameObject& badgeObject = badge.gameObject();
+  badgeObject.setActive(false);
+  e.createObject("DoubleCoinBadge").add<DoubleCoinBadge>().badge = &badgeObject;
 
   // Back to the main menu mid-season; it writes nothing, like the chooser's back button.
   Button& menu = uiButton(e, {.name = "ButtonBackGroupStage", .parent = &panel, .pos = {-kSquareSpacing, kSquareRowY},
