@@ -7,6 +7,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libcairo2-dev fonts-dejavu-core
   xvfb xauth
+  # the kill and monkey probes: SQLite's shell checks the save, python3 reads the answers
+  sqlite3 python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

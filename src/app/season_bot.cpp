@@ -99,9 +99,12 @@ class SeasonBot {
                  {"verdict", h_.text("result")},
                  {"points", stored::points(e_.store(), keys::scoreTeam(team - 1), 0)},
                  {"position", positionOf(team)},
-                 {"lider", e_.store().getInt(keys::lider, 0)}}
+                 {"lider", e_.store().getInt(keys::lider, 0)},
+                 // What the save holds now: the kill probe checks that no later start has less.
+                 {"stage", e_.store().getInt(keys::matchStageWC, 0)},
+                 {"money", e_.store().getInt(keys::money, 0)}}
                 .dump()
-         << "\n";
+         << std::endl;  // a line at a time, for a reader that may kill the run at any moment
     const int loads = e_.scenesLoaded();
     if (!press("ButtonContinue")) return false;
     return waitForLoad(loads, scene::kSeason) || fail("the result screen did not lead back to the season");
