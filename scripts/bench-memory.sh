@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Peak memory (maximum resident set size, from /usr/bin/time -v) of the game's two long runs:
-# a tour of every screen in a real window under a private Xvfb, and headless autoplay of
-# 100 and 1000 matches (flat memory means the two agree).
+# a tour of every screen in a real window under a private Xvfb (the second start: a first one
+# fills the picture cache), and headless autoplay of 100 and 1000 matches (flat memory means
+# the two agree).
 #
 #   scripts/bench-memory.sh [--quick] [BUILD_DIR ...]     (default: build)
 #
@@ -71,6 +72,9 @@ for b in "${builds[@]}"; do
   [ -x "$b/kickabout" ] || { echo "bench-memory: no $b/kickabout" >&2; exit 2; }
   cache="$work/cache-$(basename "$b")"
   mkdir -p "$cache"
+  # A second start, as a player sees it: the first fills the picture cache.
+  DISPLAY=":$display" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" XDG_CACHE_HOME="$cache" \
+    "$b/kickabout" --window --script "$work/tour.txt" --seed 3 >/dev/null 2>&1
   kb=$(DISPLAY=":$display" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" XDG_CACHE_HOME="$cache" \
     peak "$b/kickabout" --window --script "$work/tour.txt" --seed 3)
   row="| $b | $(mb "$kb")"

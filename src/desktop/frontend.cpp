@@ -1,6 +1,7 @@
 #include "desktop/frontend.h"
 
 #include <cairo.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -117,8 +118,19 @@ SDL_Surface* makeWindowIcon() {
   return icon;
 }
 
+namespace {
+// Pictures come and go in screenfuls of megabytes: glibc would otherwise raise its threshold
+// for mapping big blocks after the first is freed and keep later ones in a heap it never
+// gives back, so a tour of the screens would leave the process as large as all of them.
+void returnBigBlocksToTheSystem() {
+  static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1; }();
+  (void)once;
+}
+}  // namespace
+
 Frontend::Frontend(Engine& engine, FrontendConfig config)
     : engine_(engine), seam_(engine), config_(config), input_(engine) {
+  returnBigBlocksToTheSystem();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Fingers arrive as touch events only: every finger is its own pointer.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

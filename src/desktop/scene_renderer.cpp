@@ -25,6 +25,11 @@ constexpr float kUnusableTint = 0.78f, kUnusableAlpha = 0.5f;
 // Drawn frames an operation stays unchanged before it joins the composed backdrop: longer than
 // a second, so the match clock, which changes every second, never churns it.
 constexpr int kStillFrames = 90;
+// A picture whose shown part is less than this share of it keeps only that part.
+constexpr double kPartOf = 0.8;
+// The textures' memory budget: this many window-sized pictures, and never less than the minimum.
+constexpr std::size_t kScreenfuls = 2;
+constexpr std::size_t kMinTextureBudget = 8u << 20;
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -194,6 +199,12 @@ bool SceneRenderer::draw(Engine& engine, bool force) {
       moving = std::move(heldMoving);
       fromBackdrop = true;
     }
+    // A backdrop that no longer holds is a screenful of memory showing nothing.
+    if (!fromBackdrop && backdrop_) {
+      SDL_DestroyTexture(backdrop_);
+      backdrop_ = nullptr;
+      backdropOps_.clear();
+    }
   }
   if (fromBackdrop) {
     SDL_RenderCopy(renderer_, backdrop_, nullptr, nullptr);
@@ -208,6 +219,8 @@ bool SceneRenderer::draw(Engine& engine, bool force) {
   ages_ = std::move(ages);
   lastW_ = w;
   lastH_ = h;
+  // Pictures of about two screenfuls stay; what screens left behind goes beyond that.
+  textures_.setBudget(std::max<std::size_t>(kMinTextureBudget, kScreenfuls * static_cast<std::size_t>(w) * h * 4));
   textures_.endFrame();
   texts_.endFrame();
   return true;
@@ -260,6 +273,29 @@ bool SceneRenderer::resolve(Op& op) {
       op.opaque = op.a == 255;
       return op.dst.w > 0 && op.dst.h > 0;
     case Op::Kind::Sprite: {
+      // A picture reaching well past the window (a backdrop stretched to the screen's shape)
+      // is kept only as far as the window shows it.
+      const int pw = static_cast<int>(op.dst.w), ph = static_cast<int>(op.dst.h);
+      SDL_Rect shown{0, 0, 0, 0};
+      const SDL_Rect whole{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), pw, ph};
+      const SDL_Rect window{0, 0, fit_.width, fit_.height};
+      if (op.angle == 0 && !op.flip && op.fill >= 1 && op.dst.w == pw && op.dst.h == ph &&
+          SDL_IntersectRect(&whole, &window, &shown) &&
+          static_cast<double>(shown.w) * shown.h < kPartOf * static_cast<double>(pw) * ph) {
+        const SDL_Rect part{shown.x - whole.x, shown.y - whole.y, shown.w, shown.h};
+        const TextureCache::Ref t = textures_.spritePartRef(op.sprite, pw, ph, part, op.look, kBackdrop);
+        if (!t) {
+          warnOnce(std::string(op.sprite));
+          return false;
+        }
+        op.texture = t.texture;
+        op.textureId = t.id;
+        op.opaque = t.opaque;
+        op.src = {0, 0, t.w, t.h};
+        op.dst = {static_cast<float>(shown.x), static_cast<float>(shown.y), static_cast<float>(shown.w),
+                  static_cast<float>(shown.h)};
+        return true;
+      }
       const TextureCache::Ref t = textures_.spriteRef(op.sprite, op.dst.w, op.dst.h, op.look, kBackdrop);
       if (!t) {
         warnOnce(std::string(op.sprite));

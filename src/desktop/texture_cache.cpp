@@ -132,6 +132,7 @@ void TextureCache::clear() {
   for (auto& [key, e] : entries_) SDL_DestroyTexture(e.ref.texture);
   entries_.clear();
   sizesPerName_.clear();
+  bytes_ = 0;
 }
 
 TextureCache::Ref TextureCache::upload(const std::uint32_t* pixels, int stride, int w, int h, bool opaque, Look look) {
@@ -161,6 +162,13 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
     it->second.lastUsed = frame_;
     return it->second.ref;
   }
+  // A picture that faded in is already held in a blendable copy: drawn at full alpha it shows
+  // the same pixels, so no second copy is made (a still one is composed into the backdrop).
+  if (look == Look::AsDrawn)
+    if (auto it = entries_.find(KeyView{key, w, h, Look::Fading}); it != entries_.end()) {
+      it->second.lastUsed = frame_;
+      return it->second.ref;
+    }
   // Kept on disk by an earlier run: read back instead of painted. Fading and as-drawn share
   // their pixels; only how they are uploaded differs.
   if (disk_) {
@@ -169,8 +177,10 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
   }
   art::CachedPicture picture;
   Ref t;
+  bool pixelsOpaque = false;
   if (disk_ && disk_->load(diskKey_, w, h, picture)) {
     t = upload(picture.pixels.data(), w * 4, w, h, picture.opaque, look);
+    pixelsOpaque = picture.opaque;
     ++loaded_;
   } else {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -183,6 +193,7 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
     bool opaque = true;
     for (int y = 0; y < h; ++y) opaque = unpremultiply(data + static_cast<std::ptrdiff_t>(y) * (stride / 4), w) && opaque;
     t = upload(data, stride, w, h, opaque, look);
+    pixelsOpaque = opaque;
     ++painted_;
     if (disk_ && t) {
       picture.width = w;
@@ -197,7 +208,8 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
     }
     cairo_surface_destroy(surface);
   }
-  if (t.opaque && look == Look::AsDrawn) opaqueNames_.emplace(key);
+  if (t && pixelsOpaque && look != Look::OverColour) opaqueNames_.emplace(key);
+  if (t) bytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   entries_.emplace(Key{std::string(key), w, h, look}, Entry{t, frame_});
   ++sizesPerName_[std::string(key)];
   return t;
@@ -235,18 +247,48 @@ TextureCache::Ref TextureCache::spriteRef(std::string_view name, float w, float 
       look, look == Look::OverColour ? std::string_view(disk) : std::string_view(disk, std::strlen(disk) - 7));
 }
 
+TextureCache::Ref TextureCache::spritePartRef(std::string_view name, int w, int h, SDL_Rect part, Look look,
+                                              SDL_Color under) {
+  if (name.empty() || !art::knowsSprite(name) || part.w < 1 || part.h < 1) return {};
+  char key[160];
+  std::snprintf(key, sizeof key, "%.*s@%dx%d+%d+%d", static_cast<int>(name.size()), name.data(), w, h, part.x, part.y);
+  char disk[192];
+  std::snprintf(disk, sizeof disk, "part:%s:%02x%02x%02x", key, under.r, under.g, under.b);
+  const Ref t = paintAndKeep(
+      key, part.w, part.h,
+      [name, look, under, w, h, part](cairo_t* cr, int, int) {
+        if (look == Look::OverColour) {
+          cairo_set_source_rgb(cr, under.r / 255.0, under.g / 255.0, under.b / 255.0);
+          cairo_paint(cr);
+        }
+        cairo_translate(cr, -part.x, -part.y);
+        art::drawSprite(name, cr, w, h);
+      },
+      look, disk);
+  if (t && knownOpaque(key)) opaqueNames_.emplace(name);
+  return t;
+}
+
 void TextureCache::endFrame() {
   ++frame_;
-  if (entries_.size() <= kSoftLimit) return;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > kIdleFrames) {
-      SDL_DestroyTexture(it->second.ref.texture);
-      if (auto n = sizesPerName_.find(it->first.name); n != sizesPerName_.end() && --n->second <= 0)
-        sizesPerName_.erase(n);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
+  auto drop = [this](auto it) {
+    SDL_DestroyTexture(it->second.ref.texture);
+    bytes_ -= static_cast<std::size_t>(it->second.ref.w) * static_cast<std::size_t>(it->second.ref.h) * 4;
+    if (auto n = sizesPerName_.find(it->first.name); n != sizesPerName_.end() && --n->second <= 0) sizesPerName_.erase(n);
+    return entries_.erase(it);
+  };
+  if (entries_.size() > kSoftLimit)
+    for (auto it = entries_.begin(); it != entries_.end();) it = frame_ - it->second.lastUsed > kIdleFrames ? drop(it) : std::next(it);
+  // Past the memory budget, the pictures unused longest go first (the screens left behind);
+  // nothing the last frame drew goes. A picture wanted again is read back from the disk.
+  if (bytes_ <= budget_) return;
+  std::vector<std::pair<std::uint64_t, const Key*>> idle;
+  for (const auto& [key, e] : entries_)
+    if (e.lastUsed + 1 < frame_) idle.emplace_back(e.lastUsed, &key);
+  std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [used, key] : idle) {
+    if (bytes_ <= budget_) break;
+    drop(entries_.find(*key));
   }
 }
 

@@ -52,6 +52,10 @@ class TextureCache {
   // As sprite() and get(), with the texture's id, size and opacity.
   Ref spriteRef(std::string_view name, float w, float h, Look look = Look::AsDrawn, SDL_Color under = {});
   Ref getRef(std::string_view key, int w, int h, const Painter& paint, Look look = Look::AsDrawn);
+  // Only the part `part` (in the picture's own pixels) of the sprite drawn at w x h: a backdrop
+  // larger than the window keeps just what the window shows.
+  Ref spritePartRef(std::string_view name, int w, int h, SDL_Rect part, Look look = Look::AsDrawn,
+                    SDL_Color under = {});
 
   // The art module's sprite `name` for drawing at w x h pixels (nullptr for an unknown name).
   // The texture may be a little larger than asked; draw it scaled into the destination.
@@ -61,6 +65,10 @@ class TextureCache {
   SDL_Texture* get(std::string_view key, int w, int h, const Painter& paint, Look look = Look::AsDrawn);
   // Ends a frame: textures unused for a while go once the cache grows large.
   void endFrame();
+  // The memory the textures may take before the least recently used go (at the end of a frame;
+  // never one the last frame drew).
+  void setBudget(std::size_t bytes) { budget_ = bytes; }
+  std::size_t bytes() const { return bytes_; }
   // Drops every texture (the renderer is about to go, or a test wants a cold cache).
   void clear();
   std::size_t size() const { return entries_.size(); }
@@ -124,6 +132,7 @@ class TextureCache {
   std::set<std::string, std::less<>> opaqueNames_;
   std::uint64_t frame_ = 0;
   std::uint64_t painted_ = 0, loaded_ = 0;
+  std::size_t bytes_ = 0, budget_ = std::size_t(-1);
   std::uint64_t nextId_ = 1;
   std::unique_ptr<art::PictureCache> disk_;
   std::unique_ptr<PictureWriter> writer_;
