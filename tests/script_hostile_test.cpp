@@ -1,7 +1,9 @@
 // Hostile script lines: bytes that are not UTF-8, numbers out of range or not numbers at all,
 // extra words. Every line answers with valid JSON, a bad one with an error naming its line, and
 // the run goes on; no command runs past its bound.
+#include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,6 +106,44 @@ TEST_F(HostileScript, PlaceTakesOnlyFiniteBoundedNumbers) {
     EXPECT_TRUE(v.is_number()) << ball;  // NaN would print as null
   EXPECT_EQ(GameController::number_GoalsLeft + GameController::number_GoalsRight, 0) << "no goal from nowhere";
   EXPECT_TRUE(line("place Ball 10000 -10000 1000 -1000").empty());
+}
+
+// A hook or a command that throws is a bug: debug builds stop on it; a release build logs one
+// line, answers the line and goes on, so one bad frame never ends a player's game.
+class Thrower : public Behaviour {
+ public:
+  int frames = 0;
+  void onFrame() override {
+    if (++frames == 2) throw std::runtime_error("boom");
+  }
+};
+
+TEST(FrameBoundary, AnExceptionStopsAtTheFrameAndTheGameGoesOn) {
+  Engine engine{EngineConfig{.quietLog = true}};
+  engine.registerScene("S", [](Engine& e) { e.createObject("t").add<Thrower>(); });
+  engine.loadSceneNow("S");
+  Harness h(engine);
+  EXPECT_DEBUG_DEATH(
+      {
+        h.frames(5);
+        const auto lines = engine.log().take();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "engine: a frame stopped early: boom"), 1);
+        EXPECT_EQ(engine.find("t")->get<Thrower>()->frames, 5) << "the frames after it ran";
+      },
+      "exception escaped a frame hook");
+}
+
+TEST_F(HostileScript, ACommandThatThrowsAnswersItsLineAndTheRunGoesOn) {
+  runner.addCommand("boom", [](const std::vector<std::string>&, std::ostream&) -> std::string {
+    throw std::runtime_error("inside");
+  });
+  EXPECT_DEBUG_DEATH(
+      {
+        const auto answer = line("boom");
+        EXPECT_EQ(answer[0], (nlohmann::json{{"error", "internal error: inside"}, {"line", lineNo}}));
+        EXPECT_EQ(line("scene").size(), 1u);
+      },
+      "a script command threw");
 }
 
 // A few thousand lines made of commands, names, scenes and numbers that scripts get wrong,

@@ -25,6 +25,7 @@
 #include "state/UITeam.h"
 #include "state/difficulty.h"
 #include "state/keys.h"
+#include "state/stored.h"
 
 namespace kick {
 
@@ -162,7 +163,8 @@ constexpr int kShownPictures = 3;  // stadiums and balls
 // "Kolay" the step from "Normal" to "Kolay" carries on.
 Level levelFor(Engine& e) {
   const float chosen = static_cast<float>(storedDifficulty(e.store()));
-  const int band = UITeam::starBand(e.store().getInt(keys::valueAI, 1));
+  // The band of the team on show: a bad stored number plays as team 1, as its flag says.
+  const int band = UITeam::starBand(stored::team(e.store().getInt(keys::valueAI, 1)));
   const float at = chosen - kLevelPerStarBand * static_cast<float>(std::clamp(band, 0, 2));
   const int lo = std::clamp(static_cast<int>(std::floor(at)), 0, 1);
   const float t = at - static_cast<float>(lo);
