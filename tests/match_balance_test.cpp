@@ -131,6 +131,45 @@ TEST_F(Balance, TheChoosersShowAndStepTheLevel) {
   }
 }
 
+// Which footballer is his: the arrow over his head for the first 3 s of the kick-off and of
+// each restart; the computer in a darker shade when both teams are one.
+TEST_F(Balance, TheHumanIsMarkedAtEveryKickOffAndAtSameKitsTheComputerIsDarker) {
+  engine.loadSceneNow("Game");
+  h.frames(1);
+  EXPECT_TRUE(h.shown("playerMarker"));
+  h.seconds(2.9);
+  EXPECT_TRUE(h.shown("playerMarker"));
+  h.seconds(0.2);
+  EXPECT_FALSE(h.shown("playerMarker"));
+  GameObject& ball = *h.object("Ball");
+  ball.setPosition({-7.5f, -2.5f, 0});
+  ball.body()->setVelocity({-5, 0});
+  h.frames(3);
+  ASSERT_TRUE(GameController::instance.get()->isScore);
+  h.seconds(1.9);
+  EXPECT_FALSE(h.shown("playerMarker")) << "not during the goal pause";
+  h.seconds(0.2);
+  ASSERT_FALSE(GameController::instance.get()->isScore);
+  EXPECT_TRUE(h.shown("playerMarker")) << "again at the restart";
+  h.seconds(3.1);
+  EXPECT_FALSE(h.shown("playerMarker"));
+
+  for (const int ai : {1, 5}) {
+    store().setInt(keys::valuePlayer, 1);
+    store().setInt(keys::valueAI, ai);
+    engine.loadSceneNow("Game");
+    const Color shirt = h.object("bodyAI")->get<SpriteRenderer>()->color;
+    if (ai == 1) {
+      EXPECT_EQ(h.object("bodyAI")->get<SpriteRenderer>()->sprite,
+                h.object("bodyPlayer")->get<SpriteRenderer>()->sprite);
+      EXPECT_LT(shirt.r, 0.7f);
+    } else {
+      EXPECT_FLOAT_EQ(shirt.r, 1.0f);
+    }
+    EXPECT_FLOAT_EQ(h.object("bodyPlayer")->get<SpriteRenderer>()->color.r, 1.0f);
+  }
+}
+
 // The season plays on with the team chosen for it, whatever an exhibition in between picked.
 TEST_F(Balance, AnExhibitionMidSeasonLeavesTheSeasonAlone) {
   Menu::mode = Menu::WORLDCUP;

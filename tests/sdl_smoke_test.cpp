@@ -9,6 +9,8 @@
 #include <numbers>
 
 #include "game_fixture.h"
+#include "match/Player.h"
+#include "platform/physics/physics.h"
 #include "menus/Menu.h"
 #include "desktop/audio.h"
 #include "desktop/frontend.h"
@@ -222,6 +224,33 @@ TEST_F(DesktopTest, KeyAndFingerHoldTwoButtonsAtOnce) {
   EXPECT_FALSE(pressed("btnJump"));
   send(key(SDL_KEYUP, SDLK_RIGHT));
   EXPECT_FALSE(pressed("btnMoveRight"));
+}
+
+// A goal pause ignores a run press. A key held through it is pressed again at the restart, as
+// a held key repeats, so he runs; a finger held through it must be lifted and put down again.
+TEST_F(DesktopTest, AHeldKeyRunsAgainAfterTheGoalPauseAHeldFingerDoesNot) {
+  startMatch();
+  Player& player = *engine.find("Player")->get<Player>();
+  const Vec2 right = centreOf("btnMoveRight");
+  for (bool key : {true, false}) {
+    // The human scores: the ball into the computer's goal.
+    engine.find("Ball")->setPosition({-7.5f, -2.5f, 0});
+    engine.find("Ball")->body()->setVelocity({-5, 0});
+    h.frames(3);
+    ASSERT_TRUE(GameController::instance.get()->isScore);
+    if (key) send(this->key(SDL_KEYDOWN, SDLK_RIGHT));
+    else send(finger(SDL_FINGERDOWN, 3, right.x, right.y));
+    EXPECT_TRUE(pressed("btnMoveRight"));
+    EXPECT_EQ(player.HAxis, 0) << "a press in the goal pause starts nothing";
+    h.seconds(2.1);
+    ASSERT_FALSE(GameController::instance.get()->isScore);
+    h.frames(2);
+    EXPECT_TRUE(pressed("btnMoveRight"));
+    EXPECT_EQ(player.HAxis, key ? 1 : 0) << (key ? "the key runs again" : "the finger waits to be lifted");
+    if (key) send(this->key(SDL_KEYUP, SDLK_RIGHT));
+    else send(finger(SDL_FINGERUP, 3, right.x, right.y));
+    EXPECT_EQ(player.HAxis, 0);
+  }
 }
 
 TEST_F(DesktopTest, MouseClickPausesAndEscapeResumes) {

@@ -79,45 +79,64 @@ constexpr float kGoalFrameX = 6.3f;       // the goal mouths and their frames li
 
 constexpr double kMaxMatchSeconds = 200;  // a match takes 92 s; more means it is stuck
 
-// Holds and lets go of the human's buttons through the engine's pointer events.
+// Presses through the engine's pointer events, as a thumb on the screen does.
+class PointerPresser final : public ButtonPresser {
+ public:
+  explicit PointerPresser(Engine& e) : e_(e) {}
+  void down(ObjectId button, std::string_view) override { e_.pointerDown(button); }
+  void up(ObjectId button, std::string_view) override { e_.pointerUp(button); }
+
+ private:
+  Engine& e_;
+};
+
+// Holds and lets go of the human's buttons.
 class Thumbs {
  public:
-  explicit Thumbs(Engine& e) : e_(e) {}
+  Thumbs(Engine& e, ButtonPresser& presser) : e_(e), presser_(presser) {}
   void bind() {
-    left_ = id("btnMoveLeft");
-    right_ = id("btnMoveRight");
-    jump_ = id("btnJump");
-    shoot_ = id("btnShoot");
+    left_ = id(kLeft);
+    right_ = id(kRight);
+    jump_ = id(kJump);
+    shoot_ = id(kShoot);
     run_ = 0;
   }
   // Runs one way (-1, 1) or stands (0); a held button is pressed afresh when the footballer
   // is not running its way (a press during a goal pause does not start him).
   void run(int dir, const Player& p) {
     if (dir == run_ && (dir == 0 || static_cast<int>(p.HAxis) == dir)) return;
-    if (run_ != 0) e_.pointerUp(run_ < 0 ? left_ : right_);
-    if (dir != 0) e_.pointerDown(dir < 0 ? left_ : right_);
+    if (run_ != 0) presser_.up(run_ < 0 ? left_ : right_, run_ < 0 ? kLeft : kRight);
+    if (dir != 0) presser_.down(dir < 0 ? left_ : right_, dir < 0 ? kLeft : kRight);
     run_ = dir;
   }
   // A tap: down now, up in the next frame.
-  void tap(ObjectId button) {
-    e_.pointerDown(button);
-    held_.push_back(button);
-  }
+  void tapJump() { tap(jump_, kJump); }
+  void tapShoot() { tap(shoot_, kShoot); }
   void releaseTaps() {
-    for (ObjectId b : held_) e_.pointerUp(b);
+    for (const auto& [b, name] : held_) presser_.up(b, name);
     held_.clear();
   }
-  ObjectId jump() const { return jump_; }
-  ObjectId shoot() const { return shoot_; }
+  void releaseAll() {
+    releaseTaps();
+    if (run_ != 0) presser_.up(run_ < 0 ? left_ : right_, run_ < 0 ? kLeft : kRight);
+    run_ = 0;
+  }
 
  private:
-  ObjectId id(const char* name) {
-    GameObject* o = e_.findAnyNamed(name);
+  static constexpr std::string_view kLeft = "btnMoveLeft", kRight = "btnMoveRight", kJump = "btnJump",
+                                    kShoot = "btnShoot";
+  void tap(ObjectId button, std::string_view name) {
+    presser_.down(button, name);
+    held_.emplace_back(button, name);
+  }
+  ObjectId id(std::string_view name) {
+    GameObject* o = e_.findAnyNamed(std::string(name));
     return o ? o->id() : ObjectId{};
   }
   Engine& e_;
+  ButtonPresser& presser_;
   ObjectId left_, right_, jump_, shoot_;
-  std::vector<ObjectId> held_;
+  std::vector<std::pair<ObjectId, std::string_view>> held_;
   int run_ = 0;
 };
 
@@ -270,9 +289,10 @@ std::string_view botPolicyName(BotPolicy policy) {
   return "exact";
 }
 
-MatchResult playHumanSide(Harness& h, BotPolicy policy) {
+MatchResult playHumanSide(Harness& h, BotPolicy policy, ButtonPresser* presser) {
   Engine& e = h.engine();
-  Thumbs thumbs(e);
+  PointerPresser pointer(e);
+  Thumbs thumbs(e, presser ? *presser : pointer);
   thumbs.bind();
   GameObject* ball = e.findWithTag(tags::kBall);
   GameObject* human = e.findWithTag(tags::kPlayer);
@@ -308,9 +328,9 @@ MatchResult playHumanSide(Harness& h, BotPolicy policy) {
         Intent in = exactIntent(s, style.behind, *ball);
         thumbs.run(in.dir, *player);
         if (in.shoot) {
-          if (dice.rangeFloat(0, 1) < kShootChance) thumbs.tap(thumbs.shoot());
+          if (dice.rangeFloat(0, 1) < kShootChance) thumbs.tapShoot();
         } else if (in.jump && dice.rangeFloat(0, 1) < kJumpChance) {
-          thumbs.tap(thumbs.jump());
+          thumbs.tapJump();
         }
         break;
       }
@@ -337,8 +357,8 @@ MatchResult playHumanSide(Harness& h, BotPolicy policy) {
           plan.shoot = plan.shoot && dice.rangeFloat(0, 1) < kHumanShootChance;
           plan.jump = plan.jump && dice.rangeFloat(0, 1) < kHumanJumpChance;
           thumbs.run(plan.dir, *player);
-          if (plan.shoot) thumbs.tap(thumbs.shoot());
-          else if (plan.jump) thumbs.tap(thumbs.jump());
+          if (plan.shoot) thumbs.tapShoot();
+          else if (plan.jump) thumbs.tapJump();
         }
         break;
       }
@@ -354,10 +374,10 @@ MatchResult playHumanSide(Harness& h, BotPolicy policy) {
         thumbs.run(policy == BotPolicy::HoldLeft ? -1 : 1, *player);
         break;
       case BotPolicy::Jump:
-        if (player->grounded) thumbs.tap(thumbs.jump());
+        if (player->grounded) thumbs.tapJump();
         break;
       case BotPolicy::Shoot:
-        if (frame % 2 == 0) thumbs.tap(thumbs.shoot());
+        if (frame % 2 == 0) thumbs.tapShoot();
         break;
     }
     wasLive = live;
@@ -375,7 +395,7 @@ MatchResult playHumanSide(Harness& h, BotPolicy policy) {
     const GameController* after = GameController::instance.get();
     jam.frame(after && !after->isScore && !after->EndMatch, h.frameSeconds());
   }
-  thumbs.releaseTaps();
+  thumbs.releaseAll();
   r.jamMax = jam.longest();
   r.left = GameController::number_GoalsLeft;
   r.right = GameController::number_GoalsRight;

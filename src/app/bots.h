@@ -34,9 +34,18 @@ struct MatchResult {
   bool finished = false;    // the result screen came
 };
 
+// Where the bot's thumbs press the four match buttons (named as in the scene): by default the
+// engine's pointer events; a script in a window may send them through the keyboard instead.
+class ButtonPresser {
+ public:
+  virtual ~ButtonPresser() = default;
+  virtual void down(ObjectId button, std::string_view name) = 0;
+  virtual void up(ObjectId button, std::string_view name) = 0;
+};
+
 // Plays the human's side of the match on screen, through its four buttons, until the scene
 // leaves "Game" (the result screen) or the match is plainly stuck.
-MatchResult playHumanSide(Harness& harness, BotPolicy policy = BotPolicy::Exact);
+MatchResult playHumanSide(Harness& harness, BotPolicy policy = BotPolicy::Exact, ButtonPresser* presser = nullptr);
 
 // Plays options.matches seeded matches from the "Game" scene at options.difficulty with
 // options.policy; prints each score and a summary as JSON lines. Returns the exit code.

@@ -1,9 +1,13 @@
 // Script commands that reach the game's process-wide state, for staging screens in scripts.
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <ostream>
 
 #include "app/app.h"
+#include "app/bots.h"
+#include "headless/script.h"
+#include "state/names.h"
 #include "match/GameController.h"
 #include "menus/Menu.h"
 #include "platform/services/services.h"
@@ -11,6 +15,22 @@
 namespace kick {
 
 namespace {
+// The bot's thumbs as keys: the arrows run and jump, S shoots (the desktop's mapping).
+class KeyPresser final : public ButtonPresser {
+ public:
+  explicit KeyPresser(ScriptRunner& runner) : runner_(runner) {}
+  void down(ObjectId, std::string_view name) override { send("down", name); }
+  void up(ObjectId, std::string_view name) override { send("up", name); }
+  bool failed = false;
+
+ private:
+  void send(const char* how, std::string_view button) {
+    const char* key = button == "btnMoveLeft" ? "Left" : button == "btnMoveRight" ? "Right" : button == "btnJump" ? "Up" : "S";
+    if (!failed && !runner_.runLine(std::string("key ") + how + " " + key, 0)) failed = true;
+  }
+  ScriptRunner& runner_;
+};
+
 // A staged score: more goals than a result screen can show is no score.
 constexpr int kMaxGoals = 999;
 
@@ -58,6 +78,18 @@ std::string clockCommand(Engine& engine, const std::vector<std::string>& a, std:
 }  // namespace
 
 void addGameCommands(ScriptRunner& runner) {
+  // play POLICY [keys]: a bot plays the human's side of the loaded match to its end (docs/match.md);
+  // with "keys" its thumbs are the keyboard's arrows and S, through a front end's "key" command.
+  runner.addCommand("play", [&runner](const std::vector<std::string>& a, std::ostream& out) -> std::string {
+    const auto policy = a.empty() ? std::nullopt : botPolicyNamed(a[0]);
+    if (!policy || a.size() > 2 || (a.size() == 2 && a[1] != "keys")) return "play: expected a policy and maybe keys";
+    if (runner.harness().engine().sceneName() != scene::kMatch) return "play: no match is loaded";
+    KeyPresser keys(runner);
+    const MatchResult r = playHumanSide(runner.harness(), *policy, a.size() == 2 ? &keys : nullptr);
+    if (keys.failed) return "play: this front end has no keys";
+    out << jsonLine({{"play", a[0]}, {"left", r.left}, {"right", r.right}, {"jamMax", std::round(r.jamMax * 100) / 100}}) << '\n';
+    return "";
+  });
   // score L R: the last match's goals, as the result screen reads them.
   runner.addCommand("score", [](const std::vector<std::string>& a, std::ostream&) -> std::string {
     int l, r;

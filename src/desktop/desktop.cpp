@@ -1,5 +1,6 @@
 #include "desktop/desktop.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "desktop/frontend.h"
 #include "desktop/synth.h"
 #include "art/picture_cache.h"
+#include "platform/frontend/frame_pacer.h"
 
 namespace kick {
 
@@ -18,7 +20,6 @@ namespace {
 
 using desktop::Frontend;
 
-constexpr double kFrameSeconds = 1.0 / 60;  // the desktop runs at most 60 frames a second
 
 // Script commands that only a front end with pictures and sound can answer.
 void addDesktopCommands(ScriptRunner& runner, Frontend& frontend) {
@@ -28,6 +29,18 @@ void addDesktopCommands(ScriptRunner& runner, Frontend& frontend) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(frontend.renderer(), &w, &h);
     out << jsonLine({{"shot", args[0]}, {"size", {w, h}}}) << '\n';
+    return "";
+  });
+  // key down|up NAME: a key of the keyboard (SDL's name: Left, Right, Up, S, Escape...) goes
+  // down or up, as the player's would, through the front end's own key mapping.
+  runner.addCommand("key", [&frontend](const std::vector<std::string>& args, std::ostream&) -> std::string {
+    if (args.size() != 2 || (args[0] != "down" && args[0] != "up")) return "key: expected down|up and a key name";
+    const SDL_Keycode code = SDL_GetKeyFromName(args[1].c_str());
+    if (code == SDLK_UNKNOWN) return "key: no key named " + args[1];
+    SDL_Event e{};
+    e.type = args[0] == "down" ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = code;
+    frontend.handle(e);
     return "";
   });
   runner.addCommand("sounds", [](const std::vector<std::string>& args, std::ostream& out) -> std::string {
@@ -61,24 +74,33 @@ int runScript(Engine& engine, Frontend& frontend, const DesktopOptions& o) {
   return code;
 }
 
-// The interactive loop: events, one engine frame of the measured length, draw and present.
+// The interactive loop: events, then as many game frames of 1/60 s as the time since the last
+// pass is worth (at most a few), drawing and presenting only the last of them.
 int runInteractive(Engine& engine, Frontend& frontend) {
-  bool presented = false;
-  engine.onDraw = [&frontend, &presented](Engine&) {
+  bool drawThisFrame = false, presented = false;
+  engine.onDraw = [&frontend, &drawThisFrame, &presented](Engine&) {
+    if (!drawThisFrame) return;
     frontend.draw();
     presented = frontend.present();
   };
+  FramePacer pacer;
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   while (frontend.pumpEvents() && !engine.quitRequested()) {
     const Uint64 start = SDL_GetPerformanceCounter();
-    engine.tick(static_cast<double>(start - last) / ticksPerSecond);
+    const int frames = pacer.framesFor(static_cast<double>(start - last) / ticksPerSecond);
     last = start;
-    // Without a 60 Hz vsync to wait on (or a frame that showed nothing new), sleep off the rest
-    // of the frame.
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
-    if ((!frontend.vsyncPaced() || !presented) && spent < kFrameSeconds)
-      SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+    presented = false;
+    for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
+      drawThisFrame = i == frames - 1;
+      engine.tick(FramePacer::kFrameSeconds);
+    }
+    // Nothing due yet, no 60 Hz vsync to wait on, or a frame that showed nothing new: sleep
+    // until the next game frame falls due.
+    if (frames == 0 || !frontend.vsyncPaced() || !presented) {
+      const double wait = pacer.untilNext() - static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
+      if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
+    }
   }
   engine.onDraw = nullptr;
   return 0;

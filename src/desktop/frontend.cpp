@@ -206,11 +206,13 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
   input_.onClick = [this] {
     if (SoundPlayer* s = seam_.sound()) s->play("click");
   };
+  seam_.setPressHeldKeysAgain([this] { input_.pressHeldKeysAgain(); });
   if (subsystems_ & SDL_INIT_GAMECONTROLLER)
     for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
 }
 
 Frontend::~Frontend() {
+  seam_.setPressHeldKeysAgain(nullptr);
   if (sound_) seam_.setSound(silent_ ? std::move(silent_) : std::make_unique<CountingSoundPlayer>());
   for (SDL_GameController* p : pads_) SDL_GameControllerClose(p);
   scene_.reset();  // textures go before their renderer

@@ -1,5 +1,6 @@
 #include "desktop/input.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <span>
 
@@ -50,6 +51,16 @@ void ButtonHolds::releaseAll() {
   std::vector<SourceId> sources;
   for (const auto& [s, b] : held_) sources.push_back(s);
   for (SourceId s : sources) release(s, false);
+}
+
+void ButtonHolds::pressAgain(const std::function<bool(SourceId)>& ofKind) {
+  std::vector<ObjectId> again;
+  for (const auto& [s, b] : held_)
+    if (ofKind(s) && std::find(again.begin(), again.end(), b) == again.end()) again.push_back(b);
+  for (ObjectId b : again) {
+    engine_.pointerCancel(b);
+    engine_.pointerDown(b);
+  }
 }
 
 std::optional<ObjectId> ButtonHolds::heldBy(SourceId source) const {
@@ -137,6 +148,10 @@ bool InputMapper::press(SourceId source, std::initializer_list<Alt> alternatives
     }
   }
   return false;
+}
+
+void InputMapper::pressHeldKeysAgain() {
+  holds_.pressAgain([](SourceId s) { return s >= kKey; });  // keys, pad buttons, stick directions
 }
 
 bool InputMapper::keyDown(SDL_Keycode key) {

@@ -55,6 +55,8 @@ class ButtonHolds {
   void release(SourceId source, bool click);
   // Every source lets go without a click (the window lost focus).
   void releaseAll();
+  // Each button a source of the kind holds is let go and pressed again (handlers run anew).
+  void pressAgain(const std::function<bool(SourceId)>& ofKind);
   // The button the source holds, if any.
   std::optional<ObjectId> heldBy(SourceId source) const;
   // Forgets holds on objects that are gone (a scene switch).
@@ -86,6 +88,10 @@ class InputMapper {
   void padAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value);
   // Everything lets go (focus lost, window hidden).
   void releaseAll() { holds_.releaseAll(); }
+  // Play goes on after a goal pause: what keys, pad buttons and sticks hold is pressed again, as
+  // a held key repeats, so a run key held through the goal runs again. Fingers and the mouse
+  // are left alone: a touch held through the pause does nothing until it is lifted.
+  void pressHeldKeysAgain();
   // Call once a frame: drops holds on objects that are gone.
   void endFrame() { holds_.prune(); }
 

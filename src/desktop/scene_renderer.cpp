@@ -507,6 +507,7 @@ void SceneRenderer::addLegs(const GameObject& f, const FootballerLook& look, dou
   it.object = &f;
   it.rect = camera_.toPixels({bp.x, feetY + legH / 2}, {legW, legH});
   it.team = look.kit;
+  it.tint = body->color;
   it.shoe = shoe ? std::clamp(look.bootStyle, 0, 2) : 0;
   // A flipped shirt turns him round.
   it.facingRight = look.playsLeftToRight != (body->flipX != (fs.x < 0));
@@ -545,6 +546,7 @@ void SceneRenderer::addWorldItem(const WorldItem& it, bool stadium) {
   } else {
     op.kind = Op::Kind::Legs;
     op.legs = it;
+    op.r = byte(it.tint.r), op.g = byte(it.tint.g), op.b = byte(it.tint.b);
   }
   ops_.push_back(op);
 }

@@ -63,6 +63,7 @@ class SceneRenderer {
     // Legs only.
     int pose = 0, phaseStep = 0, team = 0, shoe = 0;
     bool facingRight = true;
+    Color tint = kWhite;  // the shirt's: a shaded kit shades the legs too
   };
   // Carried down the UI hierarchy: a pressed button shrinks and darkens what it holds.
   struct UiState {

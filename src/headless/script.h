@@ -43,6 +43,8 @@ class ScriptRunner {
   // Runs one line (lineNo is for error messages); false when it printed an error.
   bool runLine(const std::string& line, int lineNo);
   int errors() const { return errors_; }
+  // The harness the commands drive (for commands of a later layer that play on it).
+  Harness& harness() { return h_; }
 
  private:
   // One command as the table holds it: the words after the command and the line as typed

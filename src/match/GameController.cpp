@@ -130,6 +130,8 @@ Sequence GameController::WaitContinueMatch(bool winPlayer) {
   if (_ball)
     if (auto* rb = _ball->body())
       rb->addForce(winPlayer ? kRestartPush : Vec2{-kRestartPush.x, kRestartPush.y}, ForceMode::Force);
+  // A run key held through the goal runs again now, as a held key repeats (a finger does not).
+  engine().pressHeldKeysAgain();
 }
 
 Sequence GameController::WaitEndGame() {

@@ -9,6 +9,7 @@
 #include "match/Ball.h"
 #include "match/GameController.h"
 #include "match/InGamePlayerHeadLoader.h"
+#include "match/MatchMarks.h"
 #include "match/Player.h"
 #include "match/StadiumLoader.h"
 #include "match/Whistle.h"
@@ -136,6 +137,11 @@ constexpr float kHeadPictureSize = 1.32f;  // hair and ears stand out of the rou
 constexpr Vec3 kBannerAt{0, 2.5f, 0};       // above the copy made 2 below the centre
 constexpr Vec2 kBannerSize{6.0f, 3.0f};
 constexpr Vec2 kAimArrowSize{0.4f, 1.2f};   // its tail starts at the ball's rim
+// The human's marker: a short arrow pointing down at his head for the first seconds of play.
+constexpr Vec3 kMarkerAt{0, kHeadY + 0.75f + 0.45f, 0};
+constexpr Vec2 kMarkerSize{0.35f, 0.8f};
+constexpr float kMarkerSeconds = 3;
+constexpr float kSameKitShade = 0.6f;  // the computer's colours at 60% when both teams are one
 
 // Walls, ground and ceiling are a metre thick and reach past the view.
 constexpr float kSolidThickness = 1.0f;
@@ -154,7 +160,7 @@ constexpr int kOrderStadium = -100;
 constexpr int kOrderCrowd = -90;
 constexpr int kOrderBody = 10, kOrderShoe = 11, kOrderHead = 12;
 constexpr int kOrderBall = 20;
-constexpr int kOrderGoal = 30, kOrderAim = 31, kOrderBanner = 50;
+constexpr int kOrderGoal = 30, kOrderAim = 31, kOrderMarker = 32, kOrderBanner = 50;
 
 constexpr int kHeadChoices = 36;
 constexpr int kShownPictures = 3;  // stadiums and balls
@@ -425,6 +431,16 @@ void buildGameScene(Engine& e) {
   gc.shoeAI = &worldSprite(e, "shoeAI", &a, kShoeAt, kShoeSize, "shoe[0]", kOrderShoe);
   dressFootballer(p, *gc.bodyPlayer, *gc.shoePlayer, false);
   dressFootballer(a, *gc.bodyAI, *gc.shoeAI, true);  // the computer plays left to right
+
+  // Which one is his: an arrow over his head at every kick-off, and the computer in a darker
+  // shade when both wear the same kit.
+  auto& mark = p.add<PlayerMarker>();
+  mark.marker = &worldSprite(e, "playerMarker", &p, kMarkerAt, kMarkerSize, "aim_arrow", kOrderMarker).gameObject();
+  mark.marker->localRotation = 180;  // the arrow points down at him
+  mark.seconds = kMarkerSeconds;
+  auto& shade = e.createObject("KitShade").add<KitShade>();
+  shade.shirt = gc.bodyAI;
+  shade.shade = kSameKitShade;
 
   auto& heads = e.createObject("InGamePlayerHeadLoader").add<InGamePlayerHeadLoader>();
   heads.head = &head;

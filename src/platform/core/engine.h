@@ -127,6 +127,13 @@ class Engine {
   void pointerDown(ObjectId button);
   void pointerUp(ObjectId button);      // release over the button: a click when it was pressed
   void pointerCancel(ObjectId button);  // pointer left the button: release without a click
+  // Play goes on after a stop that ignored presses (a goal pause): a front end presses again
+  // what its keys and sticks still hold, as a held key repeats. Fingers and the mouse are not
+  // pressed again: a touch held through the stop must be lifted first.
+  void pressHeldKeysAgain() {
+    if (onPressHeldKeysAgain) onPressHeldKeysAgain();
+  }
+  std::function<void()> onPressHeldKeysAgain;
 
   // The app goes to (true) or returns from (false) the background.
   void setAppPaused(bool paused);

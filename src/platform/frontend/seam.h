@@ -41,6 +41,9 @@ class FrontendSeam {
   }
   // The app goes to (true) or returns from (false) the background.
   void appPaused(bool paused) { engine_.setAppPaused(paused); }
+  // What to do when play goes on after a stop that ignored presses (a goal pause): press again
+  // what keys and sticks hold. Empty: nothing.
+  void setPressHeldKeysAgain(std::function<void()> pressAgain) { engine_.onPressHeldKeysAgain = std::move(pressAgain); }
   // The front end's sound player takes over; the one it replaces is handed back.
   std::unique_ptr<SoundPlayer> setSound(std::unique_ptr<SoundPlayer> player) {
     std::swap(engine_.services().sound, player);
