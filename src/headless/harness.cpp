@@ -8,7 +8,7 @@
 namespace kick {
 
 void Harness::frames(int n) {
-  for (int i = 0; i < n && !engine_.quitRequested(); ++i) engine_.tick(frame_);
+  for (int i = 0; i < n && !engine_.quitRequested(); ++i) seam_.frame(frame_);
 }
 
 void Harness::seconds(double s) {
@@ -20,7 +20,7 @@ bool Harness::untilScene(std::string_view scene, double maxSeconds) {
   const double end = engine_.time().realtime() + maxSeconds;
   while (engine_.sceneName() != scene) {
     if (engine_.time().realtime() >= end - 1e-9 || engine_.quitRequested()) return false;
-    engine_.tick(frame_);
+    seam_.frame(frame_);
   }
   return true;
 }
@@ -33,8 +33,8 @@ GameObject* Harness::object(std::string_view name) const {
 bool Harness::press(std::string_view name) {
   GameObject* o = object(name);
   if (!o || !o->get<Button>()) return false;
-  engine_.pointerDown(o->id());
-  engine_.pointerUp(o->id());
+  seam_.pointerDown(o->id());
+  seam_.pointerUp(o->id());
   frames(1);
   return true;
 }
@@ -42,7 +42,7 @@ bool Harness::press(std::string_view name) {
 bool Harness::down(std::string_view name) {
   GameObject* o = object(name);
   if (!o || !o->get<Button>()) return false;
-  engine_.pointerDown(o->id());
+  seam_.pointerDown(o->id());
   frames(1);
   return true;
 }
@@ -50,7 +50,7 @@ bool Harness::down(std::string_view name) {
 bool Harness::up(std::string_view name) {
   GameObject* o = object(name);
   if (!o || !o->get<Button>()) return false;
-  engine_.pointerUp(o->id());
+  seam_.pointerUp(o->id());
   frames(1);
   return true;
 }

@@ -6,14 +6,17 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/frontend/seam.h"
 
 namespace kick {
 
 class Harness {
  public:
-  explicit Harness(Engine& engine, double fps = 60) : engine_(engine), frame_(1.0 / fps) {}
+  explicit Harness(Engine& engine, double fps = 60) : engine_(engine), seam_(engine), frame_(1.0 / fps) {}
 
   Engine& engine() { return engine_; }
+  // What this front end hands the engine goes through the seam, as a window's would.
+  FrontendSeam& seam() { return seam_; }
   double frameSeconds() const { return frame_; }
   void setFps(double fps) { frame_ = 1.0 / fps; }
 
@@ -38,6 +41,7 @@ class Harness {
 
  private:
   Engine& engine_;
+  FrontendSeam seam_;
   double frame_;
 };
 

@@ -279,12 +279,12 @@ void ScriptRunner::addBuiltIns() {
   });
 
   // --- the app and its log -------------------------------------------------------------------
-  builtIn("background", 0, 0, [&e](const Call&) {
-    e.setAppPaused(true);
+  builtIn("background", 0, 0, [this](const Call&) {
+    h_.seam().appPaused(true);
     return std::string();
   });
-  builtIn("foreground", 0, 0, [&e](const Call&) {
-    e.setAppPaused(false);
+  builtIn("foreground", 0, 0, [this](const Call&) {
+    h_.seam().appPaused(false);
     return std::string();
   });
   builtIn("log", 0, 0, [this, &e](const Call&) {
