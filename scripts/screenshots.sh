@@ -105,7 +105,7 @@ score 1 3
 load EndGame
 wait 1.5
 shot $out/ad-fullscreen-1280x720.png
-wait 1
+wait 1.5
 ads close
 wait 1
 ads show-rewarded

@@ -1,6 +1,7 @@
 // The main menu's opening, coins, mode buttons, reset, quit and store page; the exhibition
 // set-up; the screen-fit scalers; the scene flow driven through the buttons by name.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 
 #if defined(KICKABOUT_HAS_SDL)
 #include "desktop/layout.h"
+#include "desktop/overlay_layout.h"
+#include "platform/services/house_ad_service.h"
+#include "platform/services/review_dialog.h"
 #endif
 
 namespace kick {
@@ -406,28 +410,101 @@ bool overlap(const desktop::CanvasRect& a, const desktop::CanvasRect& b) {
   return a.x < b.x + b.w - 0.5f && b.x < a.x + a.w - 0.5f && a.y < b.y + b.h - 0.5f && b.y < a.y + a.h - 0.5f;
 }
 
+bool holds(const GameObject* ancestor, const GameObject* o) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
 TEST_F(ScreenFit, EveryScreenFitsAtThreeAspects) {
+  // How a screen is brought to the face under test once it has loaded and run its frames.
+  using Prepare = std::function<void(Harness&, SaveStore&)>;
   struct Screen {
     const char* what;
     const char* scene;
     int mode;
     bool openingPlayed;
     int frames;
-    bool loadingScreen;  // shown over the screen, as a mode or next button shows it
+    Prepare prepare = nullptr;
+    // A panel over the screen: only its own buttons must keep apart, the shade under it
+    // holds the pointer off the rest.
+    const char* modal = nullptr;
   };
   struct Window {
     const char* aspect;
     int w, h;
   };
+  auto press = [](std::vector<const char*> names) {
+    return [names](Harness& h, SaveStore&) {
+      for (const char* n : names) ASSERT_TRUE(h.press(n)) << n;
+    };
+  };
+  // A season under way: a team chosen and some matchdays played, the table on show.
+  auto seasonUnderWay = [](Harness& h, SaveStore& store) {
+    store.setInt(keys::valuePlayer, 5);
+    ASSERT_TRUE(h.press("ButtonNextPanelSelectTeam"));
+    for (int t = 0; t < kTeamCount; ++t) store.setInt(keys::scoreTeam(t), (t * 7) % 31);
+    store.setInt(keys::matchStageWC, 12);
+    store.setInt(keys::money, 123456);
+    h.engine().loadSceneNow("WC");
+    h.frames(2);
+    ASSERT_TRUE(h.shown("panelGroupStage"));
+  };
+  // The loading screen over the screen, as a mode or start button shows it.
+  auto showLoading = [](Harness& h, SaveStore&) { h.object("loadingBar")->setActive(true); };
+  auto then = [](Prepare a, Prepare b) {
+    return [a, b](Harness& h, SaveStore& s) {
+      a(h, s);
+      b(h, s);
+    };
+  };
+  auto seasonOver = [](Harness& h, SaveStore& store) {
+    store.setInt(keys::matchStageWC, 34);
+    ASSERT_TRUE(h.press("ButtonNextGroupStage"));
+    ASSERT_TRUE(h.shown("sampiyon") || h.shown("kaybettin"));
+  };
+  auto freshSeason = [](Harness& h, SaveStore& store) {
+    store.deleteKey(keys::selectTeamWC);
+    store.deleteKey(keys::matchStageWC);
+    h.engine().loadSceneNow("WC");
+    h.frames(2);
+    ASSERT_TRUE(h.shown("panelSelectTeam"));
+  };
+  // A head not owned, with the buy button and its price on show.
+  auto headNotOwned = [](Harness& h, SaveStore& store) {
+    store.setInt(keys::money, 99999);
+    store.deleteKey(keys::player(2));
+    ASSERT_TRUE(h.press("PrevPlayer"));
+    h.frames(1);
+    ASSERT_TRUE(h.shown("buyButton"));
+  };
+  auto tooFewCoins = [](Harness& h, SaveStore& store) {
+    store.setInt(keys::money, 10);
+    ASSERT_TRUE(h.press("buyButton"));
+    h.frames(1);
+    ASSERT_TRUE(h.shown("videoPanel"));
+  };
   const Screen screens[] = {
-      {"menu", "Menu", 0, true, 1, false},
-      {"menu opening, both panels", "Menu", 0, false, 200, false},
-      {"menu loading screen", "Menu", 0, true, 1, true},
-      {"exhibition", "Exhibition", 0, false, 1, false},
-      {"exhibition loading screen", "Exhibition", 0, false, 1, true},
-      {"result, exhibition", "EndGame", Menu::EXHIBITION, false, 1, false},
-      {"result, season", "EndGame", Menu::WORLDCUP, false, 1, false},
-      {"shop", "Shop", 0, false, 1, false},
+      {"menu", "Menu", 0, true, 1},
+      {"menu opening, both panels", "Menu", 0, false, 200},
+      {"menu loading screen", "Menu", 0, true, 1, showLoading},
+      {"menu video offer", "Menu", 0, true, 1, press({"OpenVideoPanel"}), "videoPanel"},
+      {"menu gift panel", "Menu", 0, true, 1, press({"dailyGift"}), "RewardPanel"},
+      {"exhibition", "Exhibition", 0, false, 1},
+      {"exhibition loading screen", "Exhibition", 0, false, 1, showLoading},
+      {"result, exhibition", "EndGame", Menu::EXHIBITION, false, 1},
+      {"result, season", "EndGame", Menu::WORLDCUP, false, 1},
+      {"shop, first visit", "Shop", 0, false, 1},
+      {"shop, a head not owned", "Shop", 0, false, 1, headNotOwned},
+      {"shop, too few coins", "Shop", 0, false, 1, then(headNotOwned, tooFewCoins), "videoPanel"},
+      {"season chooser", "WC", Menu::WORLDCUP, false, 1, freshSeason},
+      {"season table", "WC", Menu::WORLDCUP, false, 1, seasonUnderWay},
+      {"season doubling offer", "WC", Menu::WORLDCUP, false, 1,
+       then(seasonUnderWay, press({"DoubleCoinPanelOpen"})), "doubleCoinPanel"},
+      {"season free coins", "WC", Menu::WORLDCUP, false, 1, then(seasonUnderWay, press({"OpenVideoPanel"})),
+       "freeCoinPanel"},
+      {"season over", "WC", Menu::WORLDCUP, false, 1, then(seasonUnderWay, seasonOver)},
+      {"season loading screen", "WC", Menu::WORLDCUP, false, 1, then(seasonUnderWay, showLoading)},
   };
   const Window windows[] = {{"4:3", 1024, 768}, {"16:9", 1920, 1080}, {"20:9", 2400, 1080}};
   for (const Screen& s : screens)
@@ -438,7 +515,12 @@ TEST_F(ScreenFit, EveryScreenFitsAtThreeAspects) {
       engine.setScreenSize(w.w, w.h);
       engine.loadSceneNow(s.scene);
       h.frames(s.frames);
-      if (s.loadingScreen) h.object("loadingBar")->setActive(true);
+      if (s.prepare) s.prepare(h, store());
+      if (::testing::Test::HasFatalFailure()) return;
+      const GameObject* modal = s.modal ? h.object(s.modal) : nullptr;
+      if (s.modal) {
+        ASSERT_TRUE(modal && modal->activeInHierarchy()) << s.modal;
+      }
       const desktop::CanvasRect screen = desktop::CanvasFit::forWindow(w.w, w.h).screen();
       std::vector<Placed> placed;
       for (GameObject* o : engine.liveObjects())
@@ -453,13 +535,134 @@ TEST_F(ScreenFit, EveryScreenFitsAtThreeAspects) {
         }
         if (p.object->get<Button>()) {
           EXPECT_GE(p.rect.h, 64) << p.object->name;
-          buttons.push_back(p);
+          EXPECT_GE(p.rect.w, 64) << p.object->name;
+          if (!modal || holds(modal, p.object)) buttons.push_back(p);
         }
       }
       for (std::size_t i = 0; i < buttons.size(); ++i)
         for (std::size_t j = i + 1; j < buttons.size(); ++j)
           EXPECT_FALSE(overlap(buttons[i].rect, buttons[j].rect))
               << buttons[i].object->name << " and " << buttons[j].object->name;
+      // A panel drawn as a box ("<panel>Box", the panel's own size) keeps what it holds clear of
+      // the box's rim; the shade under a modal panel is larger than the box and exempt.
+      for (const Placed& box : placed) {
+        const GameObject* panel = box.object->parent();
+        if (!panel || box.object->name != panel->name + "Box" || !box.object->activeInHierarchy()) continue;
+        constexpr float kRim = 12;
+        const desktop::CanvasRect within{box.rect.x + kRim, box.rect.y + kRim, box.rect.w - 2 * kRim,
+                                         box.rect.h - 2 * kRim};
+        for (const Placed& p : placed) {
+          if (p.object == box.object || !p.object->activeInHierarchy() || !holds(panel, p.object)) continue;
+          if (covers(p.rect, box.rect)) continue;
+          EXPECT_TRUE(inside(p.rect, within)) << p.object->name << " on the rim of " << box.object->name;
+        }
+      }
+    }
+}
+// The house cards and the rating dialog, each face of them, laid over the window at the three
+// aspects: everything on screen, buttons big enough to touch and apart from each other and
+// from the card's picture.
+TEST_F(ScreenFit, AdvertCardsAndTheRatingDialogFitAtThreeAspects) {
+  using desktop::OverlayItem;
+  struct Face {
+    const char* what;
+    std::function<void(HouseAdService&, ReviewDialogService&)> show;
+  };
+  double now = 0;
+  auto tick = [&now](HouseAdService& ads, ReviewDialogService& review) {
+    now += 1;
+    ads.update(now);
+    review.update(now);
+  };
+  std::unique_ptr<ReviewClient> client;
+  auto askRating = [&](HouseAdService& ads, ReviewDialogService& review) {
+    client = review.createClient();
+    auto request = client->requestReviewFlow();
+    tick(ads, review);
+    ASSERT_TRUE(request->info);
+    client->launchReviewFlow(*request->info);
+    tick(ads, review);
+    ASSERT_TRUE(review.dialog());
+  };
+  const Face faces[] = {
+      {"full-screen card, close button waiting",
+       [&](HouseAdService& ads, ReviewDialogService& review) {
+         const InterstitialHandle card = ads.createInterstitial("x");
+         ads.loadInterstitial(card, {});
+         tick(ads, review);
+         ads.showInterstitial(card);
+       }},
+      {"full-screen card, close button working",
+       [&](HouseAdService& ads, ReviewDialogService& review) {
+         const InterstitialHandle card = ads.createInterstitial("x");
+         ads.loadInterstitial(card, {});
+         tick(ads, review);
+         ads.showInterstitial(card);
+         tick(ads, review);
+         tick(ads, review);
+       }},
+      {"rewarded card",
+       [&](HouseAdService& ads, ReviewDialogService& review) {
+         RewardedHandle advert{};
+         ads.loadRewarded("x", {}, [&advert](RewardedHandle h, const std::optional<AdError>&) { advert = h; });
+         tick(ads, review);
+         ads.showRewarded(advert, [](const AdReward&) {});
+       }},
+      {"app-open card",
+       [&](HouseAdService& ads, ReviewDialogService& review) {
+         AppOpenHandle advert{};
+         ads.loadAppOpen("x", 2, {}, [&advert](AppOpenHandle h, const std::optional<AdError>&) { advert = h; });
+         tick(ads, review);
+         ads.showAppOpen(advert);
+       }},
+      {"rating dialog, asking", askRating},
+      {"rating dialog, thanks for two stars",
+       [&](HouseAdService& ads, ReviewDialogService& review) {
+         askRating(ads, review);
+         review.choose(2);
+       }},
+      {"rating dialog, five stars and the store page",
+       [&](HouseAdService& ads, ReviewDialogService& review) {
+         askRating(ads, review);
+         review.choose(5);
+       }},
+  };
+  struct Window {
+    const char* aspect;
+    int w, h;
+  };
+  const Window windows[] = {{"4:3", 1024, 768}, {"16:9", 1920, 1080}, {"20:9", 2400, 1080}};
+  for (const Face& f : faces)
+    for (const Window& w : windows) {
+      SCOPED_TRACE(std::string(f.what) + " at " + w.aspect);
+      auto ads = std::make_unique<HouseAdService>(
+          HouseAdService::Timing{.loadDelay = 0.5, .fullScreenGap = 0, .closeAfter = 2, .rewardSeconds = 5});
+      auto review = std::make_unique<ReviewDialogService>("https://store.example/k", [](const std::string&) { return true; });
+      f.show(*ads, *review);
+      if (::testing::Test::HasFatalFailure()) return;
+      engine.services().ads = std::move(ads);
+      engine.services().review = std::move(review);
+      const desktop::CanvasRect screen = desktop::CanvasFit::forWindow(w.w, w.h).screen();
+      const std::vector<OverlayItem> items = desktop::overlayItems(engine.services(), screen);
+      ASSERT_FALSE(items.empty());
+      std::vector<const OverlayItem*> buttons, pictures;
+      for (const OverlayItem& it : items) {
+        EXPECT_TRUE(inside(it.rect, screen)) << (it.text.empty() ? it.sprite : it.text);
+        if (it.action != desktop::OverlayAction::None) {
+          EXPECT_GE(it.rect.h, 64) << it.sprite;
+          EXPECT_GE(it.rect.w, 64) << it.sprite;
+          buttons.push_back(&it);
+        } else if (it.sprite.rfind("card[", 0) == 0) {
+          pictures.push_back(&it);
+        }
+      }
+      EXPECT_FALSE(buttons.empty());
+      for (std::size_t i = 0; i < buttons.size(); ++i) {
+        for (std::size_t j = i + 1; j < buttons.size(); ++j)
+          EXPECT_FALSE(overlap(buttons[i]->rect, buttons[j]->rect)) << buttons[i]->sprite << " and " << buttons[j]->sprite;
+        for (const OverlayItem* p : pictures)
+          EXPECT_FALSE(overlap(buttons[i]->rect, p->rect)) << buttons[i]->sprite << " on the picture";
+      }
     }
 }
 #endif

@@ -22,12 +22,19 @@ constexpr Color kDim{1, 1, 1, 0.55f};
 // The card: a panel with the picture on top and the words under it.
 constexpr float kCardW = 580, kCardH = 450;
 constexpr float kPictureW = 320, kPictureH = 240, kPictureY = 72;  // centre above the screen's
-constexpr float kHeadlineY = -88, kBodyY = -128, kBarY = -172, kButtonY = -182;
-constexpr float kCloseSize = 56;
+constexpr float kHeadlineY = -88, kBodyY = -128, kButtonY = -176;
+// Every button is at least 64 reference pixels high, big enough for a thumb. The close button
+// sits in the card's top-right corner, inside the card and clear of the picture.
+constexpr float kButtonH = 64;
+constexpr float kCloseSize = 64;
+constexpr float kCloseX = kCardW / 2 - 48, kCloseY = kCardH / 2 - 48;
+// The rewarded card's bottom row: the countdown bar and, right of it, "Vazgeç".
+constexpr float kBarX = -60, kBarW = 330, kBarH = 34;
+constexpr float kGiveUpX = 190, kGiveUpW = 150;
 
 // The rating dialog.
 constexpr float kDialogW = 520, kDialogH = 330;
-constexpr float kStarSize = 64, kStarSpacing = 78, kStarsY = 5;
+constexpr float kStarSize = 64, kStarSpacing = 78, kStarsY = 5, kDialogButtonY = -100;
 
 struct Words {
   const char* headline;
@@ -93,7 +100,7 @@ void cardItems(Builder& b, const HouseAdService& house) {
   b.sprite("card[" + std::to_string(picture) + "]", b.box(0, kPictureY, kPictureW, kPictureH));
   b.label("Reklam", b.box(-kCardW / 2 + 52, kCardH / 2 - 22, 80, 22), 14, kDim);
 
-  const CanvasRect corner = b.box(kCardW / 2 - 14, kCardH / 2 - 14, kCloseSize, kCloseSize);
+  const CanvasRect corner = b.box(kCloseX, kCloseY, kCloseSize, kCloseSize);
   switch (card.kind) {
     case Card::Interstitial: {
       const Words w = promoWords(card.promo);
@@ -110,17 +117,17 @@ void cardItems(Builder& b, const HouseAdService& house) {
       b.label("ÖDÜLLÜ VİDEO", b.box(0, kHeadlineY, 500, 44), 34, kGold, true);
       b.label("Sonuna kadar izle, 100 altın kazan!", b.box(0, kBodyY, 500, 30), 19, kPaleText);
       const double left = house.rewardLeft(), total = house.timing().rewardSeconds;
-      const CanvasRect bar = b.box(0, kBarY, 400, 34);
+      const CanvasRect bar = b.box(kBarX, kButtonY, kBarW, kBarH);
       b.sprite("ui_bar_back", bar);
       b.sprite("ui_bar_fill", bar).fill = static_cast<float>(std::clamp(1 - left / total, 0.0, 1.0));
       b.label("Ödüle " + std::to_string(static_cast<int>(std::ceil(left))) + " saniye", bar, 18, kWhite, true);
-      b.button("ui_button_red", "Vazgeç", b.box(kCardW / 2 - 80, kCardH / 2 - 36, 124, 44), OverlayAction::CloseCard, 20);
+      b.button("ui_button_red", "Vazgeç", b.box(kGiveUpX, kButtonY, kGiveUpW, kButtonH), OverlayAction::CloseCard, 22);
       break;
     }
     case Card::AppOpen:
       b.label("TEKRAR HOŞ GELDİN!", b.box(0, kHeadlineY, 520, 44), 34, kGold, true);
       b.label("Maç seni bekliyor, kaldığın yerden devam et.", b.box(0, kBodyY, 500, 30), 19, kPaleText);
-      b.button("ui_button_green", "Devam", b.box(0, kButtonY, 200, 52), OverlayAction::CloseCard, 24);
+      b.button("ui_button_green", "Devam", b.box(0, kButtonY, 220, kButtonH), OverlayAction::CloseCard, 24);
       break;
   }
 }
@@ -143,12 +150,13 @@ void dialogItems(Builder& b, const ReviewDialogService& review) {
     }
   }
   if (rating == 0) {
-    b.button("ui_button", "Sonra", b.box(0, -105, 170, 54), OverlayAction::Later);
+    b.button("ui_button", "Sonra", b.box(0, kDialogButtonY, 190, kButtonH), OverlayAction::Later);
   } else if (review.offersStore()) {
-    b.button("ui_button_green", "Mağazada puan ver", b.box(-78, -105, 260, 54), OverlayAction::OpenStore, 21);
-    b.button("ui_button", "Kapat", b.box(148, -105, 140, 54), OverlayAction::CloseDialog);
+    b.button("ui_button_green", "Mağazada puan ver", b.box(-78, kDialogButtonY, 270, kButtonH), OverlayAction::OpenStore,
+             21);
+    b.button("ui_button", "Kapat", b.box(153, kDialogButtonY, 150, kButtonH), OverlayAction::CloseDialog);
   } else {
-    b.button("ui_button", "Kapat", b.box(0, -105, 170, 54), OverlayAction::CloseDialog);
+    b.button("ui_button", "Kapat", b.box(0, kDialogButtonY, 190, kButtonH), OverlayAction::CloseDialog);
   }
 }
 

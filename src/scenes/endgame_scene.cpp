@@ -27,10 +27,10 @@ constexpr float kResultFont = 30;
 constexpr float kTeamX = 220;
 constexpr float kFlagY = 78;
 constexpr Vec2 kFlagSize{180, 120};
-constexpr float kNameY = -6;
+constexpr float kNameY = -2;
 constexpr Vec2 kNameSize{260, 40};
 constexpr float kNameFont = 28;
-constexpr float kSideY = -40;
+constexpr float kSideY = -32;  // clear of the board's rim below
 constexpr float kSideFont = 18;
 constexpr Vec2 kGoalsPos{0, 66};
 constexpr Vec2 kGoalsSize{220, 96};

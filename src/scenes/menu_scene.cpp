@@ -63,13 +63,13 @@ constexpr Vec2 kGiftSize{84, 84};
 constexpr Vec2 kGiftTagPos{64, -190};
 constexpr Vec2 kGiftTagSize{112, 34};
 constexpr float kGiftTagFont = 20;
-constexpr Vec2 kGiftCardSize{460, 320};
+constexpr Vec2 kGiftCardSize{460, 350};
 constexpr Vec2 kGiftTitlePos{0, 118};
 constexpr Vec2 kGiftIconPos{0, 40};
 constexpr Vec2 kGiftIconSize{110, 110};
 constexpr Vec2 kGiftAmountPos{22, -42};
 constexpr Vec2 kGiftCoinPos{-62, -42};
-constexpr Vec2 kGiftCollectPos{0, -112};
+constexpr Vec2 kGiftCollectPos{0, -118};
 constexpr Vec2 kGiftCollectSize{220, 80};
 
 // The video offer, under the coin box: its button and a "+100" tag, then a modal card.

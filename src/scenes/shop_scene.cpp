@@ -39,14 +39,16 @@ constexpr Vec2 kHeadSize{210, 210};
 constexpr float kArrowX = 232;
 constexpr Vec2 kArrowSize{88, 88};
 constexpr Vec2 kDealPos{0, -172};
-constexpr Vec2 kDealSize{300, 84};
+constexpr Vec2 kDealSize{330, 84};
 constexpr float kDealFont = 28;
-constexpr Vec2 kBuyCaptionPos{-62, 0};
+// On the buy button: the caption on the left half, the coin and the price on the right, the
+// price kept 16 px inside the button's right end.
+constexpr Vec2 kBuyCaptionPos{-72, 0};
 constexpr Vec2 kBuyCaptionSize{150, 60};
-constexpr Vec2 kPriceIconPos{36, 0};
+constexpr Vec2 kPriceIconPos{30, 0};
 constexpr Vec2 kPriceIconSize{38, 38};
-constexpr Vec2 kPricePos{94, 0};
-constexpr Vec2 kPriceSize{76, 50};
+constexpr Vec2 kPricePos{99, 0};
+constexpr Vec2 kPriceSize{88, 50};
 
 void coinBox(Engine& e, ShopManager& shop) {
   uiImage(e, {.name = "coinBox", .anchor = kTopRight, .pos = kCoinBoxPos, .size = kCoinBoxSize, .sprite = "ui_panel"});

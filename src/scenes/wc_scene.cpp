@@ -1,19 +1,18 @@
 // The season screen "WC": the team chooser, the points table beside the next fixture, the
 // champion and lost panels, and the loading screen that leads to the match.
 //
-// Layout on the 800 x 480 canvas, as the other screens do it: the backdrop stretches to the
-// screen's width (MultiResolution); everything else sits in one centre block laid out 800 wide
-// that shrinks evenly on screens narrower than 5:3 (Resolution 800 x 480). Children anchor to
-// the centre. The table takes the left side as one 18-row list with 18 px text; the next
-// fixture stands beside it on the right. Buttons are 80 high, so they stay at least 64 high
-// when the block shrinks to 4:3.
+// Layout on the 800 x 480 canvas, as the other screens do it: the backdrop is a 1000 x 600
+// picture stretched to the screen's aspect (MultiResolution), which covers the window from 4:3
+// up; everything else sits in one centre block laid out within 800 x 480, whole at every aspect
+// (the front end keeps 800 reference pixels of width and adds height on 4:3). Children anchor
+// to the centre. The table takes the left side as one 18-row list with 17 px text, clear of its
+// panel's rim; the next fixture stands beside it on the right. Buttons are 80 high.
 #include <functional>
 #include <string>
 
 #include "coins/DoubleCoinBadge.h"
 #include "coins/DoubleCoinReward.h"
 #include "menus/LoadingScreen.h"
-#include "menus/Resolution.h"
 #include "scenes/difficulty_row.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
@@ -34,16 +33,17 @@ constexpr const char* kBackdrop = "stadiums[0]";
 // --- the points table: 18 rows on the left half, readable at phone size --------------------
 constexpr Vec2 kTablePos{-158, 2};
 constexpr Vec2 kTableSize{468, 460};
-constexpr float kTableHeaderY = 210;
-constexpr float kTableFirstRowY = 185;
-constexpr float kTableRowHeight = 23;
-constexpr float kTableFont = 18;
-constexpr float kRankX = -212, kRankWidth = 32;
-constexpr float kFlagX = -178;
+// The panel's rim is about 14 px wide: the header and the 18 rows stay 20 px inside its edges.
+constexpr float kTableHeaderY = 200;
+constexpr float kTableFirstRowY = 177;
+constexpr float kTableRowHeight = 22;
+constexpr float kTableFont = 17;
+constexpr float kRankX = -198, kRankWidth = 32;
+constexpr float kFlagX = -164;
 constexpr Vec2 kFlagSize{30, 20};
-constexpr float kNameX = -12, kNameWidth = 280;  // left-aligned from x = -152, clear of the flag
-constexpr float kPointsX = 196, kPointsWidth = 60;
-constexpr float kStripeWidth = 448;
+constexpr float kNameX = 2, kNameWidth = 280;  // left-aligned from x = -138, clear of the flag
+constexpr float kPointsX = 184, kPointsWidth = 60;
+constexpr float kStripeWidth = 428;
 
 // --- the next fixture: the right column -----------------------------------------------------
 constexpr Vec2 kNextPos{248, 2};
@@ -55,7 +55,7 @@ constexpr float kFixtureSideX = 72;
 constexpr Vec2 kFixtureFlagSize{108, 72};
 constexpr float kSideLabelY = 124;
 constexpr float kFixtureNameY = 16;
-constexpr Vec2 kFixtureNameSize{136, 30};
+constexpr Vec2 kFixtureNameSize{124, 30};
 constexpr Vec2 kStartButtonPos{0, -50};
 constexpr Vec2 kStartButtonSize{240, 80};
 // Under it the balance, then a row of three square buttons: home, the doubling, free coins.
@@ -67,8 +67,8 @@ constexpr Vec2 kBalanceSize{100, 32};
 constexpr Vec2 kDoubleBadgePos{112, kBalanceY};  // "x2" beside the balance while the doubling is on
 constexpr Vec2 kDoubleBadgeSize{60, 32};
 constexpr Color kDoubleBadgeColor{0.45f, 1.0f, 0.45f, 1};
-constexpr float kSquareRowY = -178;
-constexpr float kSquareSpacing = 96;
+constexpr float kSquareRowY = -172;
+constexpr float kSquareSpacing = 90;
 constexpr Vec2 kSquareSize{80, 80};
 
 // --- the reward offers: modal cards over the screen --------------------------------------------
@@ -76,51 +76,47 @@ constexpr Vec2 kOfferCardSize{520, 300};
 constexpr Vec2 kOfferTitlePos{0, 104};
 constexpr Vec2 kOfferIconPos{0, 34};
 constexpr Vec2 kOfferIconSize{86, 86};
-constexpr Vec2 kOfferLinePos{0, -36};
+constexpr Vec2 kOfferLinePos{0, -34};
+constexpr Vec2 kOfferLineSize{460, 56};  // room for two lines inside the card's rim
 constexpr float kOfferButtonX = 112;
 constexpr float kOfferButtonY = -100;
 constexpr Vec2 kOfferButtonSize{200, 76};
 
 // --- the team chooser ------------------------------------------------------------------------
-constexpr Vec2 kChooserSize{540, 410};
-constexpr float kChooserStarY = 168;
+// The bottom row holds the difficulty (two arrows and the level) beside the start button, each
+// at least 20 px inside the panel's edges and apart from each other.
+constexpr Vec2 kChooserSize{560, 440};
+constexpr float kChooserStarY = 180;
 constexpr Vec2 kChooserStarSize{190, 38};
-constexpr float kChooserTitleY = 126;
-constexpr float kChooserFlagY = 34;
+constexpr float kChooserTitleY = 138;
+constexpr float kChooserFlagY = 48;
 constexpr Vec2 kChooserFlagSize{186, 124};
-constexpr float kChooserArrowX = 186;
+constexpr float kChooserArrowX = 190;
 constexpr Vec2 kChooserArrowSize{80, 80};
-constexpr float kChooserNameY = -56;
-constexpr float kChooserIdY = -90;
-constexpr Vec2 kChooserBackPos{-212, 148};
+constexpr float kChooserNameY = -42;
+constexpr float kChooserIdY = -74;
+constexpr Vec2 kChooserBackPos{-218, 160};
 constexpr Vec2 kChooserBackSize{80, 80};
-constexpr Vec2 kChooserNextPos{140, -148};
-constexpr Vec2 kChooserNextSize{220, 80};
-constexpr Vec2 kChooserDifficultyPos{-120, -148};  // beside the start button
-constexpr float kChooserDifficultyArrow = 80;      // as big as the team arrows: the panel shrinks on 4:3
+constexpr Vec2 kChooserNextPos{150, -158};
+constexpr Vec2 kChooserNextSize{216, 80};
+constexpr Vec2 kChooserDifficultyPos{-128, -146};  // beside the start button
+constexpr float kChooserDifficultyArrow = 72;
 
 // --- champion and lost panels ----------------------------------------------------------------
-constexpr Vec2 kEndPanelSize{540, 410};
-constexpr float kEndTitleY = 170;
-constexpr float kEndLineY = 124;
-constexpr float kEndFlagY = 62;
+constexpr Vec2 kEndPanelSize{540, 440};
+constexpr float kEndTitleY = 178;
+constexpr float kEndLineY = 134;
+constexpr float kEndFlagY = 72;
 constexpr Vec2 kEndFlagSize{132, 88};
-constexpr float kEndNameY = -2;
-constexpr Vec2 kNewGamePos{0, -70};
+constexpr float kEndNameY = 8;
+constexpr Vec2 kNewGamePos{0, -64};
 constexpr Vec2 kNewGameSize{260, 80};
-constexpr Vec2 kQuitPos{-125, -160};
-constexpr Vec2 kDestekPos{125, -160};
+constexpr Vec2 kQuitPos{-125, -158};
+constexpr Vec2 kDestekPos{125, -158};
 constexpr Vec2 kSmallButtonSize{210, 80};
 
 // --- the loading screen ----------------------------------------------------------------------
 constexpr const char* kMatchScene = scene::kMatch;
-
-// Shrinks a centre block on screens narrower than the canvas's 5:3.
-void fitBlock(GameObject& o) {
-  auto& r = o.add<Resolution>();
-  r.BASE_WIDTH = kCanvas.x;
-  r.BASE_HEIGHT = kCanvas.y;
-}
 
 void buildTable(Engine& e, GameObject& screen, WCController& wc) {
   GameObject& panel = uiObject(e, {.name = "panelGroupStage", .parent = &screen, .pos = kTablePos, .size = kTableSize});
@@ -172,7 +168,7 @@ void buildNextFixture(Engine& e, GameObject& screen, WCController& wc, WCSeasonL
   uiText(e, {.name = "nextMatchTitle", .parent = &panel, .pos = {0, kNextTitleY}, .size = {260, 36},
             .text = "Sıradaki Maç", .fontSize = 28, .color = kHeaderColor}).bold =
       true;
-  labels.seasonLine = &uiText(e, {.name = "seasonLine", .parent = &panel, .pos = {0, kSeasonLineY}, .size = {270, 28},
+  labels.seasonLine = &uiText(e, {.name = "seasonLine", .parent = &panel, .pos = {0, kSeasonLineY}, .size = {264, 28},
                                  .fontSize = 20, .color = kDimText});
 
   // The opponent on the left, the human's team on the right, as on the pitch.
@@ -234,7 +230,7 @@ GameObject& offerCard(Engine& e, const std::string& name, const std::string& tit
   uiText(e, {.name = name + "Title", .parent = &panel, .pos = kOfferTitlePos, .size = {480, 50}, .text = title,
             .fontSize = 34, .color = kHeaderColor}).bold = true;
   uiImage(e, {.name = name + "Icon", .parent = &panel, .pos = kOfferIconPos, .size = kOfferIconSize, .sprite = icon});
-  uiText(e, {.name = name + "Line", .parent = &panel, .pos = kOfferLinePos, .size = {500, 36}, .text = line,
+  uiText(e, {.name = name + "Line", .parent = &panel, .pos = kOfferLinePos, .size = kOfferLineSize, .text = line,
             .fontSize = 22, .color = kDimText});
   uiButton(e, {.name = watchName, .parent = &panel, .pos = {-kOfferButtonX, kOfferButtonY}, .size = kOfferButtonSize,
               .sprite = "ui_button_green", .caption = "İzle", .fontSize = 28})
@@ -248,7 +244,7 @@ GameObject& offerCard(Engine& e, const std::string& name, const std::string& tit
 void buildOffers(Engine& e, DoubleCoinReward& offers) {
   offers.doubleCoinPanel =
       &offerCard(e, "doubleCoinPanel", "Altınları İkiye Katla", "icon_video",
-                 "Bir reklam izle, sıradaki lig maçında altınlar iki katı!", "DoubleReward",
+                 "Bir reklam izle, sıradaki lig maçında iki kat altın kazan!", "DoubleReward",
                  [&offers] { offers.DoubleReward(); }, "CloseDoubleCoinPanel", [&offers] { offers.CloseDoubleCoinPanel(); });
   offers.freeCoinPanel = &offerCard(e, "freeCoinPanel", "Bedava Altın", "icon_coin", "Bir reklam izle, 100 altın kazan!",
                                     "ShowCoinAds", [&offers] { offers.ShowCoinAds(); }, "CloseVideoPanel",
@@ -285,7 +281,7 @@ void buildChooser(Engine& e, GameObject& screen, WCController& wc) {
   back.onClick = [&wc] { wc.ButtonBackPanelSelectTeam(); };
   Button& confirm = uiButton(e, {.name = "ButtonNextPanelSelectTeam", .parent = &panel, .pos = kChooserNextPos,
                                 .size = kChooserNextSize, .sprite = "ui_button_green",
-                                .caption = "Sezona Başla", .fontSize = 28});
+                                .caption = "Sezona Başla", .fontSize = 25});
   confirm.onClick = [&wc] { wc.ButtonNextPanelSelectTeam(); };
   addDifficultyRow(e, &panel, kCenter, kChooserDifficultyPos, kChooserDifficultyArrow);
 }
@@ -324,13 +320,12 @@ GameObject& buildEndPanel(Engine& e, GameObject& screen, WCController& wc, WCSea
 
 void buildWCScene(Engine& e) {
   addTeamCatalogue(e);
-  addBackdrop(e, {.sprite = kBackdrop, .shade = kSeasonShade, .size = kCanvas});
+  addBackdrop(e, {.sprite = kBackdrop, .shade = kSeasonShade});
 
   auto& wc = e.createObject("WCController").add<WCController>();
   auto& labels = e.createObject("WCSeasonLabels").add<WCSeasonLabels>();
   auto& offers = e.createObject("DoubleCoinReward").add<DoubleCoinReward>();
   GameObject& screen = canvasBlock(e, "seasonScreen");
-  fitBlock(screen);
   buildTable(e, screen, wc);
   buildNextFixture(e, screen, wc, labels, offers);
   buildChooser(e, screen, wc);
