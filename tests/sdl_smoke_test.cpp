@@ -277,6 +277,28 @@ TEST_F(DesktopTest, MouseClickPausesAndEscapeResumes) {
   EXPECT_EQ(engine.time().timeScale(), 1);
 }
 
+// Enter and Esc reach the buttons the game marked for them, the first shown one of each list.
+TEST_F(DesktopTest, EnterAndEscClickTheFirstShownButtonOfTheirList) {
+  struct Case {
+    const char* scene;
+    SDL_Keycode key;
+    const char* leadsTo;
+  };
+  const Case cases[] = {
+      {"EndGame", SDLK_RETURN, "Game"},  // Rövanş, the first of the exhibition panel's buttons
+      {"EndGame", SDLK_ESCAPE, "Menu"},  // Ana Menü
+      {"Exhibition", SDLK_RETURN, "Game"},
+  };
+  for (const Case& c : cases) {
+    engine.loadSceneNow(c.scene);
+    h.frames(1);
+    frontend.draw();
+    send(key(SDL_KEYDOWN, c.key));
+    send(key(SDL_KEYUP, c.key));
+    EXPECT_TRUE(h.untilScene(c.leadsTo, 5)) << c.scene << " " << SDL_GetKeyName(c.key);
+  }
+}
+
 class OverlayTest : public DesktopTest {
  protected:
   // The centre, in window pixels, of the overlay button doing `action` (and `star`).

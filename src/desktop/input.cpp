@@ -116,11 +116,20 @@ void InputMapper::pointerUp(SourceId source, float x, float y) {
 
 // --- keys and pads ------------------------------------------------------------------------------
 
-GameObject* InputMapper::available(std::string_view name) const {
-  GameObject* o = engine_.find(name);
-  if (!o || !o->activeInHierarchy()) return nullptr;
-  const Button* b = o->get<Button>();
-  return b && b->usable ? o : nullptr;
+GameObject* InputMapper::reach(const Alt& a) const {
+  GameObject* best = nullptr;
+  int bestRank = 0;
+  for (GameObject* o : engine_.liveObjects()) {
+    if (!o->activeInHierarchy()) continue;
+    const KeyShortcuts* k = o->get<KeyShortcuts>();
+    const Button* b = k ? o->get<Button>() : nullptr;
+    if (!b || !b->usable) continue;
+    const int rank = a.act == Act::Hold      ? (a.hold != KeyShortcuts::Hold::None && k->hold == a.hold ? 0 : -1)
+                     : a.act == Act::Confirm ? k->confirmRank
+                                             : k->backRank;
+    if (rank >= 0 && (!best || rank < bestRank)) best = o, bestRank = rank;
+  }
+  return best;
 }
 
 void InputMapper::click(GameObject& button, SourceId source) {
@@ -131,21 +140,11 @@ void InputMapper::click(GameObject& button, SourceId source) {
 
 bool InputMapper::press(SourceId source, std::initializer_list<Alt> alternatives) {
   for (const Alt& a : alternatives) {
-    if (a.act == Act::Hold) {
-      if (GameObject* o = available(a.button)) {
-        holds_.hold(source, o->id());
-        return true;
-      }
-      continue;
-    }
-    const auto& list = a.act == Act::Confirm ? std::span<const std::string_view>(ButtonNames::confirm)
-                                             : std::span<const std::string_view>(ButtonNames::back);
-    for (std::string_view name : list) {
-      if (GameObject* o = available(name)) {
-        click(*o, source);
-        return true;
-      }
-    }
+    GameObject* o = reach(a);
+    if (!o) continue;
+    if (a.act == Act::Hold) holds_.hold(source, o->id());
+    else click(*o, source);
+    return true;
   }
   return false;
 }
@@ -156,30 +155,30 @@ void InputMapper::pressHeldKeysAgain() {
 
 bool InputMapper::keyDown(SDL_Keycode key) {
   const SourceId s = kKey | static_cast<std::uint32_t>(key);
-  using N = ButtonNames;
+  using H = KeyShortcuts::Hold;
   switch (key) {
     case SDLK_LEFT:
     case SDLK_a:
-      press(s, {{Act::Hold, N::moveLeft}});
+      press(s, {{Act::Hold, H::MoveLeft}});
       return true;
     case SDLK_RIGHT:
     case SDLK_d:
-      press(s, {{Act::Hold, N::moveRight}});
+      press(s, {{Act::Hold, H::MoveRight}});
       return true;
     case SDLK_UP:
     case SDLK_w:
-      press(s, {{Act::Hold, N::jump}});
+      press(s, {{Act::Hold, H::Jump}});
       return true;
     case SDLK_SPACE:
-      press(s, {{Act::Hold, N::jump}, {Act::Confirm, {}}});
+      press(s, {{Act::Hold, H::Jump}, {Act::Confirm, {}}});
       return true;
     case SDLK_s:
     case SDLK_k:
-      press(s, {{Act::Hold, N::shoot}});
+      press(s, {{Act::Hold, H::Shoot}});
       return true;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      press(s, {{Act::Confirm, {}}, {Act::Hold, N::shoot}});
+      press(s, {{Act::Confirm, {}}, {Act::Hold, H::Shoot}});
       return true;
     case SDLK_ESCAPE:
       press(s, {{Act::Back, {}}});
@@ -203,25 +202,25 @@ void InputMapper::padButton(SDL_JoystickID pad, SDL_GameControllerButton button,
     holds_.release(s, true);
     return;
   }
-  using N = ButtonNames;
+  using H = KeyShortcuts::Hold;
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      press(s, {{Act::Hold, N::moveLeft}});
+      press(s, {{Act::Hold, H::MoveLeft}});
       break;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      press(s, {{Act::Hold, N::moveRight}});
+      press(s, {{Act::Hold, H::MoveRight}});
       break;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      press(s, {{Act::Hold, N::jump}});
+      press(s, {{Act::Hold, H::Jump}});
       break;
     case SDL_CONTROLLER_BUTTON_A:
-      press(s, {{Act::Hold, N::jump}, {Act::Confirm, {}}});
+      press(s, {{Act::Hold, H::Jump}, {Act::Confirm, {}}});
       break;
     case SDL_CONTROLLER_BUTTON_B:
-      press(s, {{Act::Hold, N::shoot}, {Act::Back, {}}});
+      press(s, {{Act::Hold, H::Shoot}, {Act::Back, {}}});
       break;
     case SDL_CONTROLLER_BUTTON_X:
-      press(s, {{Act::Hold, N::shoot}});
+      press(s, {{Act::Hold, H::Shoot}});
       break;
     case SDL_CONTROLLER_BUTTON_START:
       press(s, {{Act::Back, {}}});
@@ -237,8 +236,8 @@ void InputMapper::stick(SDL_JoystickID pad, int direction) {
   const SourceId s = kStick | static_cast<std::uint32_t>(pad);
   holds_.release(s, true);
   current = direction;
-  if (direction < 0) press(s, {{Act::Hold, ButtonNames::moveLeft}});
-  if (direction > 0) press(s, {{Act::Hold, ButtonNames::moveRight}});
+  if (direction < 0) press(s, {{Act::Hold, KeyShortcuts::Hold::MoveLeft}});
+  if (direction > 0) press(s, {{Act::Hold, KeyShortcuts::Hold::MoveRight}});
 }
 
 void InputMapper::padAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value) {

@@ -28,22 +28,6 @@ struct HitBox {
   bool button = false;
 };
 
-// The button names the keyboard and the pad reach, and the lists behind Enter and Esc.
-struct ButtonNames {
-  static constexpr std::string_view moveLeft = "btnMoveLeft", moveRight = "btnMoveRight", jump = "btnJump",
-                                    shoot = "btnShoot";
-  // Enter (and pad A off the pitch) clicks the first of these that is shown and usable.
-  // An open coin panel comes first: it covers the screen's own buttons.
-  static constexpr std::string_view confirm[] = {"GetReward",            "ShowCoinAds",    "DoubleReward",
-                                                 "ButtonResume",         "ButtonNext",     "ButtonNextPanelSelectTeam",
-                                                 "ButtonNextGroupStage", "ButtonContinue", "ButtonRematch",
-                                                 "ButtonExhibition"};
-  // Esc (and pad Start) clicks the first of these: in a match it toggles the pause.
-  static constexpr std::string_view back[] = {"CloseVideoPanel", "CloseDoubleCoinPanel", "ButtonResume",
-                                              "ButtonPause",     "ButtonBackPanelSelectTeam", "ButtonBack",
-                                              "ButtonHome",      "MenuyeGit"};
-};
-
 // Which source holds which button; the first holder presses it, the last one releases it.
 class ButtonHolds {
  public:
@@ -107,10 +91,11 @@ class InputMapper {
   enum class Act { Hold, Confirm, Back };
   struct Alt {
     Act act;
-    std::string_view button;
+    KeyShortcuts::Hold hold;  // with Act::Hold
   };
   bool press(SourceId source, std::initializer_list<Alt> alternatives);
-  GameObject* available(std::string_view name) const;
+  // The shown, usable button the alternative reaches, or nullptr.
+  GameObject* reach(const Alt& a) const;
   void click(GameObject& button, SourceId source);
   void stick(SDL_JoystickID pad, int direction);
   const PixelRect* boxOf(ObjectId id) const;

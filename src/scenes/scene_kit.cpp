@@ -1,5 +1,6 @@
 #include "scenes/scene_kit.h"
 
+#include <string_view>
 #include <utility>
 
 #include "menus/LoadingScreen.h"
@@ -39,10 +40,48 @@ Text& uiText(Engine& e, const TextSpec& spec) {
   return t;
 }
 
+namespace {
+// The buttons a front end's own keys reach (the desktop's keys and pad). Enter and Esc click
+// the first of their list that is shown and usable; an open coin panel comes first, as it
+// covers the screen's own buttons; in a match Esc toggles the pause.
+constexpr std::string_view kConfirmOrder[] = {"GetReward",      "ShowCoinAds",          "DoubleReward",
+                                              "ButtonResume",   "ButtonNext",           "ButtonNextPanelSelectTeam",
+                                              "ButtonNextGroupStage", "ButtonContinue", "ButtonRematch",
+                                              "ButtonExhibition"};
+constexpr std::string_view kBackOrder[] = {"CloseVideoPanel", "CloseDoubleCoinPanel",      "ButtonResume",
+                                           "ButtonPause",     "ButtonBackPanelSelectTeam", "ButtonBack",
+                                           "ButtonHome",      "MenuyeGit"};
+constexpr std::pair<std::string_view, KeyShortcuts::Hold> kHeld[] = {{"btnMoveLeft", KeyShortcuts::Hold::MoveLeft},
+                                                                     {"btnMoveRight", KeyShortcuts::Hold::MoveRight},
+                                                                     {"btnJump", KeyShortcuts::Hold::Jump},
+                                                                     {"btnShoot", KeyShortcuts::Hold::Shoot}};
+
+template <std::size_t N>
+int rankIn(const std::string_view (&order)[N], std::string_view name) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (order[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+void addKeyShortcuts(GameObject& button) {
+  KeyShortcuts k;
+  for (const auto& [name, hold] : kHeld)
+    if (button.name == name) k.hold = hold;
+  k.confirmRank = rankIn(kConfirmOrder, button.name);
+  k.backRank = rankIn(kBackOrder, button.name);
+  if (k.hold == KeyShortcuts::Hold::None && k.confirmRank < 0 && k.backRank < 0) return;
+  auto& added = button.add<KeyShortcuts>();
+  added.hold = k.hold;
+  added.confirmRank = k.confirmRank;
+  added.backRank = k.backRank;
+}
+}  // namespace
+
 Button& uiButton(Engine& e, const ButtonSpec& spec) {
   Image& img = uiImage(e, {spec.name, spec.parent, spec.anchor, spec.pos, spec.size, spec.sprite});
   GameObject& o = img.gameObject();
   auto& b = o.add<Button>();
+  addKeyShortcuts(o);
   if (!spec.caption.empty())
     uiText(e, {.name = spec.name + "Label", .parent = &o, .size = spec.size, .text = spec.caption,
                .fontSize = spec.fontSize})

@@ -93,6 +93,17 @@ class Camera2D : public Component {
   Vec2 size{16, 9.6f};
 };
 
+// Which of a front end's own keys reach a button, filled by the game: the match control a key
+// holds, and the button's place in the lists behind Enter (confirm) and Esc (back), where the
+// shown, usable button of the lowest rank is clicked.
+class KeyShortcuts : public Component {
+ public:
+  enum class Hold { None, MoveLeft, MoveRight, Jump, Shoot };
+  Hold hold = Hold::None;
+  int confirmRank = -1;  // -1: not in the list
+  int backRank = -1;
+};
+
 // What a front end needs to draw a footballer's legs, filled by the game: which sprites he
 // wears (the legs are drawn under the shirt and wear the boots in their place), his kit and
 // boots, which way he plays, and where his feet are.
