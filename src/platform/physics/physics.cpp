@@ -316,32 +316,27 @@ bool PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerM
   b2Transform xf;  // unrotated: no sine and cosine to take
   xf.p.Set(center.x, center.y);
   xf.q.SetIdentity();
-  struct Query final : b2QueryCallback {
-    const b2CircleShape* circle;
-    const b2Transform* xf;
-    std::uint32_t mask;
-    bool hit = false;
-    bool ReportFixture(b2Fixture* f) override {
-      if (f->IsSensor()) return true;
-      Collider2D* c = colliderOf(f);
-      if (!c) return true;
-      const int layer = c->gameObject().layer;
-      if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) return true;
-      if (circleOverlaps(*circle, *xf, f)) {
-        hit = true;
-        return false;
-      }
-      return true;
-    }
-  } q;
-  q.circle = &circle;
-  q.xf = &xf;
-  q.mask = layerMask;
   b2AABB box;
   box.lowerBound.Set(center.x - radius, center.y - radius);
   box.upperBound.Set(center.x + radius, center.y + radius);
-  world_->QueryAABB(&q, box);
-  return q.hit;
+  // A match holds a few dozen fixtures: a walk over them, the layer first, costs less than a
+  // query of the broad phase's tree with a callback per candidate (the ground probes run twice a
+  // step). Only fixtures in the broad phase (enabled bodies) count, as a tree query would find.
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    if (!b->IsEnabled()) continue;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      if (f->IsSensor()) continue;
+      const Collider2D* c = colliderOf(f);
+      if (!c) continue;
+      const int layer = c->gameObject().layer;
+      if (layer < 0 || layer > 31 || !((layerMask >> layer) & 1u)) continue;
+      bool near = false;
+      for (int child = 0; child < f->GetShape()->GetChildCount() && !near; ++child)
+        near = b2TestOverlap(f->GetAABB(child), box);
+      if (near && circleOverlaps(circle, xf, f)) return true;
+    }
+  }
+  return false;
 }
 
 // --- Rigidbody2D ----------------------------------------------------------------------------
