@@ -44,6 +44,7 @@ void matchFrames(benchmark::State& state, desktop::FrontendConfig config, bool t
     if (tickEngine) {
       engine.tick(kFrame);
     } else {
+      frontend.invalidate();  // the same state again would not be drawn at all
       frontend.draw();
       frontend.present();
     }

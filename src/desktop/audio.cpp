@@ -87,7 +87,7 @@ SdlSoundPlayer::SdlSoundPlayer(Log& log) {
   mono_.resize(static_cast<std::size_t>(have.samples) * 2 + 64);
   SDL_PauseAudioDevice(device_, 0);
   worker_ = std::thread([this] {
-    auto clips = synthesiseClips();
+    auto clips = synthesiseClips(&quitting_);
     SDL_LockAudioDevice(device_);
     mixer_.setClips(std::move(clips));
     ready_ = true;
@@ -98,6 +98,7 @@ SdlSoundPlayer::SdlSoundPlayer(Log& log) {
 }
 
 SdlSoundPlayer::~SdlSoundPlayer() {
+  quitting_ = true;  // quitting early waits for one clip at most, not all five
   if (worker_.joinable()) worker_.join();
   if (device_) SDL_CloseAudioDevice(device_);
   if (initedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);

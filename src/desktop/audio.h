@@ -74,6 +74,7 @@ class SdlSoundPlayer final : public SoundPlayer {
   bool ready_ = false;                     // guarded by the device lock
   std::vector<std::string> pendingLoops_;  // guarded by the device lock
   std::thread worker_;
+  std::atomic<bool> quitting_{false};  // the worker stops between clips
 };
 
 }  // namespace kick::desktop

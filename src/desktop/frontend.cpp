@@ -137,7 +137,6 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (config_.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   std::uint32_t want = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-  if (config_.controllers && !config_.offscreen) want |= SDL_INIT_GAMECONTROLLER;
   const int initResult = SDL_InitSubSystem(want);
   if (config_.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (initResult != 0) {
@@ -207,8 +206,6 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
     if (SoundPlayer* s = seam_.sound()) s->play("click");
   };
   seam_.setPressHeldKeysAgain([this] { input_.pressHeldKeysAgain(); });
-  if (subsystems_ & SDL_INIT_GAMECONTROLLER)
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
 }
 
 Frontend::~Frontend() {
@@ -438,12 +435,18 @@ bool Frontend::present() {
   if (!renderer_ || !drawn_) return false;
   SDL_RenderPresent(renderer_);
   drawn_ = false;
-  // The window icon is not part of any frame: painted once the first frame is on screen.
-  if (++presents_ == 2 && !config_.offscreen)
+  // Neither the window icon nor the game controllers are part of any frame: they come once the
+  // first frame is on screen (scanning for pads can take tens of milliseconds).
+  if (++presents_ == 2 && !config_.offscreen) {
     if (SDL_Surface* icon = makeWindowIcon()) {
       SDL_SetWindowIcon(window_, icon);
       SDL_FreeSurface(icon);
     }
+    if (config_.controllers && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+      subsystems_ |= SDL_INIT_GAMECONTROLLER;
+      for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
+    }
+  }
   return true;
 }
 

@@ -308,13 +308,14 @@ Clip synthClick() {
   return toClip(s);
 }
 
-std::map<std::string, Clip> synthesiseClips() {
+std::map<std::string, Clip> synthesiseClips(const std::atomic<bool>* stop) {
   std::map<std::string, Clip> clips;
-  clips["whistle"] = synthWhistle();
-  clips["kick"] = synthKick();
-  clips["goal"] = synthGoal();
-  clips["chant"] = synthChant();
-  clips["click"] = synthClick();
+  const std::pair<const char*, Clip (*)()> makers[] = {
+      {"whistle", synthWhistle}, {"kick", synthKick}, {"goal", synthGoal}, {"chant", synthChant}, {"click", synthClick}};
+  for (const auto& [name, make] : makers) {
+    if (stop && stop->load()) break;
+    clips[name] = make();
+  }
   return clips;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The game's sound clips, synthesised by our own code at start-up: no recorded sound anywhere.
 // Mono float samples in -1..1 at kSampleRate; the same clip comes out on every run.
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ Clip synthChant();
 Clip synthClick();
 
 // Every clip by the name the game plays it under: whistle, kick, goal, chant, click.
-std::map<std::string, Clip> synthesiseClips();
+// stop, when given and set, ends the work between clips (the app quits before they are needed).
+std::map<std::string, Clip> synthesiseClips(const std::atomic<bool>* stop = nullptr);
 
 // Writes a clip as a 16-bit mono PCM WAV file; false when the file cannot be written.
 bool writeWav(const std::string& path, const Clip& clip);
