@@ -234,8 +234,8 @@ void buildPitch(Engine& e) {
          {goalX, kGroundTop + mouthHeight / 2, 0}, {goalWidth, mouthHeight});
     const float behindWidth = goalDepth - kBehindColFrom;
     const float behindX = side * (kGoalLineX + kBehindColFrom + behindWidth / 2);
-    zone(e, left ? "BehindColLeft" : "BehindColRight", tags::kBehindCol, nullptr, {behindX, kGroundTop + mouthHeight / 2, 0},
-         {behindWidth, mouthHeight});
+    zone(e, left ? "BehindColLeft" : "BehindColRight", tags::kBehindCol, nullptr,
+         {behindX, kGroundTop + mouthHeight / 2, 0}, {behindWidth, mouthHeight});
 
     SpriteRenderer& post = worldSprite(e, left ? "goalPostLeft" : "goalPostRight", nullptr,
                                        {side * (kGoalLineX + goalDepth / 2), kGroundTop + kGoalPostPicture.y / 2, 0},

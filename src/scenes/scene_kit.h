@@ -34,6 +34,7 @@ inline constexpr Color kRowStripe{1, 1, 1, 0.07f};
 inline constexpr Color kHeaderColor{1.0f, 0.84f, 0.3f, 1};
 inline constexpr Color kDimText{0.85f, 0.88f, 0.95f, 1};
 inline constexpr Color kLostTitle{1.0f, 0.45f, 0.4f, 1};
+inline constexpr Color kDoubleBadgeColor{0.45f, 1.0f, 0.45f, 1};  // the green x2 beside the balance
 
 // --- UI objects: name, holder, the screen point it hangs from (anchor), the offset from there
 // (pos) and the size, in reference pixels. Written with designated initialisers:

@@ -49,8 +49,11 @@ constexpr float kStripeWidth = 428;
 constexpr Vec2 kNextPos{248, 2};
 constexpr Vec2 kNextSize{292, 460};
 constexpr float kNextTitleY = 200;
+constexpr Vec2 kNextTitleSize{260, 36};
 constexpr float kSeasonLineY = 168;
+constexpr Vec2 kSeasonLineSize{264, 28};
 constexpr float kFixtureFlagY = 70;
+constexpr Vec2 kVersusSize{40, 40};  // the "-" between the flags
 constexpr float kFixtureSideX = 72;
 constexpr Vec2 kFixtureFlagSize{108, 72};
 constexpr float kSideLabelY = 124;
@@ -66,7 +69,6 @@ constexpr Vec2 kBalancePos{28, kBalanceY};
 constexpr Vec2 kBalanceSize{100, 32};
 constexpr Vec2 kDoubleBadgePos{112, kBalanceY};  // "x2" beside the balance while the doubling is on
 constexpr Vec2 kDoubleBadgeSize{60, 32};
-constexpr Color kDoubleBadgeColor{0.45f, 1.0f, 0.45f, 1};
 constexpr float kSquareRowY = -172;
 constexpr float kSquareSpacing = 90;
 constexpr Vec2 kSquareSize{80, 80};
@@ -74,6 +76,7 @@ constexpr Vec2 kSquareSize{80, 80};
 // --- the reward offers: modal cards over the screen --------------------------------------------
 constexpr Vec2 kOfferCardSize{520, 300};
 constexpr Vec2 kOfferTitlePos{0, 104};
+constexpr Vec2 kOfferTitleSize{480, 50};
 constexpr Vec2 kOfferIconPos{0, 34};
 constexpr Vec2 kOfferIconSize{86, 86};
 constexpr Vec2 kOfferLinePos{0, -34};
@@ -89,12 +92,15 @@ constexpr Vec2 kChooserSize{560, 440};
 constexpr float kChooserStarY = 180;
 constexpr Vec2 kChooserStarSize{190, 38};
 constexpr float kChooserTitleY = 138;
+constexpr Vec2 kChooserTitleSize{300, 44};
 constexpr float kChooserFlagY = 48;
 constexpr Vec2 kChooserFlagSize{186, 124};
 constexpr float kChooserArrowX = 190;
 constexpr Vec2 kChooserArrowSize{80, 80};
 constexpr float kChooserNameY = -42;
 constexpr float kChooserIdY = -74;
+constexpr Vec2 kChooserNameSize{400, 40};
+constexpr Vec2 kChooserIdSize{200, 30};
 constexpr Vec2 kChooserBackPos{-218, 160};
 constexpr Vec2 kChooserBackSize{80, 80};
 constexpr Vec2 kChooserNextPos{150, -158};
@@ -105,10 +111,13 @@ constexpr float kChooserDifficultyArrow = 72;
 // --- champion and lost panels ----------------------------------------------------------------
 constexpr Vec2 kEndPanelSize{540, 440};
 constexpr float kEndTitleY = 178;
+constexpr Vec2 kEndTitleSize{480, 56};
 constexpr float kEndLineY = 134;
+constexpr Vec2 kEndLineSize{480, 30};
 constexpr float kEndFlagY = 72;
 constexpr Vec2 kEndFlagSize{132, 88};
 constexpr float kEndNameY = 8;
+constexpr Vec2 kEndNameSize{400, 36};
 constexpr Vec2 kNewGamePos{0, -64};
 constexpr Vec2 kNewGameSize{260, 80};
 constexpr Vec2 kQuitPos{-125, -158};
@@ -165,11 +174,11 @@ void buildNextFixture(Engine& e, GameObject& screen, WCController& wc, WCSeasonL
   GameObject& panel = uiObject(e, {.name = "nextMatchPanel", .parent = &screen, .pos = kNextPos, .size = kNextSize});
   uiImage(e, {.name = "nextMatchPanelBox", .parent = &panel, .size = kNextSize, .sprite = "ui_panel"});
   wc.nextMatchPanel = &panel;
-  uiText(e, {.name = "nextMatchTitle", .parent = &panel, .pos = {0, kNextTitleY}, .size = {260, 36},
+  uiText(e, {.name = "nextMatchTitle", .parent = &panel, .pos = {0, kNextTitleY}, .size = kNextTitleSize,
             .text = "Sıradaki Maç", .fontSize = 28, .color = kHeaderColor}).bold =
       true;
-  labels.seasonLine = &uiText(e, {.name = "seasonLine", .parent = &panel, .pos = {0, kSeasonLineY}, .size = {264, 28},
-                                 .fontSize = 20, .color = kDimText});
+  labels.seasonLine = &uiText(e, {.name = "seasonLine", .parent = &panel, .pos = {0, kSeasonLineY},
+                                  .size = kSeasonLineSize, .fontSize = 20, .color = kDimText});
 
   // The opponent on the left, the human's team on the right, as on the pitch.
   uiText(e, {.name = "sideLabelLeft", .parent = &panel, .pos = {-kFixtureSideX, kSideLabelY}, .size = kFixtureNameSize,
@@ -180,7 +189,7 @@ void buildNextFixture(Engine& e, GameObject& screen, WCController& wc, WCSeasonL
                             .size = kFixtureFlagSize, .sprite = "FlagTeam[0]"});
   wc.flagRight = &uiImage(e, {.name = "flagRight", .parent = &panel, .pos = {kFixtureSideX, kFixtureFlagY},
                              .size = kFixtureFlagSize, .sprite = "FlagTeam[0]"});
-  uiText(e, {.name = "fixtureVersus", .parent = &panel, .pos = {0, kFixtureFlagY}, .size = {40, 40}, .text = "-",
+  uiText(e, {.name = "fixtureVersus", .parent = &panel, .pos = {0, kFixtureFlagY}, .size = kVersusSize, .text = "-",
             .fontSize = 32}).bold = true;
   wc.nameLeft = &uiText(e, {.name = "nameLeft", .parent = &panel, .pos = {-kFixtureSideX, kFixtureNameY},
                            .size = kFixtureNameSize, .fontSize = 20});
@@ -227,7 +236,7 @@ GameObject& offerCard(Engine& e, const std::string& name, const std::string& tit
   GameObject& panel = canvasBlock(e, name);
   uiImage(e, {.name = name + "Shade", .parent = &panel, .size = kBleed, .color = kModalShade});
   uiImage(e, {.name = name + "Box", .parent = &panel, .size = kOfferCardSize, .sprite = "ui_panel"});
-  uiText(e, {.name = name + "Title", .parent = &panel, .pos = kOfferTitlePos, .size = {480, 50}, .text = title,
+  uiText(e, {.name = name + "Title", .parent = &panel, .pos = kOfferTitlePos, .size = kOfferTitleSize, .text = title,
             .fontSize = 34, .color = kHeaderColor}).bold = true;
   uiImage(e, {.name = name + "Icon", .parent = &panel, .pos = kOfferIconPos, .size = kOfferIconSize, .sprite = icon});
   uiText(e, {.name = name + "Line", .parent = &panel, .pos = kOfferLinePos, .size = kOfferLineSize, .text = line,
@@ -257,16 +266,16 @@ void buildChooser(Engine& e, GameObject& screen, WCController& wc) {
   wc.panelSelectTeam = &panel;
   wc.StarWC = &uiImage(e, {.name = "StarWC", .parent = &panel, .pos = {0, kChooserStarY}, .size = kChooserStarSize,
                           .sprite = "Star[0]"});
-  uiText(e, {.name = "chooserTitle", .parent = &panel, .pos = {0, kChooserTitleY}, .size = {300, 44},
+  uiText(e, {.name = "chooserTitle", .parent = &panel, .pos = {0, kChooserTitleY}, .size = kChooserTitleSize,
             .text = "Takımını Seç", .fontSize = 34, .color = kHeaderColor}).bold =
       true;
   wc.flagTeamWC = &uiImage(e, {.name = "flagTeamWC", .parent = &panel, .pos = {0, kChooserFlagY},
                               .size = kChooserFlagSize, .sprite = "FlagTeam[0]"});
   wc.txt_NameTeamWC = &uiText(e, {.name = "txt_NameTeamWC", .parent = &panel, .pos = {0, kChooserNameY},
-                                 .size = {400, 40}, .fontSize = 30});
+                                 .size = kChooserNameSize, .fontSize = 30});
   wc.txt_NameTeamWC->bold = true;
-  wc.txt_idTeamWC = &uiText(e, {.name = "txt_idTeamWC", .parent = &panel, .pos = {0, kChooserIdY}, .size = {200, 30},
-                               .text = "1/18", .fontSize = 22, .color = kDimText});
+  wc.txt_idTeamWC = &uiText(e, {.name = "txt_idTeamWC", .parent = &panel, .pos = {0, kChooserIdY},
+                                .size = kChooserIdSize, .text = "1/18", .fontSize = 22, .color = kDimText});
 
   Button& left = uiButton(e, {.name = "ButtonLeftSelectTeamWC", .parent = &panel,
                              .pos = {-kChooserArrowX, kChooserFlagY}, .size = kChooserArrowSize,
@@ -291,14 +300,14 @@ GameObject& buildEndPanel(Engine& e, GameObject& screen, WCController& wc, WCSea
                           const std::string& name, const std::string& title, Color titleColor, const std::string& line) {
   GameObject& panel = uiObject(e, {.name = name, .parent = &screen, .size = kEndPanelSize});
   uiImage(e, {.name = name + "Box", .parent = &panel, .size = kEndPanelSize, .sprite = "ui_panel"});
-  uiText(e, {.name = name + "Title", .parent = &panel, .pos = {0, kEndTitleY}, .size = {480, 56}, .text = title,
+  uiText(e, {.name = name + "Title", .parent = &panel, .pos = {0, kEndTitleY}, .size = kEndTitleSize, .text = title,
             .fontSize = 44, .color = titleColor}).bold = true;
-  uiText(e, {.name = name + "Line", .parent = &panel, .pos = {0, kEndLineY}, .size = {480, 30}, .text = line,
+  uiText(e, {.name = name + "Line", .parent = &panel, .pos = {0, kEndLineY}, .size = kEndLineSize, .text = line,
             .fontSize = 22, .color = kDimText});
   labels.championFlags.push_back(
       &uiImage(e, {.name = name + "Flag", .parent = &panel, .pos = {0, kEndFlagY}, .size = kEndFlagSize,
                   .sprite = "FlagTeam[0]"}));
-  Text& leader = uiText(e, {.name = name + "Name", .parent = &panel, .pos = {0, kEndNameY}, .size = {400, 36},
+  Text& leader = uiText(e, {.name = name + "Name", .parent = &panel, .pos = {0, kEndNameY}, .size = kEndNameSize,
                            .fontSize = 28});
   leader.bold = true;
   labels.championNames.push_back(&leader);
