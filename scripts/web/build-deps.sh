@@ -1,0 +1,270 @@
+#!/usr/bin/env bash
+# Builds the C libraries of the browser build from Debian's source packages with
+# Debian's Emscripten, into a prefix in a cache outside the checkout:
+#   ${KICKABOUT_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kickabout/web-deps}/<key>
+# The key hashes this script, its patches, the compiler's version and every source
+# package's version, so a second build finds the prefix and compiles nothing.
+# Progress goes to standard error; the prefix is the one line on standard output.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cache=${KICKABOUT_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kickabout/web-deps}
+jobs=${KICKABOUT_WEB_JOBS:-6}
+[ "$jobs" -gt 6 ] && jobs=6          # the machine is shared
+[ "$jobs" -gt "$(nproc)" ] && jobs=$(nproc)
+
+# Debian source package names; the order is the build order.
+PACKAGES=(zlib libpng1.6 box2d sqlite3 freetype pixman cairo libsdl2 libsdl2-ttf)
+# Size matters more than speed for most of them; pixman fills the sprites' pixels.
+CFLAGS_SMALL="-Os"
+CFLAGS_FAST="-O2"
+
+say() { printf '[web-deps %s] %s\n' "$(date +%H:%M:%S)" "$*" >&2; }
+die() { say "error: $*"; exit 1; }
+
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9        # two builds never share one cache at once
+
+# --- Source packages -----------------------------------------------------------
+# A private apt configuration holds the deb-src entries: the machine's own sources
+# are left as they were, and no root is needed for this part.
+apt_dir="$cache/apt"
+APT=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+     -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+     -o "Debug::NoLocking=1" -o "APT::Sandbox::User=root")
+
+add_deb_src() {
+  rm -rf "$apt_dir/sources.list.d"
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  local out="$apt_dir/sources.list.d/kickabout-src.sources" f
+  : >"$out"
+  # Debian's own entries only (deb822 stanzas and one-line entries), as deb-src.
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk -v RS= -v ORS='\n\n' '/debian-archive-keyring|deb\.debian\.org|security\.debian\.org/ {
+      sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); print }' "$f" >>"$out"
+  done
+  local one="$apt_dir/sources.list.d/kickabout-src.list"
+  : >"$one"
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    grep -E '^deb[[:space:]].*debian\.org' "$f" | sed 's/^deb[[:space:]]/deb-src /' >>"$one" || true
+  done
+}
+remove_deb_src() { rm -rf "$apt_dir/sources.list.d" "$apt_dir/lists" "$apt_dir/cache"; }
+
+srcdir="$cache/src"
+mkdir -p "$srcdir"
+declare -A VERSION DSC
+
+# Picks the newest version whose files all download; a mirror missing the Debian part
+# of a package still gives its .dsc and upstream tarball, which are used as they are.
+fetch_package() {
+  local pkg=$1 v
+  mapfile -t versions < <(apt-cache "${APT[@]}" showsrc "$pkg" 2>/dev/null |
+    awk -v p="$pkg" '/^Package:/{ok=($2==p)} ok&&/^Version:/{print $2}' | sort -u | sort -rV)
+  [ ${#versions[@]} -gt 0 ] || die "no source package $pkg (is a Debian mirror reachable?)"
+  for v in "${versions[@]}"; do
+    if (cd "$srcdir" && apt-get "${APT[@]}" source --download-only -qq "$pkg=$v" >/dev/null 2>&1); then
+      VERSION[$pkg]=$v; return 0
+    fi
+  done
+  VERSION[$pkg]=${versions[0]}
+  say "warning: $pkg ${versions[0]}: the mirror lacks part of it; using what it has"
+}
+
+dsc_of() { # the .dsc file of a package's chosen version
+  local pkg=$1 v=${VERSION[$1]}
+  v=${v#*:}
+  echo "$srcdir/${pkg}_${v}.dsc"
+}
+
+offline=0
+add_deb_src
+say "looking up Debian source packages"
+if apt-get "${APT[@]}" update -qq >/dev/null 2>&1; then
+  for p in "${PACKAGES[@]}"; do fetch_package "$p"; done
+else
+  offline=1
+fi
+remove_deb_src
+
+script_hash=$(cat "$0" "$here"/patches/*.patch | sha256sum | cut -c1-16)
+emcc_version=$(emcc --version 2>/dev/null | head -1)
+if [ $offline = 1 ]; then
+  # No mirror: a finished prefix built by this very script will do.
+  best=$(grep -l "^script $script_hash$" "$cache"/*/.inputs 2>/dev/null | xargs -r ls -t | head -1 || true)
+  [ -n "$best" ] || die "no Debian mirror reachable and no cached build of these libraries"
+  say "offline: using the cached libraries in $(dirname "$best")"
+  echo "$(dirname "$best")"
+  exit 0
+fi
+
+inputs=$(
+  echo "script $script_hash"
+  echo "emcc $emcc_version"
+  for p in "${PACKAGES[@]}"; do echo "source $p ${VERSION[$p]}"; done
+)
+key=$(echo "$inputs" | sha256sum | cut -c1-16)
+prefix="$cache/$key"
+if [ -f "$prefix/.inputs" ]; then
+  say "libraries up to date in $prefix"
+  echo "$prefix"
+  exit 0
+fi
+
+# --- Building ------------------------------------------------------------------
+work="$cache/build-$key"
+logs="$work/logs"
+rm -rf "$work" "$prefix"
+mkdir -p "$work" "$logs" "$prefix"
+trap 'say "failed; the logs are in $logs"' ERR
+export NODE_PATH=/usr/share/nodejs      # emcc's JavaScript passes need acorn
+export PKG_CONFIG_PATH="$prefix/lib/pkgconfig" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
+export EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
+export CFLAGS="$CFLAGS_SMALL" CXXFLAGS="$CFLAGS_SMALL"
+export CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
+
+step=0
+total=${#PACKAGES[@]}
+started=$(date +%s)
+begin() { step=$((step + 1)); say "[$step/$total] $1 ${VERSION[$1]}: $2"; }
+run() { # runs a command with its output in the package's log
+  local log=$1; shift
+  if ! "$@" >>"$log" 2>&1; then tail -n 30 "$log" >&2; die "$* failed (log: $log)"; fi
+}
+
+unpack() { # unpacks a source package (Debian's patches applied) into $work/<pkg>
+  local pkg=$1 d="$work/$1" dsc orig
+  dsc=$(dsc_of "$pkg")
+  if ! dpkg-source --no-check -x "$dsc" "$d" >>"$logs/$pkg.log" 2>&1; then
+    # Only the upstream tarball arrived: use it without Debian's changes.
+    orig=$(awk '/^Files:/{f=1; next} /^[^ ]/{f=0} f{print $3}' "$dsc" |
+      grep -E '\.orig\.tar\.[a-z0-9]+$' | head -1)
+    [ -n "$orig" ] && [ -f "$srcdir/$orig" ] || die "no source of $pkg"
+    rm -rf "$d"; mkdir -p "$d"
+    tar -xf "$srcdir/$orig" -C "$d" --strip-components=1
+  fi
+  echo "$d"
+}
+
+cmake_build() { # cmake_build PKG SRC [cmake options...]
+  local pkg=$1 src=$2; shift 2
+  run "$logs/$pkg.log" emcmake cmake -S "$src" -B "$src/_build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
+  run "$logs/$pkg.log" cmake --build "$src/_build" -j "$jobs"
+  run "$logs/$pkg.log" cmake --install "$src/_build"
+}
+
+configure_build() { # configure_build PKG SRC [configure options...]
+  local pkg=$1 src=$2; shift 2
+  # Debian's patches touch Makefile.am and configure.ac (Debian regenerates with autoreconf);
+  # the shipped configure and Makefile.in do for us, so make must not try to regenerate them.
+  local t=$(( $(date +%s) - 60 ))
+  find "$src" -exec touch -h -d "@$t" {} +
+  find "$src" -name aclocal.m4 -exec touch -d "@$((t + 1))" {} +
+  find "$src" -name configure -exec touch -d "@$((t + 2))" {} +
+  find "$src" \( -name Makefile.in -o -name config.h.in \) -exec touch -d "@$((t + 3))" {} +
+  # Older packages' config.sub does not know Emscripten: Debian's current one does.
+  find "$src" -name config.sub -exec cp /usr/share/misc/config.sub {} \;
+  find "$src" -name config.guess -exec cp /usr/share/misc/config.guess {} \;
+  (cd "$src" && run "$logs/$pkg.log" emconfigure ./configure --host=wasm32-unknown-emscripten \
+     --prefix="$prefix" --disable-shared --enable-static "$@")
+}
+
+# zlib
+begin zlib "configure, build"
+d=$(unpack zlib)
+(cd "$d" && run "$logs/zlib.log" emconfigure ./configure --static --prefix="$prefix" &&
+  run "$logs/zlib.log" emmake make -j "$jobs" libz.a && run "$logs/zlib.log" emmake make install)
+
+# libpng: a full install, for Cairo looks for its .pc file
+begin libpng1.6 "configure, build"
+d=$(unpack libpng1.6)
+configure_build libpng1.6 "$d" --disable-tools --disable-hardware-optimizations
+(cd "$d" && run "$logs/libpng1.6.log" emmake make -j "$jobs" install)
+
+# Box2D
+begin box2d "build"
+d=$(unpack box2d)
+cmake_build box2d "$d" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+
+# SQLite: the amalgamation is generated by the host's tools, then compiled alone with
+# only what a key-value save needs: no threads, no extension loading, no JSON or FTS.
+SQLITE_OPTS=(-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_JSON
+  -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK
+  -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_GET_TABLE
+  -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_TRACE
+  -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_INTROSPECTION_PRAGMAS
+  -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 -DSQLITE_MAX_EXPR_DEPTH=0
+  -DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_DEFAULT_FOREIGN_KEYS=0)
+begin sqlite3 "amalgamation on the host, build"
+d=$(unpack sqlite3)
+# The options go to the parser generator too, so the omitted syntax leaves the grammar.
+(cd "$d" && run "$logs/sqlite3.log" ./configure --disable-tcl --disable-threadsafe &&
+  run "$logs/sqlite3.log" make sqlite3.c sqlite3.h OPTS="${SQLITE_OPTS[*]}")
+mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
+run "$logs/sqlite3.log" emcc $CFLAGS_SMALL "${SQLITE_OPTS[@]}" -c "$d/sqlite3.c" -o "$d/sqlite3.o"
+run "$logs/sqlite3.log" emar rcs "$prefix/lib/libsqlite3.a" "$d/sqlite3.o"
+cp "$d/sqlite3.h" "$prefix/include/"
+cat >"$prefix/lib/pkgconfig/sqlite3.pc" <<EOF
+prefix=$prefix
+Name: SQLite
+Description: SQL database engine (browser build)
+Version: $(cat "$d/VERSION")
+Libs: -L\${prefix}/lib -lsqlite3
+Cflags: -I\${prefix}/include
+EOF
+
+# FreeType without HarfBuzz, bzip2, PNG or Brotli: it only reads the two DejaVu faces.
+begin freetype "build"
+d=$(unpack freetype)
+cmake_build freetype "$d" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
+
+# pixman without SIMD
+begin pixman "configure, build"
+d=$(unpack pixman)
+CFLAGS="$CFLAGS_FAST" configure_build pixman "$d" --disable-openmp --disable-loongson-mmi \
+  --disable-mmx --disable-sse2 --disable-ssse3 --disable-vmx --disable-arm-simd \
+  --disable-arm-neon --disable-arm-a64-neon --disable-arm-iwmmxt --disable-mips-dspr2 \
+  --disable-gcc-inline-asm --disable-gtk --disable-libpng
+(cd "$d" && run "$logs/pixman.log" emmake make -j "$jobs" -C pixman install &&
+  run "$logs/pixman.log" emmake make install-pkgconfigDATA)
+
+# Cairo: image surfaces, FreeType fonts and PNG; no fontconfig, X, PDF, PS or SVG.
+begin cairo "patch, configure, build"
+d=$(unpack cairo)
+for p in "$here"/patches/cairo-*.patch; do
+  run "$logs/cairo.log" patch -d "$d" -p1 -i "$p"
+done
+# No threads in the page: Cairo is told so (CAIRO_NO_MUTEX) instead of finding no mutex.
+CPPFLAGS="$CPPFLAGS -DCAIRO_NO_MUTEX=1" configure_build cairo "$d" --enable-ft --disable-fc --enable-png --disable-xlib --disable-xcb \
+  --disable-xlib-xrender --disable-qt --disable-quartz --disable-win32 --disable-gl \
+  --disable-glesv2 --disable-glesv3 --disable-egl --disable-glx --disable-script \
+  --disable-ps --disable-pdf --disable-svg --disable-interpreter --disable-trace \
+  --disable-gobject --disable-valgrind --disable-symbol-lookup --disable-full-testing \
+  --enable-pthread=no --without-x ax_cv_c_float_words_bigendian=no
+(cd "$d" && run "$logs/cairo.log" emmake make -j "$jobs" -C src install)
+
+# SDL2 with its own Emscripten back end and no threads.
+begin libsdl2 "build"
+d=$(unpack libsdl2)
+cmake_build libsdl2 "$d" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+  -DSDL_PTHREADS=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
+  -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF \
+  -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_CCACHE=OFF
+
+# SDL2_ttf on our FreeType, without HarfBuzz.
+begin libsdl2-ttf "build"
+d=$(unpack libsdl2-ttf)
+cmake_build libsdl2-ttf "$d" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+  -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
+  -DFREETYPE_INCLUDE_DIR_ft2build="$prefix/include/freetype2" \
+  -DFREETYPE_INCLUDE_DIR_freetype2="$prefix/include/freetype2"
+
+echo "$inputs" >"$prefix/.inputs"
+rm -rf "$work"
+say "done in $(( $(date +%s) - started )) s: $prefix"
+echo "$prefix"
