@@ -217,11 +217,13 @@ Libs: -L\${prefix}/lib -lsqlite3
 Cflags: -I\${prefix}/include
 EOF
 
-# FreeType without HarfBuzz, bzip2, PNG or Brotli: it only reads the two DejaVu faces.
+# FreeType without HarfBuzz, bzip2, PNG or Brotli: it only reads the two DejaVu faces. It
+# takes our zlib: without one it builds its own copy, whose names clash with it at the link.
 begin freetype "build"
 d=$(unpack freetype)
 cmake_build freetype "$d" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
+  -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+  -DZLIB_INCLUDE_DIR="$prefix/include"
 
 # pixman without SIMD
 begin pixman "configure, build"

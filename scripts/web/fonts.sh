@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 out=$1
 fonts=/usr/share/fonts/truetype/dejavu
 mkdir -p "$out"
-letters="$out/letters.txt"
+letters="$out.letters"  # beside the folder: the folder is packed into the page as it is
 /usr/bin/python3 - "$root/src" >"$letters.new" <<'PY'
 import pathlib, sys
 chars = {chr(c) for c in range(0x20, 0x7f)}

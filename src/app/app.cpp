@@ -21,7 +21,9 @@
 #include "platform/store/save_store.h"
 #include "scenes/scenes.h"
 
-#ifdef KICKABOUT_HAS_SDL
+#if defined(KICKABOUT_HAS_WEB)
+#include "web/web.h"
+#elif defined(KICKABOUT_HAS_SDL)
 #include "desktop/desktop.h"
 #endif
 
@@ -126,7 +128,7 @@ void installServices(Engine& engine, const AppOptions& o) {
 }
 
 namespace {
-int runHeadless(const AppOptions& o) {
+[[maybe_unused]] int runHeadless(const AppOptions& o) {
   auto engine = makeEngine(o);
   Harness harness(*engine, o.fps);
   const std::string first = o.scene.empty() ? engine->sceneList().front() : o.scene;
@@ -147,8 +149,20 @@ int runHeadless(const AppOptions& o) {
 }  // namespace
 
 int runApp(const AppOptions& o) {
+#if defined(KICKABOUT_HAS_WEB)
+  // A phone's page: the save in the page's IndexedDB folder, links in a new tab.
+  AppOptions page = o;
+  page.savePath = kWebSavePath;
+  page.memory = false;
+  auto engine = makeEngine(page);
+  engine->services().linkOpener = std::make_unique<WebLinkOpener>();
+  engine->services().clock = std::make_unique<SystemLocalClock>();
+  WebOptions w;
+  w.scene = o.scene;
+  return runWeb(std::move(engine), w);
+#else
   if (o.headless) return runHeadless(o);
-#ifdef KICKABOUT_HAS_SDL
+#if defined(KICKABOUT_HAS_SDL)
   auto engine = makeEngine(o);
   // A player's own session opens the store page in the browser; scripted runs only record it.
   if (!o.offscreen && o.script.empty()) {
@@ -168,6 +182,7 @@ int runApp(const AppOptions& o) {
 #else
   std::cerr << "kickabout: this build has no window; run with --headless\n";
   return 2;
+#endif
 #endif
 }
 

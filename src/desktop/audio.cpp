@@ -63,7 +63,7 @@ void Mixer::mix(float* out, int frames, bool muted) {
   for (int i = 0; i < frames; ++i) out[i] = softLimit(out[i]);
 }
 
-SdlSoundPlayer::SdlSoundPlayer(Log& log) {
+SdlSoundPlayer::SdlSoundPlayer(Log& log, bool background) {
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       log.line(std::string("sound: no audio device, the game plays silently (") + SDL_GetError() + ")");
@@ -86,15 +86,26 @@ SdlSoundPlayer::SdlSoundPlayer(Log& log) {
   channels_ = std::max<int>(1, have.channels);
   mono_.resize(static_cast<std::size_t>(have.samples) * 2 + 64);
   SDL_PauseAudioDevice(device_, 0);
-  worker_ = std::thread([this] {
-    auto clips = synthesiseClips(&quitting_);
-    SDL_LockAudioDevice(device_);
-    mixer_.setClips(std::move(clips));
-    ready_ = true;
-    for (const std::string& clip : pendingLoops_) mixer_.start(clip, true);
-    pendingLoops_.clear();
-    SDL_UnlockAudioDevice(device_);
-  });
+  if (background) {
+    prepared_ = true;
+    worker_ = std::thread([this] { makeClips(); });
+  }
+}
+
+void SdlSoundPlayer::prepare() {
+  if (!device_ || prepared_) return;
+  prepared_ = true;
+  makeClips();
+}
+
+void SdlSoundPlayer::makeClips() {
+  auto clips = synthesiseClips(&quitting_);
+  SDL_LockAudioDevice(device_);
+  mixer_.setClips(std::move(clips));
+  ready_ = true;
+  for (const std::string& clip : pendingLoops_) mixer_.start(clip, true);
+  pendingLoops_.clear();
+  SDL_UnlockAudioDevice(device_);
 }
 
 SdlSoundPlayer::~SdlSoundPlayer() {

@@ -49,7 +49,9 @@ class Mixer {
 // skipped (a loop starts when they are). With no device it plays silently (one log line).
 class SdlSoundPlayer final : public SoundPlayer {
  public:
-  explicit SdlSoundPlayer(Log& log);
+  // background: the clips are made on a worker thread at once; otherwise prepare() makes them
+  // (a browser page has no threads).
+  explicit SdlSoundPlayer(Log& log, bool background = true);
   ~SdlSoundPlayer() override;
   SdlSoundPlayer(const SdlSoundPlayer&) = delete;
   SdlSoundPlayer& operator=(const SdlSoundPlayer&) = delete;
@@ -62,9 +64,12 @@ class SdlSoundPlayer final : public SoundPlayer {
   bool hasDevice() const { return device_ != 0; }
   // Waits until the clips are synthesised (tests and tools).
   void waitUntilReady();
+  // Makes the clips in the caller if no worker does and they are not made yet.
+  void prepare();
 
  private:
   static void callback(void* self, Uint8* stream, int bytes);
+  void makeClips();
   Mixer mixer_;
   SDL_AudioDeviceID device_ = 0;
   int channels_ = 1;
@@ -72,6 +77,7 @@ class SdlSoundPlayer final : public SoundPlayer {
   std::atomic<bool> mutedForMixer_{false};
   bool initedAudio_ = false;
   bool ready_ = false;                     // guarded by the device lock
+  bool prepared_ = false;                  // the clips are being or have been made (game thread)
   std::vector<std::string> pendingLoops_;  // guarded by the device lock
   std::thread worker_;
   std::atomic<bool> quitting_{false};  // the worker stops between clips

@@ -152,7 +152,9 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
   // The software renderer draws into the window's own pixels; without this SDL would show them
   // through a GL texture (on the offscreen driver: Mesa's CPU rasteriser, costing several ms).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, software ? "0" : "1");
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | (config_.offscreen ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
+  // A page's canvas keeps the size the page gives it: SDL's own resizing would undo it.
+  const Uint32 flags =
+      config_.page ? 0 : SDL_WINDOW_RESIZABLE | (config_.offscreen ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
   window_ = SDL_CreateWindow("Kickabout", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width, config_.height,
                              flags);
   if (!window_) {
@@ -164,13 +166,16 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
   // run on this display found the CPU behind GL.
   const std::filesystem::path glAnswer = glAnswerFile(config_.cacheFolder);
   bool accelerated = !software;
-  if (accelerated && !config_.keepCpuGl && (!hasGpuDevice() || rememberedGlOnCpu(glAnswer))) {
+  // A page's WebGL is the browser's business: it says itself when it has no GPU.
+  if (accelerated && !config_.page && !config_.keepCpuGl && (!hasGpuDevice() || rememberedGlOnCpu(glAnswer))) {
     engine_.log().line("desktop: no GPU behind GL here; using the software renderer");
     accelerated = false;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
-  if (accelerated) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ && !config_.keepCpuGl) {
+  // A page is paced by the browser's animation frames, not by a swap interval.
+  const Uint32 vsync = config_.page ? 0 : SDL_RENDERER_PRESENTVSYNC;
+  if (accelerated) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (renderer_ && !config_.keepCpuGl && !config_.page) {
     const bool onCpu = glOnCpu(renderer_);
     rememberGl(glAnswer, onCpu);
     if (onCpu) {
@@ -198,7 +203,7 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
                                                                        : config_.cacheFolder / "pictures");
   syncScreenSize();
   if (config_.sound) {
-    auto player = std::make_unique<SdlSoundPlayer>(engine_.log());
+    auto player = std::make_unique<SdlSoundPlayer>(engine_.log(), !config_.page);
     sound_ = player.get();
     silent_ = seam_.setSound(std::move(player));
   }
@@ -237,6 +242,17 @@ void Frontend::syncScreenSize() {
 
 void Frontend::toggleSound() {
   if (FrontendSettings* settings = seam_.settings(); settings && settings->toggleSound) settings->toggleSound();
+}
+
+void Frontend::setPixelSize(int w, int h) {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (w > 0 && h > 0 && (w != ww || h != wh)) SDL_SetWindowSize(window_, w, h);
+  syncScreenSize();
+}
+
+void Frontend::prepareSound() {
+  if (sound_) sound_->prepare();
 }
 
 void Frontend::toggleFullscreen() {

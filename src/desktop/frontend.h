@@ -35,6 +35,9 @@ struct FrontendConfig {
   // Where this front end keeps what it learnt between runs (painted pictures, the GL driver's
   // answer); empty keeps nothing. The app passes the user's cache folder.
   std::filesystem::path cacheFolder = {};
+  // The window is a web page's canvas: the page sizes it (setPixelSize), the page's main loop
+  // paces the frames, and with no threads the sounds are made when prepareSound() is called.
+  bool page = false;
 };
 
 class Frontend {
@@ -63,6 +66,10 @@ class Frontend {
   bool saveScreenshot(const std::string& path);
   // Reads the drawn frame as 0xAARRGGBB pixels (after draw(), before present()).
   std::vector<std::uint32_t> readPixels(int& w, int& h);
+  // The page's canvas in device pixels (a page front end only; the window follows it).
+  void setPixelSize(int w, int h);
+  // Makes the sound clips now if they are not made yet (a page front end, off the first frame).
+  void prepareSound();
   // Switches between a window and the desktop's full screen (F11).
   void toggleFullscreen();
   // True when presenting waits for a display refresh of 60 Hz or less (no frame limiter needed).

@@ -31,7 +31,9 @@ void showNumber(Text* label, Number value, Number& shown) {
   if (!label || value == shown) return;
   shown = value;
   char buf[32];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  // As a whole number: some standard libraries (the browser build's) have no to_chars for floats.
+  const auto whole = static_cast<long long>(value);
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, whole);
   label->text.assign(buf, ec == std::errc() ? end : buf);
 }
 

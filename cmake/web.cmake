@@ -1,0 +1,87 @@
+# The browser build's libraries: the static ones scripts/web/build-deps.sh built into
+# KICKABOUT_WEB_PREFIX, given the target names the native build gets from find_package, so
+# the layers below are declared once for both. Header-only CLI11 and nlohmann-json come from
+# Debian's packages through a folder holding just their headers: the host's /usr/include must
+# never reach the compiler, whose own C library headers it would shadow.
+if(NOT KICKABOUT_WEB_PREFIX OR NOT EXISTS ${KICKABOUT_WEB_PREFIX}/.inputs)
+  message(FATAL_ERROR "KICKABOUT_WEB_PREFIX must name the libraries scripts/web/build-deps.sh built")
+endif()
+set(P ${KICKABOUT_WEB_PREFIX})
+
+function(web_library target file)
+  add_library(${target} STATIC IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${P}/lib/${file})
+  if(ARGN)
+    set_target_properties(${target} PROPERTIES INTERFACE_LINK_LIBRARIES "${ARGN}")
+  endif()
+  target_include_directories(${target} INTERFACE ${P}/include)
+endfunction()
+
+web_library(web_z libz.a)
+web_library(web_png libpng16.a web_z)
+web_library(web_freetype libfreetype.a)
+target_include_directories(web_freetype INTERFACE ${P}/include/freetype2)
+web_library(web_pixman libpixman-1.a)
+target_include_directories(web_pixman INTERFACE ${P}/include/pixman-1)
+web_library(box2d::box2d libbox2d.a)
+web_library(SQLite::SQLite3 libsqlite3.a)
+web_library(PkgConfig::CAIRO libcairo.a web_pixman web_freetype web_png)
+target_include_directories(PkgConfig::CAIRO INTERFACE ${P}/include/cairo)
+web_library(SDL2::SDL2 libSDL2.a)
+target_include_directories(SDL2::SDL2 INTERFACE ${P}/include/SDL2)
+# A plain -I: the compiler's own SDL 1 headers must not come before SDL2's.
+set_target_properties(SDL2::SDL2 PROPERTIES IMPORTED_NO_SYSTEM ON)
+web_library(PkgConfig::SDL2TTF libSDL2_ttf.a SDL2::SDL2 web_freetype)
+
+set(host_headers ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${host_headers})
+foreach(dir CLI nlohmann)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/deps.sh")
+  endif()
+  if(NOT IS_SYMLINK ${host_headers}/${dir})
+    file(CREATE_LINK /usr/include/${dir} ${host_headers}/${dir} SYMBOLIC)
+  endif()
+endforeach()
+add_library(CLI11::CLI11 INTERFACE IMPORTED GLOBAL)
+target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${host_headers})
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${host_headers})
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)  # the page has no threads
+
+# Emscripten's libc++ has coroutines only as <experimental/coroutine>.
+include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_SOURCE_DIR}/src/web/compat)
+add_compile_options(-Wno-deprecated-experimental-coroutine -fexceptions)
+add_link_options(-fexceptions)
+
+# kick_web_page(TARGET): links TARGET as the page's module (kickabout.js and .wasm) into
+# ${CMAKE_BINARY_DIR}/site and lays the page's other files beside it.
+function(kick_web_page target)
+  set(site ${CMAKE_BINARY_DIR}/site)
+  set(fonts ${CMAKE_BINARY_DIR}/fonts)
+  set(web ${CMAKE_CURRENT_SOURCE_DIR}/src/web)
+  # The fonts, cut to the letters the sources hold, are cut again whenever a source changes.
+  file(GLOB_RECURSE letter_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
+  add_custom_command(OUTPUT ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/web/fonts.sh ${fonts}
+    DEPENDS ${letter_sources} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/web/fonts.sh
+    COMMENT "Cutting the fonts to the game's letters")
+  add_custom_target(web_fonts DEPENDS ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
+  add_dependencies(${target} web_fonts)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site}
+    LINK_DEPENDS "${web}/js/pre.js;${fonts}/DejaVuSans.ttf;${fonts}/DejaVuSans-Bold.ttf")
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+    -sFORCE_FILESYSTEM=1 -lidbfs.js --pre-js ${web}/js/pre.js
+    # Emscripten's own SDL2 port adds these; our SDL2 from its source package needs them named
+    # (in a file: a '$' on the command line would meet the shell).
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/js/library-funcs.txt
+    "-sEXPORTED_FUNCTIONS=[_main,_kickabout_query]"
+    "-sEXPORTED_RUNTIME_METHODS=[ccall]"
+    # The game looks for its fonts where Debian puts them.
+    --embed-file ${fonts}@/usr/share/fonts/truetype/dejavu)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/scripts/web/site.mjs ${web}/shell ${site}
+    COMMENT "Laying out the page in ${site}")
+endfunction()

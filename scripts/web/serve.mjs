@@ -1,0 +1,47 @@
+// Serves the built page on 127.0.0.1 as a static host would: the right types (WebAssembly
+// needs its own for streaming compilation), gzip for whoever accepts it, and no caching of the
+// service worker's script, so a new build is seen on the next visit.
+// Usage: node serve.mjs SITE_DIR [PORT]   (PORT 0: any free port; the address is printed)
+import { createServer } from 'node:http';
+import { readFileSync, statSync } from 'node:fs';
+import { extname, join, normalize, sep } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+const root = normalize(process.argv[2] || '.');
+const port = Number(process.argv[3] || 8080);
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.json': 'application/json',
+  '.txt': 'text/plain; charset=utf-8', '.data': 'application/octet-stream',
+};
+const zipped = new Map();  // path -> [mtime, gzip bytes]
+
+const server = createServer((req, res) => {
+  let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  if (path.endsWith('/')) path += 'index.html';
+  const file = normalize(join(root, path));
+  if (file !== root && !file.startsWith(root + sep)) { res.writeHead(403).end(); return; }
+  let stat;
+  try { stat = statSync(file); } catch { res.writeHead(404).end('not found'); return; }
+  if (!stat.isFile()) { res.writeHead(404).end('not found'); return; }
+  const headers = {
+    'Content-Type': types[extname(file)] || 'application/octet-stream',
+    // Fixed names: every file is checked again on each visit (a 304 costs little).
+    'Cache-Control': 'no-cache',
+  };
+  let body = readFileSync(file);
+  if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && body.length > 512) {
+    const cached = zipped.get(file);
+    if (cached && cached[0] === stat.mtimeMs) body = cached[1];
+    else { const z = gzipSync(body, { level: 9 }); zipped.set(file, [stat.mtimeMs, z]); body = z; }
+    headers['Content-Encoding'] = 'gzip';
+    headers['Vary'] = 'Accept-Encoding';
+  }
+  headers['Content-Length'] = body.length;
+  res.writeHead(200, headers);
+  res.end(req.method === 'HEAD' ? undefined : body);
+});
+server.listen(port, '127.0.0.1', () => {
+  console.log(`Kickabout is served at http://127.0.0.1:${server.address().port}/`);
+});

@@ -1,0 +1,224 @@
+#include "web/web.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "desktop/frontend.h"
+#include "headless/harness.h"
+#include "headless/script.h"
+#include "platform/frontend/seam.h"
+#include "platform/store/save_store.h"
+
+namespace kick {
+
+namespace {
+
+constexpr double kStep = 1.0 / 60;     // the game's frame: 60 a second whatever the display's rate
+constexpr int kMaxStepsPerFrame = 4;   // after a stall the game slows down rather than racing
+constexpr double kMaxPixelRatio = 2;   // a phone's 2.6 would fill 2400 x 1080 pixels for little gain
+constexpr int kSoundAfterFrames = 2;   // the clips are made once the first frames are on screen
+constexpr const char* kCanvas = "#canvas";
+
+// The page's side (src/web/js/pre.js and src/web/shell/boot.js).
+EM_JS(void, webSaveSoon, (), { if (Module.kickaboutSave) Module.kickaboutSave.soon(); });
+EM_JS(void, webSaveNow, (), { if (Module.kickaboutSave) Module.kickaboutSave.flush(); });
+EM_JS(double, webPixelRatio, (), { return window.devicePixelRatio || 1; });
+EM_JS(void, webFirstFrame, (), {
+  if (Module.onFirstFrame) Module.onFirstFrame();
+});
+// A pop-up blocked outside the tap's allowance waits for the next tap.
+EM_JS(int, webOpenLink, (const char* url), {
+  var link = UTF8ToString(url);
+  var w = window.open(link, '_blank', 'noopener');
+  if (w) return 1;
+  var later = function () {
+    document.removeEventListener('touchend', later, true);
+    document.removeEventListener('click', later, true);
+    window.open(link, '_blank', 'noopener');
+  };
+  document.addEventListener('touchend', later, true);
+  document.addEventListener('click', later, true);
+  return 0;
+});
+
+// Script commands a page may answer: they only look, never step or change the game.
+const std::set<std::string> kReadOnlyCommands = {"scene", "get", "all", "dump", "int", "str", "log", "ads", "review"};
+
+class WebApp {
+ public:
+  WebApp(std::unique_ptr<Engine> engine, const WebOptions& o) : engine_(std::move(engine)), seam_(*engine_) {
+    int w = 0, h = 0;
+    canvasPixels(w, h);
+    desktop::FrontendConfig config;
+    config.width = w;
+    config.height = h;
+    config.page = true;
+    config.controllers = true;
+    frontend_ = std::make_unique<desktop::Frontend>(*engine_, config);
+    if (!frontend_->ok()) {
+      std::cerr << "kickabout: " << frontend_->error() << "\n";
+      return;
+    }
+    first_ = o.scene.empty() ? engine_->sceneList().front() : o.scene;
+    if (engine_->sceneIndex(first_) < 0) first_ = engine_->sceneList().front();
+    engine_->onDraw = [this](Engine&) {
+      if (!drawThisStep_) return;
+      frontend_->draw();
+      frontend_->present();
+      ++draws_;
+    };
+    engine_->loadSceneNow(first_);
+    emscripten_set_visibilitychange_callback(this, false, &WebApp::onVisibility);
+    last_ = emscripten_get_now();
+  }
+
+  bool ok() const { return frontend_ && frontend_->ok(); }
+
+  // One animation frame of the browser: as many whole game frames as the time owes, drawn once.
+  void animationFrame() {
+    const double now = emscripten_get_now();
+    owed_ += (now - last_) / 1000.0;
+    last_ = now;
+    int w = 0, h = 0;
+    canvasPixels(w, h);
+    frontend_->setPixelSize(w, h);
+    frontend_->pumpEvents();
+    int steps = 0;
+    while (owed_ >= kStep && steps < kMaxStepsPerFrame) {
+      owed_ -= kStep;
+      ++steps;
+      drawThisStep_ = owed_ < kStep || steps == kMaxStepsPerFrame;
+      seam_.frame(kStep);
+      ++frames_;
+    }
+    if (owed_ >= kStep) owed_ = 0;  // what could not be run is dropped, not run later in a burst
+    if (steps > 0 && draws_ == 1 && !firstFrameTold_) {
+      firstFrameTold_ = true;
+      firstFrameMs_ = now;
+      webFirstFrame();
+    }
+    if (draws_ > 0 && frames_ >= kSoundAfterFrames && !soundPrepared_) {
+      soundPrepared_ = true;
+      frontend_->prepareSound();
+    }
+    // Every committed change reaches IndexedDB soon after (and at once when the page hides).
+    const std::uint64_t writes = engine_->store().writesIssued();
+    if (writes != savedWrites_ || frames_ == steps) {
+      savedWrites_ = writes;
+      webSaveSoon();
+    }
+  }
+
+  // Answers a read-only automation command (the page's tests); one JSON object a line.
+  std::string query(const std::string& line) {
+    std::istringstream words(line);
+    std::string command, name;
+    words >> command;
+    std::ostringstream out;
+    if (command == "frame") {
+      out << "{\"frames\":" << frames_ << ",\"draws\":" << draws_ << ",\"firstFrameMs\":" << firstFrameMs_
+          << ",\"width\":" << engine_->screenWidth() << ",\"height\":" << engine_->screenHeight() << "}\n";
+      return out.str();
+    }
+    if (command == "box") {
+      words >> name;
+      return box(name);
+    }
+    if (!kReadOnlyCommands.count(command)) return "{\"error\":\"not a read-only command: " + command + "\"}\n";
+    Harness harness(*engine_);
+    ScriptRunner runner(harness, out);
+    runner.runLine(line, 1);
+    return out.str();
+  }
+
+ private:
+  // The canvas's size in device pixels, at a pixel ratio of at most kMaxPixelRatio.
+  static void canvasPixels(int& w, int& h) {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    const double ratio = std::min(kMaxPixelRatio, std::max(1.0, webPixelRatio()));
+    w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
+    h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+  }
+
+  // Where a button was drawn, in the canvas's CSS pixels: {"box":NAME,"x":..,"y":..,"w":..,"h":..}.
+  std::string box(const std::string& name) const {
+    const GameObject* o = engine_->find(name);
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    const double scale = engine_->screenWidth() > 0 ? cssW / engine_->screenWidth() : 1;
+    if (o)
+      for (const auto& hit : frontend_->scene().hitBoxes())
+        if (hit.id == o->id()) {
+          std::ostringstream out;
+          out << "{\"box\":\"" << name << "\",\"x\":" << hit.rect.x * scale << ",\"y\":" << hit.rect.y * scale
+              << ",\"w\":" << hit.rect.w * scale << ",\"h\":" << hit.rect.h * scale << "}\n";
+          return out.str();
+        }
+    return "{\"box\":\"" + name + "\",\"error\":\"not drawn\"}\n";
+  }
+
+  static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+    auto* app = static_cast<WebApp*>(self);
+    if (e->hidden) {
+      // No finger or key stays held while the page is away; the game hears it went away.
+      app->frontend_->input().releaseAll();
+      app->seam_.appPaused(true);
+      webSaveNow();  // after the game's own background hooks have written what they keep
+    } else {
+      app->seam_.appPaused(false);
+      app->last_ = emscripten_get_now();  // the hidden time is not owed
+      app->owed_ = 0;
+    }
+    return EM_FALSE;
+  }
+
+  std::unique_ptr<Engine> engine_;
+  FrontendSeam seam_;
+  std::unique_ptr<desktop::Frontend> frontend_;
+  std::string first_;
+  double last_ = 0, owed_ = 0;
+  bool drawThisStep_ = true;
+  long long frames_ = 0, draws_ = 0;
+  bool firstFrameTold_ = false, soundPrepared_ = false;
+  double firstFrameMs_ = -1;
+  std::uint64_t savedWrites_ = 0;
+};
+
+// The page's one app. It lives on the heap for the page's life: main() returns once the loop
+// is set, and what lay on its stack is gone.
+WebApp* theApp = nullptr;
+
+void animationFrame(void* app) { static_cast<WebApp*>(app)->animationFrame(); }
+
+}  // namespace
+
+bool WebLinkOpener::open(const std::string& url) {
+  if (!isOpenableLink(url)) return false;
+  webOpenLink(url.c_str());
+  return true;
+}
+
+int runWeb(std::unique_ptr<Engine> engine, const WebOptions& options) {
+  theApp = new WebApp(std::move(engine), options);
+  if (!theApp->ok()) return 2;
+  // 0 frames a second: the browser's animation frames drive the loop; no infinite loop is
+  // simulated, so main() returns and the page stays responsive.
+  emscripten_set_main_loop_arg(&animationFrame, theApp, 0, false);
+  return 0;
+}
+
+}  // namespace kick
+
+// The page's tests ask the game what it shows: Module.ccall('kickabout_query', 'string', ['string'], [line]).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kickabout_query(const char* line) {
+  static std::string answer;
+  answer = kick::theApp ? kick::theApp->query(line ? line : "") : "{\"error\":\"not started\"}\n";
+  return answer.c_str();
+}
