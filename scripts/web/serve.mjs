@@ -3,7 +3,7 @@
 // service worker's script, so a new build is seen on the next visit.
 // Usage: node serve.mjs SITE_DIR [PORT]   (PORT 0: any free port; the address is printed)
 import { createServer } from 'node:http';
-import { readFileSync, statSync } from 'node:fs';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { extname, join, normalize, sep } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -16,6 +16,20 @@ const types = {
   '.txt': 'text/plain; charset=utf-8', '.data': 'application/octet-stream',
 };
 const zipped = new Map();  // path -> [mtime, gzip bytes]
+
+// Compressed once per change of the file, the first time ahead of any request.
+function gzipped(file, stat) {
+  const cached = zipped.get(file);
+  if (cached && cached[0] === stat.mtimeMs) return cached[1];
+  const z = gzipSync(readFileSync(file), { level: 9 });
+  zipped.set(file, [stat.mtimeMs, z]);
+  return z;
+}
+for (const name of readdirSync(root)) {
+  const file = join(root, name);
+  const stat = statSync(file);
+  if (stat.isFile() && stat.size > 512) gzipped(file, stat);
+}
 
 const server = createServer((req, res) => {
   let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -30,14 +44,13 @@ const server = createServer((req, res) => {
     // Fixed names: every file is checked again on each visit (a 304 costs little).
     'Cache-Control': 'no-cache',
   };
-  let body = readFileSync(file);
-  if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && body.length > 512) {
-    const cached = zipped.get(file);
-    if (cached && cached[0] === stat.mtimeMs) body = cached[1];
-    else { const z = gzipSync(body, { level: 9 }); zipped.set(file, [stat.mtimeMs, z]); body = z; }
+  let body;
+  if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && stat.size > 512) {
+    body = gzipped(file, stat);
     headers['Content-Encoding'] = 'gzip';
     headers['Vary'] = 'Accept-Encoding';
   }
+  body = body || readFileSync(file);
   headers['Content-Length'] = body.length;
   res.writeHead(200, headers);
   res.end(req.method === 'HEAD' ? undefined : body);

@@ -6,7 +6,34 @@
 #include <string>
 #include <utility>
 
+// A Cairo without fontconfig (the browser build's) finds no font by name and falls back to one
+// without ı or Ş: there the faces are read from DejaVu's files through FreeType.
+#if !defined(CAIRO_HAS_FC_FONT) && defined(CAIRO_HAS_FT_FONT)
+#include <cairo-ft.h>
+#define KICK_ART_FONT_FILES 1
+#endif
+
 namespace art {
+
+#ifdef KICK_ART_FONT_FILES
+namespace {
+cairo_font_face_t* fontFromFile(bool bold) {
+  static FT_Library library = nullptr;
+  static cairo_font_face_t* faces[2] = {nullptr, nullptr};
+  static bool tried[2] = {false, false};
+  const int i = bold ? 1 : 0;
+  if (tried[i]) return faces[i];
+  tried[i] = true;
+  if (!library && FT_Init_FreeType(&library) != 0) return nullptr;
+  const char* path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                          : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, path, 0, &face) != 0) return nullptr;
+  faces[i] = cairo_ft_font_face_create_for_ft_face(face, 0);  // kept for the run, as the face
+  return faces[i];
+}
+}  // namespace
+#endif
 
 Rgba darker(Rgba c, double amount) {
   const double k = 1.0 - amount;
@@ -98,6 +125,13 @@ void strokeKeep(cairo_t* cr, Rgba c, double width) {
 }
 
 void useFont(cairo_t* cr, double size, bool bold) {
+#ifdef KICK_ART_FONT_FILES
+  if (cairo_font_face_t* face = fontFromFile(bold)) {
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, size);
+    return;
+  }
+#endif
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);

@@ -1,6 +1,7 @@
 #include "desktop/desktop.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -41,6 +42,21 @@ void addDesktopCommands(ScriptRunner& runner, Frontend& frontend) {
     e.type = args[0] == "down" ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.keysym.sym = code;
     frontend.handle(e);
+    return "";
+  });
+  runner.addCommand("icon", [](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+    if (args.size() < 2 || args.size() > 3 || (args.size() == 3 && args[2] != "maskable"))
+      return "icon: expected SIZE FILE [maskable]";
+    const int size = std::atoi(args[0].c_str());
+    if (size < 16 || size > 2048) return "icon: SIZE must be 16..2048";
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    desktop::drawAppIcon(cr, size, args.size() == 3);
+    cairo_destroy(cr);
+    const bool ok = cairo_surface_write_to_png(surface, args[1].c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    if (!ok) return "icon: cannot write " + args[1];
+    out << jsonLine({{"icon", args[1]}, {"size", size}}) << '\n';
     return "";
   });
   runner.addCommand("sounds", [](const std::vector<std::string>& args, std::ostream& out) -> std::string {

@@ -76,11 +76,20 @@ void rememberGl(const std::filesystem::path& file, bool onCpu) {
 }
 }  // namespace
 
-SDL_Surface* makeWindowIcon() {
-  constexpr int kSize = 64;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
-  cairo_t* cr = cairo_create(surface);
-  // A pitch-green disc with a centre line and circle, and the ball on the spot.
+void drawAppIcon(cairo_t* cr, int size, bool maskable) {
+  cairo_save(cr);
+  if (maskable) {
+    // A launcher may cut any shape from the square: pitch green to the edges, the picture
+    // inside the middle 80 %.
+    cairo_rectangle(cr, 0, 0, size, size);
+    cairo_set_source_rgb(cr, 0.10, 0.45, 0.18);
+    cairo_fill(cr);
+    cairo_translate(cr, size * 0.1, size * 0.1);
+    cairo_scale(cr, size * 0.8 / 64.0, size * 0.8 / 64.0);
+  } else {
+    cairo_scale(cr, size / 64.0, size / 64.0);
+  }
+  // Drawn on a 64 x 64 square: a pitch-green disc with a centre line and circle, and the ball on the spot.
   cairo_arc(cr, 32, 32, 30, 0, 6.2831853);
   cairo_pattern_t* grass = cairo_pattern_create_radial(26, 22, 4, 32, 32, 32);
   cairo_pattern_add_color_stop_rgb(grass, 0, 0.36, 0.78, 0.36);
@@ -102,6 +111,14 @@ SDL_Surface* makeWindowIcon() {
   cairo_translate(cr, 14, 14);
   art::drawSprite("balls[0]", cr, 36, 36);
   cairo_restore(cr);
+  cairo_restore(cr);
+}
+
+SDL_Surface* makeWindowIcon() {
+  constexpr int kSize = 64;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
+  cairo_t* cr = cairo_create(surface);
+  drawAppIcon(cr, kSize, false);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -454,7 +471,7 @@ bool Frontend::present() {
   // Neither the window icon nor the game controllers are part of any frame: they come once the
   // first frame is on screen (scanning for pads can take tens of milliseconds).
   if (++presents_ == 2 && !config_.offscreen) {
-    if (SDL_Surface* icon = makeWindowIcon()) {
+    if (SDL_Surface* icon = config_.page ? nullptr : makeWindowIcon()) {  // a page has the manifest's icons
       SDL_SetWindowIcon(window_, icon);
       SDL_FreeSurface(icon);
     }

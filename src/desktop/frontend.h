@@ -3,6 +3,7 @@
 // scene drawing, input and sound. It owns nothing of the game: it feeds input to the engine, and
 // draws and presents from the engine's draw hook.
 #include <SDL.h>
+#include <cairo.h>
 
 #include <filesystem>
 #include <memory>
@@ -122,5 +123,7 @@ class Frontend {
 
 // A 64 x 64 window icon drawn with Cairo: a ball on a pitch-green disc.
 SDL_Surface* makeWindowIcon();
+// The same picture at any size; maskable: on a full square, for launchers that cut a shape.
+void drawAppIcon(cairo_t* cr, int size, bool maskable);
 
 }  // namespace kick::desktop

@@ -318,11 +318,22 @@ SqliteStore::Outcome SqliteStore::checkAndLoad(Pass pass, std::string& reason) {
     for (auto& [key, value] : rows) loadValue(std::move(key), std::move(value));
   if (pass == Pass::Check || pass == Pass::Salvage) return Outcome::Ready;
 
+#ifdef __EMSCRIPTEN__
+  // In a browser page the file lives in memory and the page copies whole files to IndexedDB
+  // between frames, never inside a statement: each copy is a finished state of save.db alone.
+  // An on-disk journal would protect nothing there, and WAL would do harm: its -shm index is a
+  // mapped copy, and a stale one restored beside a newer -wal hides the newest changes.
+  // MEMORY keeps the rollback of a failed statement; there is nothing to sync (docs/web.md).
+  sqlite3_exec(db_, "PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr);
+  if (int rc = sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    return failed(rc);
+#else
   // WAL: a commit is one append, readers never block; NORMAL: no sync per commit (see docs/store.md).
   // A medium that cannot hold a WAL keeps the old journal; that costs speed, not correctness.
   sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   if (int rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
     return failed(rc);
+#endif
   if (fresh) {
     if (int rc = sqlite3_exec(db_, createSchema().c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
       Outcome outcome = failed(rc);
