@@ -13,3 +13,5 @@ cmake --build "$dir"
 # The smoke tests draw offscreen; no display or sound card is needed.
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+# The browser build, played in Chromium on a phone-sized touch screen.
+scripts/web/test.sh

@@ -126,6 +126,10 @@ class WebApp {
           << ",\"width\":" << engine_->screenWidth() << ",\"height\":" << engine_->screenHeight() << "}\n";
       return out.str();
     }
+    if (command == "covered") {  // an advert card or the rating dialog is over the game
+      out << "{\"covered\":" << (engine_->services().covering() ? "true" : "false") << "}\n";
+      return out.str();
+    }
     if (command == "box") {
       words >> name;
       return box(name);

@@ -162,6 +162,21 @@ test('the sound choice survives a reload', { timeout: 60000 }, async () => {
   assert.equal((await query('int sound')).int, 1);
 });
 
+test('the rating dialog\'s five stars open the store page in a new tab', { timeout: 60000 }, async () => {
+  await openingDone();
+  // The tab the game asks for is noted, not opened: nothing leaves the machine, and the game's
+  // page stays in front.
+  await page.evaluate(() => { window.open = (link, target) => { window.openedLinks = [link, target]; return {}; }; });
+  await tap('RateGame');
+  await until('covered', (c) => c.covered, 5);
+  await page.keyboard.press('5');
+  await page.waitForTimeout(300);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.openedLinks, null, { timeout: 5000 });
+  assert.deepEqual(await page.evaluate(() => window.openedLinks), ['https://kickabout.example/store', '_blank']);
+  await until('covered', (c) => !c.covered, 5);
+});
+
 test('taps go from the menu through the exhibition set-up into a match', { timeout: 60000 }, async () => {
   await openingDone();
   await tap('ButtonExhibition');
