@@ -449,6 +449,9 @@ TEST_F(ScreenFit, EveryScreenFitsAtThreeAspects) {
     h.engine().loadSceneNow("WC");
     h.frames(2);
     ASSERT_TRUE(h.shown("panelGroupStage"));
+    store.setInt(keys::doubleFlag, 1);  // the doubling earned: its badge stands beside the balance
+    h.frames(1);
+    ASSERT_TRUE(h.shown("doubleBadge"));
   };
   // The loading screen over the screen, as a mode or start button shows it.
   auto showLoading = [](Harness& h, SaveStore&) { h.object("loadingBar")->setActive(true); };

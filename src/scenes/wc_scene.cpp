@@ -65,10 +65,10 @@ constexpr Vec2 kStartButtonSize{240, 80};
 constexpr float kBalanceY = -112;
 constexpr Vec2 kBalanceCoinPos{-44, kBalanceY};
 constexpr Vec2 kBalanceCoinSize{32, 32};
-constexpr Vec2 kBalancePos{28, kBalanceY};
-constexpr Vec2 kBalanceSize{100, 32};
-constexpr Vec2 kDoubleBadgePos{112, kBalanceY};  // "x2" beside the balance while the doubling is on
-constexpr Vec2 kDoubleBadgeSize{60, 32};
+constexpr Vec2 kBalancePos{26, kBalanceY};
+constexpr Vec2 kBalanceSize{92, 32};
+constexpr Vec2 kDoubleBadgePos{100, kBalanceY};  // "x2" beside the balance while the doubling is on
+constexpr Vec2 kDoubleBadgeSize{52, 32};
 constexpr float kSquareRowY = -172;
 constexpr float kSquareSpacing = 90;
 constexpr Vec2 kSquareSize{80, 80};
