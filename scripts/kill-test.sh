@@ -26,7 +26,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 save="$work/save.db"
 
-sql() { sqlite3 -readonly "$save" "$1" 2>&1; }
+# Read-only, so the check changes nothing; a failure is an answer (it shows in the report).
+sql() { sqlite3 -readonly "$save" "$1" 2>&1 || true; }
 stored() { sql "SELECT ival FROM kv WHERE key = '$1';"; }
 field() { grep -o "\"$1\":[0-9-]*" <<<"$2" | tail -1 | cut -d: -f2; }
 # League points of every team together: within a season they only grow.
@@ -65,8 +66,17 @@ while [ "$kills" -lt "$kills_wanted" ]; do
       problem "integrity check: $check"
       continue
     fi
-    stage=$(stored matchStageWC) money=$(stored money) points=$(points_total)
-    stage=${stage:-0} money=${money:-0}
+    if [ "$(sql "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv';")" = 0 ]; then
+      stage=0 money=0 points=0  # killed while the first start made its empty file: nothing saved yet
+    else
+      stage=$(stored matchStageWC) money=$(stored money) points=$(points_total)
+      stage=${stage:-0} money=${money:-0}
+    fi
+    if ! [[ "$stage$money$points" =~ ^-?[0-9]+-?[0-9]+-?[0-9]+$ ]]; then
+      damaged=$((damaged + 1))
+      problem "unreadable values: $stage / $money / $points"
+      continue
+    fi
     # The last result the bot printed before the kill, as the save held it then.
     last=$(grep '"matchday"' "$work/out" | grep '}$' | tail -1 || true)
     if [ -n "$last" ]; then

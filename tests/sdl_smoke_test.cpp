@@ -17,6 +17,7 @@
 #include "desktop/layout.h"
 #include "desktop/overlay_layout.h"
 #include "desktop/synth.h"
+#include "desktop/text_cache.h"
 #include "ads/AdManager.h"
 #include "platform/services/fake_ad_service.h"
 #include "platform/services/house_ad_service.h"
@@ -206,6 +207,18 @@ TEST_F(DesktopTest, TheFirstFramePaintsOnlyWhatItShows) {
 TEST_F(DesktopTest, TurkishLettersAllHaveGlyphs) {
   for (bool bold : {false, true}) EXPECT_TRUE(frontend.scene().texts().covers("çğıİöşüÇĞÖŞÜ Duraklatıldı", bold));
   EXPECT_FALSE(frontend.scene().texts().covers("\xe4\xb8\x80", false));  // a CJK ideograph: no glyph
+}
+
+// Bytes that are not UTF-8 (a broken sequence, a lone continuation, a cut-off letter) are
+// drawn as U+FFFD, one per bad byte, and the rest of the label as it is.
+TEST_F(DesktopTest, BytesThatAreNotUtf8AreDrawnAsReplacementCharacters) {
+  EXPECT_EQ(desktop::decodeUtf8("a\xff" "b\x80\xc3(\xc3"), U"a\uFFFDb\uFFFD\uFFFD(\uFFFD");
+  EXPECT_EQ(desktop::decodeUtf8("Türkiye"), U"Türkiye");
+  const desktop::TextImage* good = frontend.scene().texts().get("ab", desktop::TextStyle{}, 200, 40);
+  const desktop::TextImage* bad = frontend.scene().texts().get("a\xff\xfe" "b", desktop::TextStyle{}, 200, 40);
+  ASSERT_NE(good, nullptr);
+  ASSERT_NE(bad, nullptr);
+  EXPECT_GT(bad->w, good->w) << "the replacement characters take room of their own";
 }
 
 TEST_F(DesktopTest, KeyAndFingerHoldTwoButtonsAtOnce) {
