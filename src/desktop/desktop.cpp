@@ -26,6 +26,9 @@ using desktop::Frontend;
 void addDesktopCommands(ScriptRunner& runner, Frontend& frontend) {
   runner.addCommand("shot", [&frontend](const std::vector<std::string>& args, std::ostream& out) -> std::string {
     if (args.size() != 1) return "shot: expected 1 argument(s)";
+    // Writing to a named pipe or a device would wait or go nowhere: only a plain file is a picture.
+    if (std::error_code ec; std::filesystem::exists(args[0], ec) && !std::filesystem::is_regular_file(args[0], ec))
+      return "shot: " + args[0] + " is not a regular file";
     if (!frontend.saveScreenshot(args[0])) return "shot: cannot write " + args[0];
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(frontend.renderer(), &w, &h);
