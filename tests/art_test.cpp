@@ -70,7 +70,7 @@ const ListCase kLists[] = {
     {"icon_video", 0, 1.0},   {"ui_panel", 0, 4.0 / 3},   {"ui_button", 0, 3.0},       {"ui_button_green", 0, 3.0},
     {"ui_button_red", 0, 3.0}, {"ui_bar_back", 0, 10.0},  {"ui_bar_fill", 0, 10.0},    {"title_logo", 0, 3.0},
     {"icon_star_off", 0, 1.0}, {"card", 5, 4.0 / 3},
-    {"card_close", 0, 1.0},   {"card_wait", 0, 1.0},
+    {"card_close", 0, 1.0},   {"card_wait", 0, 1.0},     {"player_marker", 0, 4.0 / 3},
 };
 
 TEST(Art, ListsHaveTheirSizesAndAspects) {
@@ -124,6 +124,30 @@ TEST(Art, TurkiyesFlagIsMostlyRed) {
   std::size_t red = 0;
   for (std::uint32_t px : p.pixels) red += redOf(px) > 170 && greenOf(px) < 70 && blueOf(px) < 70;
   EXPECT_GT(red, p.pixels.size() * 7 / 10);
+}
+
+// The human's marker: a wide violet label with white letters, and under it only a narrow
+// pointer at the middle, so it reads as a tag pointing down at him.
+TEST(Art, ThePlayerMarkerIsALabelPointingDown) {
+  const int w = 200, h = 150;
+  const art::Pixmap p = art::renderSprite("player_marker", w, h);
+  auto inkIn = [&](int y, int x0, int x1) {
+    int n = 0;
+    for (int x = x0; x < x1; ++x) n += alphaOf(p.pixels[static_cast<std::size_t>(y * w + x)]) > 128;
+    return n;
+  };
+  EXPECT_GT(inkIn(h * 3 / 10, 0, w), w * 8 / 10) << "the label spans the picture";
+  const int pointerRow = h * 85 / 100;
+  EXPECT_GT(inkIn(pointerRow, w * 45 / 100, w * 55 / 100), 0) << "a pointer at the middle";
+  EXPECT_EQ(inkIn(pointerRow, 0, w * 35 / 100) + inkIn(pointerRow, w * 65 / 100, w), 0) << "and nothing beside it";
+  std::size_t white = 0, violet = 0;
+  for (std::uint32_t px : p.pixels) {
+    if (alphaOf(px) < 250) continue;
+    white += redOf(px) > 235 && greenOf(px) > 235 && blueOf(px) > 235;
+    violet += blueOf(px) > 150 && redOf(px) > greenOf(px) + 40 && blueOf(px) > redOf(px);
+  }
+  EXPECT_GT(white, p.pixels.size() / 20) << "the letters and the rim";
+  EXPECT_GT(violet, p.pixels.size() / 5);
 }
 
 TEST(Art, RatingBandsEarnFewerGoldStars) {

@@ -137,6 +137,14 @@ TEST_F(Balance, TheHumanIsMarkedAtEveryKickOffAndAtSameKitsTheComputerIsDarker) 
   engine.loadSceneNow("Game");
   h.frames(1);
   EXPECT_TRUE(h.shown("playerMarker"));
+  {
+    // A picture of its own (not the aim arrow the ball carries), over his hair and behind the ball.
+    const SpriteRenderer& tag = *h.object("playerMarker")->get<SpriteRenderer>();
+    const SpriteRenderer& head = *h.object("head")->get<SpriteRenderer>();
+    EXPECT_EQ(tag.sprite, "player_marker");
+    EXPECT_GT(h.object("playerMarker")->position().y - tag.size.y / 2, h.object("head")->position().y + head.size.y / 2);
+    EXPECT_LT(tag.sortingOrder, h.object("ballSprite")->get<SpriteRenderer>()->sortingOrder);
+  }
   h.seconds(2.9);
   EXPECT_TRUE(h.shown("playerMarker"));
   h.seconds(0.2);

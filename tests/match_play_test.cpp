@@ -1,8 +1,13 @@
 // Match play: goals and the goal pause, the aim and the shots, headers, the zone behind the
 // goal line, the computer's decisions, the human's buttons, and the match's dressing.
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
 
+#if __has_include(<cairo.h>)
+#include "art/art.h"
+#endif
 #include "game_fixture.h"
 #include "match/AI.h"
 #include "match/AudioManager.h"
@@ -398,6 +403,38 @@ TEST_F(MatchPlay, TheHumanWearsTheHeadChosenInTheShop) {
     EXPECT_EQ(object("head").get<SpriteRenderer>()->sprite, c.head) << c.stored;
   }
 }
+
+#if __has_include(<cairo.h>)  // the pictures are drawn only where Cairo is
+// The ball meets a head where its picture's skull is: every look's ink reaches the round
+// collider's top, and only a big hairdo stands out of it, a little; the default looks sit close.
+TEST_F(MatchPlay, TheBallMeetsTheHeadWhereItsPictureIs) {
+  start();
+  struct Side {
+    const char* picture;
+    const char* collider;
+    const char* list;
+    int count;
+  };
+  for (const Side& side : {Side{"head", "netHeadPlayer", "heads", 36}, Side{"headAI", "netHeadAI", "head", 18}}) {
+    const SpriteRenderer& shown = *object(side.picture).get<SpriteRenderer>();
+    const float radius = object(side.collider).get<CircleCollider2D>()->radius;
+    const float top = object(side.picture).position().y + shown.size.y / 2 - object(side.collider).position().y;
+    constexpr int kPixels = 200;
+    const float metresPerPixel = shown.size.y / kPixels;
+    for (int i = 0; i < side.count; ++i) {
+      const std::string name = std::string(side.list) + "[" + std::to_string(i) + "]";
+      const art::Pixmap p = art::renderSprite(name, kPixels, kPixels);
+      int row = 0;
+      while (row < kPixels && std::none_of(p.pixels.begin() + row * kPixels, p.pixels.begin() + (row + 1) * kPixels,
+                                           [](std::uint32_t px) { return (px >> 24) > 60; }))
+        ++row;
+      const float inkTop = top - static_cast<float>(row) * metresPerPixel;  // above the collider's centre
+      EXPECT_GT(inkTop, radius - 0.03f) << name << ": the ball would float over the head";
+      EXPECT_LT(inkTop, radius + (i == 0 ? 0.07f : 0.14f)) << name << ": the ball would sink into the head";
+    }
+  }
+}
+#endif
 
 TEST_F(MatchPlay, AHeadNumberOutOfRangeLeavesTheHeadAsItWas) {
   start();

@@ -32,6 +32,7 @@ const SpriteList kLists[] = {
     {"taraftar", kick::kTeamCount, 800, 200, drawSupporters},
     {"goal_banner", 0, 400, 200, drawGoalBanner},
     {"aim_arrow", 0, 60, 180, drawAimArrow},
+    {"player_marker", 0, 200, 150, drawPlayerMarker},
     {"goal_post", 0, 100, 250, drawGoalPost},
     {"icon_left", 0, 100, 100, drawIcon, kIconLeft},
     {"icon_right", 0, 100, 100, drawIcon, kIconRight},

@@ -16,6 +16,7 @@ void drawBall(const Canvas& c, int style);        // 200 x 200
 void drawSupporters(const Canvas& c, int team);   // 800 x 200
 void drawGoalBanner(const Canvas& c, int);        // 400 x 200
 void drawAimArrow(const Canvas& c, int);          // 60 x 180
+void drawPlayerMarker(const Canvas& c, int);      // 200 x 150, the pointer's tip at the bottom
 void drawGoalPost(const Canvas& c, int);          // 100 x 250
 void drawIcon(const Canvas& c, int icon);         // 100 x 100, icon = IconKind
 void drawUi(const Canvas& c, int shape);          // box per UiShape (see ui.cpp)

@@ -1,5 +1,5 @@
 #pragma once
-// Two marks that tell the player which footballer is his: an arrow over his head for the first
+// Two marks that tell the player which footballer is his: a "SEN" tag over his head for the first
 // seconds of the kick-off and of every restart, and a darker shade of the computer's shirt when
 // both sides wear the same kit.
 #include "platform/core/engine.h"

@@ -127,19 +127,22 @@ constexpr Vec2 kCrowdSize{8.8f, 2.2f};
 constexpr float kCrowdY = -1.8f + kCrowdSize.y / 2;
 
 // Pictures on top of the colliders. The shirt covers the upper body down to the hips, so the
-// legs the art draws from the animation show below it, boots on the ground; the head picture
-// is a little larger than its collider, for the hair.
+// legs the art draws from the animation show below it, boots on the ground. The head picture's
+// skull is the round collider: the ball meets the back of the head, the tip of the nose and the
+// top of the hair (an afro or a mohawk still takes it a little deep).
 constexpr Vec3 kShirtAt{0, 0.05f, 0};
 constexpr Vec2 kShirtSize{0.85f, 0.85f};
 constexpr Vec3 kShoeAt{0, -0.7f, 0};
 constexpr Vec2 kShoeSize{0.6f, 0.3f};
-constexpr float kHeadPictureSize = 1.32f;  // hair and ears stand out of the round collider
+constexpr float kHeadPictureSize = 1.15f;  // its skull, about 146 of the picture's 200, fills the collider
 constexpr Vec3 kBannerAt{0, 2.5f, 0};       // above the copy made 2 below the centre
 constexpr Vec2 kBannerSize{6.0f, 3.0f};
 constexpr Vec2 kAimArrowSize{0.4f, 1.2f};   // its tail starts at the ball's rim
-// The human's marker: a short arrow pointing down at his head for the first seconds of play.
-constexpr Vec3 kMarkerAt{0, kHeadY + 0.75f + 0.45f, 0};
-constexpr Vec2 kMarkerSize{0.35f, 0.8f};
+// The human's marker: a "SEN" tag pointing down at his head for the first seconds of play, big
+// enough to read on a phone; its picture's bottom edge is the pointer's tip, just over his hair.
+constexpr Vec2 kMarkerSize{1.3f, 0.975f};
+constexpr float kMarkerOverHead = 0.05f;  // from the top of the head picture to the tip
+constexpr Vec3 kMarkerAt{0, kHeadY + kHeadPictureSize / 2 + kMarkerOverHead + kMarkerSize.y / 2, 0};
 constexpr float kMarkerSeconds = 3;
 constexpr float kSameKitShade = 0.6f;  // the computer's colours at 60% when both teams are one
 
@@ -159,8 +162,9 @@ constexpr float kMatchButtonSpacing = 106;  // centre to centre
 constexpr int kOrderStadium = -100;
 constexpr int kOrderCrowd = -90;
 constexpr int kOrderBody = 10, kOrderShoe = 11, kOrderHead = 12;
+constexpr int kOrderMarker = 15;  // behind the ball: the tag never hides a ball dropping on his head
 constexpr int kOrderBall = 20;
-constexpr int kOrderGoal = 30, kOrderAim = 31, kOrderMarker = 32, kOrderBanner = 50;
+constexpr int kOrderGoal = 30, kOrderAim = 31, kOrderBanner = 50;
 
 constexpr int kHeadChoices = 36;
 constexpr int kShownPictures = 3;  // stadiums and balls
@@ -432,11 +436,11 @@ void buildGameScene(Engine& e) {
   dressFootballer(p, *gc.bodyPlayer, *gc.shoePlayer, false);
   dressFootballer(a, *gc.bodyAI, *gc.shoeAI, true);  // the computer plays left to right
 
-  // Which one is his: an arrow over his head at every kick-off, and the computer in a darker
+  // Which one is his: "SEN" over his head at every kick-off, and the computer in a darker
   // shade when both wear the same kit.
   auto& mark = p.add<PlayerMarker>();
-  mark.marker = &worldSprite(e, "playerMarker", &p, kMarkerAt, kMarkerSize, "aim_arrow", kOrderMarker).gameObject();
-  mark.marker->localRotation = 180;  // the arrow points down at him
+  mark.marker =
+      &worldSprite(e, "playerMarker", &p, kMarkerAt, kMarkerSize, "player_marker", kOrderMarker).gameObject();
   mark.seconds = kMarkerSeconds;
   auto& shade = e.createObject("KitShade").add<KitShade>();
   shade.shirt = gc.bodyAI;
