@@ -81,7 +81,9 @@ function(kick_web_page target)
     "-sEXPORTED_RUNTIME_METHODS=[ccall]"
     # The game looks for its fonts where Debian puts them.
     --embed-file ${fonts}@/usr/share/fonts/truetype/dejavu)
-  add_custom_command(TARGET ${target} POST_BUILD
+  # Laid out on every build (it takes milliseconds): the shell's files change without a link.
+  add_custom_target(web_site ALL
     COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/scripts/web/site.mjs ${web}/shell ${site}
+    DEPENDS ${target}
     COMMENT "Laying out the page in ${site}")
 endfunction()

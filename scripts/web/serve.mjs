@@ -39,7 +39,16 @@ const server = createServer((req, res) => {
   let stat;
   try { stat = statSync(file); } catch { res.writeHead(404).end('not found'); return; }
   if (!stat.isFile()) { res.writeHead(404).end('not found'); return; }
+  // Asked again on every visit, a file that has not changed costs a 304 and no body: the
+  // service worker's copy of the build comes out of what the page has just fetched.
+  const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+  if (req.headers['if-none-match'] === etag) {
+    res.writeHead(304, { ETag: etag, 'Cache-Control': 'no-cache' }).end();
+    if (process.env.KICKABOUT_SERVE_LOG) console.error(`served ${path} 0`);
+    return;
+  }
   const headers = {
+    ETag: etag,
     'Content-Type': types[extname(file)] || 'application/octet-stream',
     // Fixed names: every file is checked again on each visit (a 304 costs little).
     'Cache-Control': 'no-cache',
@@ -52,6 +61,7 @@ const server = createServer((req, res) => {
   }
   body = body || readFileSync(file);
   headers['Content-Length'] = body.length;
+  if (process.env.KICKABOUT_SERVE_LOG) console.error(`served ${path} ${body.length}`);
   res.writeHead(200, headers);
   res.end(req.method === 'HEAD' ? undefined : body);
 });

@@ -15,7 +15,11 @@ const files = readdirSync(site)
 const hash = createHash('sha256');
 for (const name of files) hash.update(name).update(readFileSync(join(site, name)));
 const build = hash.digest('hex').slice(0, 16);
-const list = ['./', ...files.filter((n) => n !== 'index.html')].map((n) => JSON.stringify(n)).join(', ');
+// The big icons are the home screen's: the browser fetches one when it installs the app and
+// the launcher keeps it, so the page needs only the small one offline (a first visit weighs
+// less by 180 KB of PNG).
+const offline = files.filter((n) => n !== 'index.html' && n !== 'build.txt' && !/^icon-(maskable-)?512/.test(n));
+const list = ['./', ...offline].map((n) => JSON.stringify(n)).join(', ');
 const worker = readFileSync(join(shell, 'sw.js'), 'utf8').replace('@BUILD@', build).replace('@FILES@', list);
 writeFileSync(join(site, 'sw.js'), worker);
 writeFileSync(join(site, 'build.txt'), build + '\n');

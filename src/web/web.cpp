@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <set>
@@ -100,7 +101,7 @@ class WebApp {
     if (owed_ >= kStep) owed_ = 0;  // what could not be run is dropped, not run later in a burst
     if (steps > 0 && draws_ == 1 && !firstFrameTold_) {
       firstFrameTold_ = true;
-      firstFrameMs_ = now;
+      firstFrameMs_ = emscripten_get_now();  // since the navigation began
       webFirstFrame();
     }
     if (draws_ > 0 && frames_ >= kSoundAfterFrames && !soundPrepared_) {
@@ -113,6 +114,10 @@ class WebApp {
       savedWrites_ = writes;
       webSaveSoon();
     }
+    if (steps > 0) {  // what the frames cost, for scripts/web/measure.mjs
+      work_[workNext_++ % work_.size()] = emscripten_get_now() - now;
+      workCount_ = std::min(workCount_ + 1, work_.size());
+    }
   }
 
   // Answers a read-only automation command (the page's tests); one JSON object a line.
@@ -122,8 +127,14 @@ class WebApp {
     words >> command;
     std::ostringstream out;
     if (command == "frame") {
+      double sum = 0, most = 0;
+      for (std::size_t i = 0; i < workCount_; ++i) {
+        sum += work_[i];
+        most = std::max(most, work_[i]);
+      }
       out << "{\"frames\":" << frames_ << ",\"draws\":" << draws_ << ",\"firstFrameMs\":" << firstFrameMs_
-          << ",\"width\":" << engine_->screenWidth() << ",\"height\":" << engine_->screenHeight() << "}\n";
+          << ",\"width\":" << engine_->screenWidth() << ",\"height\":" << engine_->screenHeight()
+          << ",\"workMeanMs\":" << (workCount_ ? sum / workCount_ : 0) << ",\"workMaxMs\":" << most << "}\n";
       return out.str();
     }
     if (command == "covered") {  // an advert card or the rating dialog is over the game
@@ -193,6 +204,8 @@ class WebApp {
   bool firstFrameTold_ = false, soundPrepared_ = false;
   double firstFrameMs_ = -1;
   std::uint64_t savedWrites_ = 0;
+  std::array<double, 120> work_{};  // milliseconds of the last animation frames that ran the game
+  std::size_t workNext_ = 0, workCount_ = 0;
 };
 
 // The page's one app. It lives on the heap for the page's life: main() returns once the loop

@@ -1,6 +1,6 @@
 // Keeps the game for offline play. BUILD is the build's own fingerprint: a new build is a new
-// service worker, which fetches every file anew into a new cache and drops the old cache, so
-// the next visit after it runs the new build.
+// service worker, which copies every file of the build into a new cache and drops the old
+// cache, so the next visit after it runs the new build.
 'use strict';
 const BUILD = '@BUILD@';
 const CACHE = 'kickabout-' + BUILD;
@@ -9,7 +9,9 @@ const FILES = [@FILES@];
 self.addEventListener('install', (event) => {
   event.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
+      // Checked with the server, not fetched blindly: files the page has just fetched come
+      // out of the browser's cache with a 304, new ones in full.
+      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' }))))
       .then(() => self.skipWaiting()));
 });
 
