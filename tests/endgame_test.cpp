@@ -95,8 +95,35 @@ TEST_F(ResultScreen, ExhibitionShowsItsPanelAndWritesNoKeyWhateverTheScore) {
     EXPECT_FALSE(h.shown("pn_wc"));
     EXPECT_TRUE(h.shown("ButtonRematch"));
     EXPECT_FALSE(h.shown("ButtonContinue"));
+    EXPECT_FALSE(h.shown("matchCoins"));  // nothing paid, nothing to show
     EXPECT_EQ(store().values(), before);
     EXPECT_EQ(store().writesIssued(), writes);
+  }
+}
+
+// The coins a season match paid stand between the score board and the buttons; a loss pays
+// nothing and shows nothing.
+TEST_F(ResultScreen, SeasonShowsTheCoinsTheMatchPaid) {
+  struct Case {
+    int left, right;
+    bool doubled;
+    const char* shown;  // nullptr: the row stays hidden
+  };
+  const Case cases[] = {{0, 2, false, "+100"}, {0, 2, true, "+200"}, {1, 1, false, "+50"},
+                        {1, 1, true, "+100"},  {3, 0, false, nullptr}, {2, 1, true, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.left) + " - " + std::to_string(c.right) + (c.doubled ? ", doubled" : ""));
+    seasonUnderWay(7);
+    store().setInt(keys::money, 640);
+    if (c.doubled) store().setInt(keys::doubleFlag, 1);
+    else store().deleteKey(keys::doubleFlag);
+    Menu::mode = Menu::WORLDCUP;
+    open(c.left, c.right);
+    h.frames(1);
+    EXPECT_EQ(h.shown("matchCoins"), c.shown != nullptr);
+    if (c.shown) {
+      EXPECT_EQ(h.text("matchCoinsAmount"), c.shown);
+    }
   }
 }
 

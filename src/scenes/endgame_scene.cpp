@@ -8,6 +8,7 @@
 // Backdrops are 1000 x 600 pictures stretched to the screen's aspect (MultiResolution): 600 x
 // the aspect wide and 600 high covers the canvas at every aspect from 4:3 up. The centre block
 // is a full-canvas object anchored to the centre; its children anchor to its centre.
+#include "coins/MatchCoinsLabel.h"
 #include "match/EndGame.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
@@ -35,6 +36,15 @@ constexpr float kSideFont = 18;
 constexpr Vec2 kGoalsPos{0, 66};
 constexpr Vec2 kGoalsSize{220, 96};
 constexpr float kGoalsFont = 64;
+
+// Between the board and the buttons: what a season match paid, the coin and "+100".
+constexpr Vec2 kCoinsRowPos{0, -93};
+constexpr Vec2 kCoinsRowSize{170, 48};
+constexpr Vec2 kCoinsIconPos{-44, 0};
+constexpr Vec2 kCoinsIconSize{36, 36};
+constexpr Vec2 kCoinsAmountPos{30, 0};
+constexpr Vec2 kCoinsAmountSize{100, 40};
+constexpr float kCoinsFont = 28;
 
 constexpr float kButtonsY = -166;
 constexpr Vec2 kButtonSize{230, 84};
@@ -75,6 +85,22 @@ void buildEndGameScene(Engine& e) {
   score.bold = true;
   score.outline = true;
   eg.goals = &score;
+
+  auto& coins = e.createObject("MatchCoinsLabel").add<MatchCoinsLabel>();
+  // A plate under the coin and the figures keeps them readable over the boards behind.
+  GameObject& row = uiImage(e, {.name = "matchCoins", .parent = &block, .pos = kCoinsRowPos, .size = kCoinsRowSize,
+                                .sprite = "ui_panel"})
+                        .gameObject();
+  uiImage(e, {.name = "matchCoinsIcon", .parent = &row, .pos = kCoinsIconPos, .size = kCoinsIconSize,
+              .sprite = "icon_coin"});
+  Text& amount = uiText(e, {.name = "matchCoinsAmount", .parent = &row, .pos = kCoinsAmountPos,
+                            .size = kCoinsAmountSize, .text = "+0", .fontSize = kCoinsFont, .color = kGold});
+  amount.bold = true;
+  amount.outline = true;
+  amount.align = TextAlign::Left;
+  row.setActive(false);
+  coins.row = &row;
+  coins.amount = &amount;
 
   // A rematch starts a match without the season screen's matchday set-up, so it stays with the
   // exhibition panel; the season panel only goes on to the season screen or home.
