@@ -21,13 +21,7 @@ while [ $# -gt 0 ]; do
 done
 [ ${#builds[@]} -eq 0 ] && builds=(build)
 
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. scripts/bench-lib.sh
 
 # Every screen: the menu's opening, the exhibition set-up, a match, the result, the season's
 # team chooser and table, and home again.
@@ -52,11 +46,7 @@ press ButtonNextPanelSelectTeam
 wait 2
 EOF
 
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
+start_xvfb
 
 # Kilobytes of peak resident memory of one run.
 peak() {

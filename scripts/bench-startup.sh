@@ -33,22 +33,11 @@ for b in "${builds[@]}"; do
 done
 [ -n "$reference" ] || { echo "bench-startup: no kickabout_minimal_sdl in ${builds[*]}" >&2; exit 2; }
 
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. scripts/bench-lib.sh
 
 printf 'frames 1\n' > "$work/first-frame.txt"
 if [ "$window" = 1 ]; then
-  # A private X server: the first free display number from 90 up.
-  display=90
-  while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-  Xvfb ":$display" -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
+  start_xvfb
   export DISPLAY=":$display"
   unset WAYLAND_DISPLAY
   mode=(--window)
