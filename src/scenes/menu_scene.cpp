@@ -25,16 +25,9 @@ using namespace kit;
 
 constexpr const char* kBackdrop = "stadiums[0]";
 
-// Title and coin box, hung from the top edge.
+// The title, hung from the top edge; the speaker and the rating star from the top-left corner.
 constexpr Vec2 kTitlePos{0, -66};
 constexpr Vec2 kTitleSize{300, 100};
-constexpr Vec2 kCoinBoxPos{-94, -38};
-constexpr Vec2 kCoinBoxSize{172, 54};
-constexpr Vec2 kCoinIconPos{-150, -38};
-constexpr Vec2 kCoinIconSize{42, 42};
-constexpr Vec2 kMoneyPos{-66, -38};
-constexpr Vec2 kMoneySize{104, 44};
-constexpr float kMoneyFont = 26;
 constexpr Vec2 kSoundPos{46, -40};
 constexpr Vec2 kSoundSize{64, 64};  // the shared speaker button, enlarged to touch size
 constexpr Vec2 kRatePos{120, -40};   // the rating star, beside the speaker
@@ -174,14 +167,7 @@ void buildMenuScene(Engine& e) {
 
   uiImage(e, {.name = "title_logo", .anchor = kTop, .pos = kTitlePos, .size = kTitleSize,
              .sprite = "title_logo"}).preserveAspect = true;
-  uiImage(e, {.name = "coinBox", .anchor = kTopRight, .pos = kCoinBoxPos, .size = kCoinBoxSize, .sprite = "ui_panel"});
-  uiImage(e, {.name = "icon_coin", .anchor = kTopRight, .pos = kCoinIconPos, .size = kCoinIconSize,
-             .sprite = "icon_coin"});
-  Text& money = uiText(e, {.name = "txtMoney", .anchor = kTopRight, .pos = kMoneyPos, .size = kMoneySize, .text = "0",
-                          .fontSize = kMoneyFont, .color = kGold});
-  money.bold = true;
-  money.align = TextAlign::Left;
-  menu.txtMoney = &money;
+  menu.txtMoney = &addCoinBox(e, "txtMoney");
   addSoundToggle(e, nullptr, kTopLeft, kSoundPos).get<UiRect>()->size = kSoundSize;
   auto& review = e.createObject("Review").add<Review>();
   uiButton(e, {.name = "RateGame", .anchor = kTopLeft, .pos = kRatePos, .size = kRateSize,

@@ -165,6 +165,27 @@ GameObject& addVideoOffer(Engine& e, const std::string& title, std::function<voi
   return panel;
 }
 
+namespace {
+constexpr Vec2 kCoinBoxPos{-94, -38};
+constexpr Vec2 kCoinBoxSize{172, 54};
+constexpr Vec2 kCoinIconPos{-150, -38};
+constexpr Vec2 kCoinIconSize{42, 42};
+constexpr Vec2 kMoneyPos{-66, -38};
+constexpr Vec2 kMoneySize{104, 44};
+constexpr float kMoneyFont = 26;
+}  // namespace
+
+Text& addCoinBox(Engine& e, const std::string& moneyName) {
+  uiImage(e, {.name = "coinBox", .anchor = kTopRight, .pos = kCoinBoxPos, .size = kCoinBoxSize, .sprite = "ui_panel"});
+  uiImage(e, {.name = "icon_coin", .anchor = kTopRight, .pos = kCoinIconPos, .size = kCoinIconSize,
+              .sprite = "icon_coin"});
+  Text& money = uiText(e, {.name = moneyName, .anchor = kTopRight, .pos = kMoneyPos, .size = kMoneySize, .text = "0",
+                           .fontSize = kMoneyFont, .color = kGold});
+  money.bold = true;
+  money.align = TextAlign::Left;
+  return money;
+}
+
 SpriteRenderer& worldSprite(Engine& e, const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
                             const Sprite& sprite, int sortingOrder) {
   GameObject& o = e.createObject(name, parent);

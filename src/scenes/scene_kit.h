@@ -113,6 +113,10 @@ inline std::string listSprite(const std::string& list, int index) { return list 
 GameObject& addVideoOffer(Engine& e, const std::string& title, std::function<void()> show,
                           std::function<void()> close);
 
+// The coin balance hung from the top-right corner: the panel "coinBox", the coin "icon_coin"
+// and the amount, a text named moneyName the scene's behaviour keeps up to date.
+Text& addCoinBox(Engine& e, const std::string& moneyName);
+
 // The team catalogue object every scene holds; later copies remove themselves.
 void addTeamCatalogue(Engine& e);
 

@@ -23,13 +23,6 @@ constexpr Vec2 kTitleSize{400, 50};
 constexpr float kTitleFont = 36;
 constexpr Vec2 kBackPos{50, -46};
 constexpr Vec2 kBackSize{76, 76};
-constexpr Vec2 kCoinBoxPos{-94, -38};
-constexpr Vec2 kCoinBoxSize{172, 54};
-constexpr Vec2 kCoinIconPos{-150, -38};
-constexpr Vec2 kCoinIconSize{42, 42};
-constexpr Vec2 kMoneyPos{-66, -38};
-constexpr Vec2 kMoneySize{104, 44};
-constexpr float kMoneyFont = 26;
 
 // The head card: the head between the arrows, the buy or select button under it.
 constexpr Vec2 kCardPos{0, 22};
@@ -49,17 +42,6 @@ constexpr Vec2 kPriceIconPos{30, 0};
 constexpr Vec2 kPriceIconSize{38, 38};
 constexpr Vec2 kPricePos{99, 0};
 constexpr Vec2 kPriceSize{88, 50};
-
-void coinBox(Engine& e, ShopManager& shop) {
-  uiImage(e, {.name = "coinBox", .anchor = kTopRight, .pos = kCoinBoxPos, .size = kCoinBoxSize, .sprite = "ui_panel"});
-  uiImage(e, {.name = "icon_coin", .anchor = kTopRight, .pos = kCoinIconPos, .size = kCoinIconSize,
-             .sprite = "icon_coin"});
-  Text& money = uiText(e, {.name = "moneyText", .anchor = kTopRight, .pos = kMoneyPos, .size = kMoneySize, .text = "0",
-                          .fontSize = kMoneyFont, .color = kGold});
-  money.bold = true;
-  money.align = TextAlign::Left;
-  shop.moneyText = &money;
-}
 
 void headCard(Engine& e, GameObject& centre, ShopManager& shop) {
   uiImage(e, {.name = "headCard", .parent = &centre, .pos = kCardPos, .size = kCardSize, .sprite = "ui_panel"});
@@ -118,7 +100,7 @@ void buildShopScene(Engine& e) {
               .sprite = "icon_back"}).onClick = [&shop] {
     shop.MenuyeGit();
   };
-  coinBox(e, shop);
+  shop.moneyText = &addCoinBox(e, "moneyText");
 
   GameObject& centre = canvasBlock(e, "shopScreen");
   headCard(e, centre, shop);
