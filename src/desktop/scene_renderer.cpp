@@ -279,24 +279,13 @@ bool SceneRenderer::resolve(Op& op) {
       SDL_Rect shown{0, 0, 0, 0};
       const SDL_Rect whole{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), pw, ph};
       const SDL_Rect window{0, 0, fit_.width, fit_.height};
-      if (op.angle == 0 && !op.flip && op.fill >= 1 && op.dst.w == pw && op.dst.h == ph &&
-          SDL_IntersectRect(&whole, &window, &shown) &&
-          static_cast<double>(shown.w) * shown.h < kPartOf * static_cast<double>(pw) * ph) {
-        const SDL_Rect part{shown.x - whole.x, shown.y - whole.y, shown.w, shown.h};
-        const TextureCache::Ref t = textures_.spritePartRef(op.sprite, pw, ph, part, op.look, kBackdrop);
-        if (!t) {
-          warnOnce(std::string(op.sprite));
-          return false;
-        }
-        op.texture = t.texture;
-        op.textureId = t.id;
-        op.opaque = t.opaque;
-        op.src = {0, 0, t.w, t.h};
-        op.dst = {static_cast<float>(shown.x), static_cast<float>(shown.y), static_cast<float>(shown.w),
-                  static_cast<float>(shown.h)};
-        return true;
-      }
-      const TextureCache::Ref t = textures_.spriteRef(op.sprite, op.dst.w, op.dst.h, op.look, kBackdrop);
+      const bool partOnly = op.angle == 0 && !op.flip && op.fill >= 1 && op.dst.w == pw && op.dst.h == ph &&
+                            SDL_IntersectRect(&whole, &window, &shown) &&
+                            static_cast<double>(shown.w) * shown.h < kPartOf * static_cast<double>(pw) * ph;
+      const TextureCache::Ref t =
+          partOnly ? textures_.spritePartRef(op.sprite, pw, ph, {shown.x - whole.x, shown.y - whole.y, shown.w, shown.h},
+                                             op.look, kBackdrop)
+                   : textures_.spriteRef(op.sprite, op.dst.w, op.dst.h, op.look, kBackdrop);
       if (!t) {
         warnOnce(std::string(op.sprite));
         return false;
@@ -305,6 +294,9 @@ bool SceneRenderer::resolve(Op& op) {
       op.textureId = t.id;
       op.opaque = t.opaque;
       op.src = {0, 0, t.w, t.h};
+      if (partOnly)
+        op.dst = {static_cast<float>(shown.x), static_cast<float>(shown.y), static_cast<float>(shown.w),
+                  static_cast<float>(shown.h)};
       if (op.fill < 1) {
         op.src.w = std::max(1, static_cast<int>(std::lround(t.w * op.fill)));
         op.dst.w *= op.fill;
