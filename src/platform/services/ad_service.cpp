@@ -7,17 +7,13 @@ BannerHandle NoAdService::createBanner(const std::string&, BannerSize, BannerPos
 InterstitialHandle NoAdService::createInterstitial(const std::string&) { return {next_++}; }
 
 void NoAdService::loadRewarded(const std::string&, const AdRequest&, AdLoaded<RewardedHandle> done) {
-  if (done) due_.push_back([done] { done({}, AdError{kAdErrorNoFill, "adverts are off"}); });
+  if (done) due_.later([done] { done({}, AdError{kAdErrorNoFill, "adverts are off"}); });
 }
 
 void NoAdService::loadAppOpen(const std::string&, int, const AdRequest&, AdLoaded<AppOpenHandle> done) {
-  if (done) due_.push_back([done] { done({}, AdError{kAdErrorNoFill, "adverts are off"}); });
+  if (done) due_.later([done] { done({}, AdError{kAdErrorNoFill, "adverts are off"}); });
 }
 
-void NoAdService::update(double) {
-  auto due = std::move(due_);
-  due_.clear();
-  for (auto& work : due) work();
-}
+void NoAdService::update(double) { due_.run(); }
 
 }  // namespace kick

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kick {
@@ -73,6 +74,21 @@ struct AppOpenEvents {
 
 template <class H>
 using AdLoaded = std::function<void(H advert, const std::optional<AdError>& error)>;
+
+// Work a service hands to its next update(), run in the order it was queued; work queued while
+// it runs waits for the update after.
+class DueWork {
+ public:
+  void later(std::function<void()> work) { due_.push_back(std::move(work)); }
+  void run() {
+    auto due = std::move(due_);
+    due_.clear();
+    for (auto& work : due) work();
+  }
+
+ private:
+  std::vector<std::function<void()>> due_;
+};
 
 class AdService {
  public:
@@ -141,7 +157,7 @@ class NoAdService final : public AdService {
   bool covering() const override { return false; }
 
  private:
-  std::vector<std::function<void()>> due_;
+  DueWork due_;
   std::uint32_t next_ = 1;
   bool pause_ = false;
 };

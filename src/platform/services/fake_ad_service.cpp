@@ -201,14 +201,28 @@ bool FakeAdService::loaded(AdKind kind) const {
 
 // --- delivery -------------------------------------------------------------------------------
 
-void FakeAdService::update(double) {
-  // Work queued while delivering waits for the next update.
-  auto due = std::move(due_);
-  due_.clear();
-  for (auto& work : due) work();
-}
+void FakeAdService::update(double) { due_.run(); }
 
 // --- what scripts and tests do --------------------------------------------------------------
+
+template <class H, class Keep>
+bool FakeAdService::answerNewest(std::vector<Load<H>>& loads, bool success, Keep keep) {
+  for (auto it = loads.rbegin(); it != loads.rend(); ++it)
+    if (it->pending) {
+      it->pending = false;
+      later([this, done = it->done, success, keep] {
+        if (!success) {
+          if (done) done({}, AdError{kAdErrorNoFill, "no fill"});
+          return;
+        }
+        const H h{next_++};
+        keep(h);
+        if (done) done(h, std::nullopt);
+      });
+      return true;
+    }
+  return false;
+}
 
 bool FakeAdService::complete(AdKind kind, bool success) {
   switch (kind) {
@@ -232,37 +246,9 @@ bool FakeAdService::complete(AdKind kind, bool success) {
         }
       return false;
     case AdKind::Rewarded:
-      for (auto it = rewardedLoads_.rbegin(); it != rewardedLoads_.rend(); ++it)
-        if (it->pending) {
-          it->pending = false;
-          later([this, done = it->done, success] {
-            if (!success) {
-              if (done) done({}, AdError{kAdErrorNoFill, "no fill"});
-              return;
-            }
-            const RewardedHandle h{next_++};
-            rewarded_.push_back(h.id);
-            if (done) done(h, std::nullopt);
-          });
-          return true;
-        }
-      return false;
+      return answerNewest(rewardedLoads_, success, [this](RewardedHandle h) { rewarded_.push_back(h.id); });
     case AdKind::AppOpen:
-      for (auto it = appOpenLoads_.rbegin(); it != appOpenLoads_.rend(); ++it)
-        if (it->pending) {
-          it->pending = false;
-          later([this, done = it->done, success] {
-            if (!success) {
-              if (done) done({}, AdError{kAdErrorNoFill, "no fill"});
-              return;
-            }
-            const AppOpenHandle h{next_++};
-            appOpens_[h.id] = {};
-            if (done) done(h, std::nullopt);
-          });
-          return true;
-        }
-      return false;
+      return answerNewest(appOpenLoads_, success, [this](AppOpenHandle h) { appOpens_[h.id] = {}; });
   }
   return false;
 }

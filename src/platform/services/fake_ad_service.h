@@ -74,12 +74,10 @@ class FakeAdService final : public AdService {
     std::function<void()> onClosed;
     bool pending = false, loaded = false, destroyed = false;
   };
-  struct RewardedLoad {
-    AdLoaded<RewardedHandle> done;
-    bool pending = true;
-  };
-  struct AppOpenLoad {
-    AdLoaded<AppOpenHandle> done;
+  // A rewarded or app-open request waiting for a script to answer it.
+  template <class H>
+  struct Load {
+    AdLoaded<H> done;
     bool pending = true;
   };
   struct AppOpen {
@@ -87,19 +85,23 @@ class FakeAdService final : public AdService {
     bool destroyed = false;
   };
   void record(std::string call) { calls_.push_back(std::move(call)); }
-  void later(std::function<void()> work) { due_.push_back(std::move(work)); }
+  void later(std::function<void()> work) { due_.later(std::move(work)); }
+  // The newest pending load answers in the next update: an error, or a new advert that keep
+  // records before the completion sees it.
+  template <class H, class Keep>
+  bool answerNewest(std::vector<Load<H>>& loads, bool success, Keep keep);
 
   std::map<std::uint32_t, Banner> banners_;
   std::map<std::uint32_t, Interstitial> interstitials_;
-  std::vector<RewardedLoad> rewardedLoads_;
+  std::vector<Load<RewardedHandle>> rewardedLoads_;
   std::vector<std::uint32_t> rewarded_;  // adverts made by successful loads
-  std::vector<AppOpenLoad> appOpenLoads_;
+  std::vector<Load<AppOpenHandle>> appOpenLoads_;
   std::map<std::uint32_t, AppOpen> appOpens_;
   std::optional<AdKind> showing_;
   std::uint32_t showingId_ = 0;
   std::uint32_t lastAppOpenShown_ = 0;
   std::function<void(const AdReward&)> onReward_;
-  std::vector<std::function<void()>> due_;
+  DueWork due_;
   std::vector<std::string> appOpenKeywords_;
   std::vector<std::string> calls_;
   int requests_[4] = {}, shown_[4] = {}, destroyed_[4] = {};

@@ -172,9 +172,7 @@ bool HouseAdService::closeCard() {
 
 void HouseAdService::update(double realtime) {
   now_ = realtime;
-  auto due = std::move(due_);
-  due_.clear();
-  for (auto& work : due) work();
+  due_.run();
 
   for (auto& [id, a] : interstitials_)
     if (a.state == State::Loading && now_ >= a.answerAt) a.state = fillsFullScreen() ? State::Loaded : State::Failed;

@@ -83,7 +83,7 @@ class HouseAdService final : public AdService {
     double answerAt;
     std::function<void()> answer;
   };
-  void later(std::function<void()> work) { due_.push_back(std::move(work)); }
+  void later(std::function<void()> work) { due_.later(std::move(work)); }
   bool fillsFullScreen() const;
 
   Timing timing_;
@@ -94,7 +94,7 @@ class HouseAdService final : public AdService {
   std::vector<std::uint32_t> rewarded_;
   std::map<std::uint32_t, AppOpenEvents> appOpens_;
   std::vector<Load> loads_;
-  std::vector<std::function<void()>> due_;
+  DueWork due_;
   std::optional<Card> card_;
   std::uint32_t cardId_ = 0;
   std::function<void(const AdReward&)> onReward_;
