@@ -42,7 +42,7 @@ void DoubleCoinReward::DoubleCoin() {
 }
 
 void DoubleCoinReward::GiveCoin() {
-  const auto balance = coins::addMoney(store(), kAdvertCoins);
+  const auto balance = stored::addMoney(store(), kAdvertCoins);
   if (auto* shop = engine().findObjectOfType<ShopManager>(); shop && shop->moneyText)
     shop->moneyText->text = std::to_string(balance);
   show(freeCoinPanel, false);

@@ -24,7 +24,7 @@ void MainRewarded::CloseVideoPanel() {
 void MainRewarded::ShowCoinAds() { coins::askForAdvert(engine(), keys::maincoin); }
 
 void MainRewarded::GiveCoin() {
-  const auto balance = coins::addMoney(store(), kAdvertCoins);
+  const auto balance = stored::addMoney(store(), kAdvertCoins);
   if (auto* menu = engine().findObjectOfType<Menu>(); menu && menu->txtMoney) menu->txtMoney->text = std::to_string(balance);
   if (videoPanel) videoPanel->setActive(false);
   CloseVideoPanel();

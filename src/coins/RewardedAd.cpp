@@ -24,7 +24,7 @@ void RewardedAd::CloseVideoPanel() {
 void RewardedAd::ShowCoinAds() { coins::askForAdvert(engine(), keys::coin); }
 
 void RewardedAd::GiveCoin() {
-  const auto balance = coins::addMoney(store(), kAdvertCoins);
+  const auto balance = stored::addMoney(store(), kAdvertCoins);
   if (auto* shop = engine().findObjectOfType<ShopManager>(); shop && shop->moneyText)
     shop->moneyText->text = std::to_string(balance);
   if (videoPanel) videoPanel->setActive(false);

@@ -81,7 +81,7 @@ void TimeGift::GetReward() { RewardShow(); }
 
 void TimeGift::RewardShow() {
   SaveStore& s = store();
-  coins::showMoney(engine(), coins::addMoney(s, kGiftCoins));
+  coins::showMoney(engine(), stored::addMoney(s, kGiftCoins));
   s.setInt(keys::hasGetTimeGift, 0);
   s.setInt(keys::start1, 1);
   if (RewardPanel) RewardPanel->setActive(false);

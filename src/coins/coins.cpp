@@ -13,9 +13,6 @@
 
 namespace kick::coins {
 
-// The one balance rule of the game (state/stored.h): held in 0..2^31-1, never wrapping.
-std::int32_t addMoney(SaveStore& store, std::int32_t amount) { return stored::addMoney(store, amount); }
-
 void showMoney(Engine& engine, std::int32_t balance) {
   const std::string text = std::to_string(balance);
   if (auto* menu = engine.findObjectOfType<Menu>(); menu && menu->txtMoney) menu->txtMoney->text = text;

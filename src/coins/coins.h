@@ -1,6 +1,6 @@
 #pragma once
 // What the coin screens share: the head count, the grants and the coin labels (the prices and
-// payouts are rules, state/rules.h).
+// payouts are rules, state/rules.h; the balance's own rule, stored::addMoney, state/stored.h).
 #include <cstdint>
 
 #include "state/rules.h"
@@ -14,9 +14,6 @@ class SaveStore;
 namespace coins {
 inline constexpr int kHeadCount = stored::kLastHead;
 
-// Adds amount to "money" and returns the new balance, which saturates instead of wrapping and
-// never goes below 0 (state/stored.h).
-std::int32_t addMoney(SaveStore& store, std::int32_t amount);
 // Writes the balance into every coin label the loaded screen shows (menu, shop, season screen).
 void showMoney(Engine& engine, std::int32_t balance);
 // An offer's button: asks the live advert manager to show the rewarded advert (nothing happens

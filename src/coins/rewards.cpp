@@ -13,7 +13,7 @@ namespace kick::coins {
 namespace {
 // A coin offer whose own panel is on another screen is paid all the same: the player watched
 // the advert, so the coins are due now, and every coin label on show follows.
-void grantWithoutPanel(Engine& e) { showMoney(e, addMoney(e.store(), kAdvertCoins)); }
+void grantWithoutPanel(Engine& e) { showMoney(e, stored::addMoney(e.store(), kAdvertCoins)); }
 
 template <class Payer>
 bool giveCoin(Engine& e) {
