@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "coins/ShopManager.h"
 #include "coins/coins.h"
 #include "platform/store/save_store.h"
 #include "state/keys.h"
@@ -42,9 +41,7 @@ void DoubleCoinReward::DoubleCoin() {
 }
 
 void DoubleCoinReward::GiveCoin() {
-  const auto balance = stored::addMoney(store(), kAdvertCoins);
-  if (auto* shop = engine().findObjectOfType<ShopManager>(); shop && shop->moneyText)
-    shop->moneyText->text = std::to_string(balance);
+  coins::showMoney(engine(), stored::addMoney(store(), kAdvertCoins));
   show(freeCoinPanel, false);
   CloseVideoPanel();
 }

@@ -1,11 +1,10 @@
 #include "coins/MainRewarded.h"
 
-#include <string>
 
 #include "coins/coins.h"
-#include "menus/Menu.h"
 #include "platform/store/save_store.h"
 #include "state/keys.h"
+#include "state/stored.h"
 
 namespace kick {
 
@@ -24,8 +23,7 @@ void MainRewarded::CloseVideoPanel() {
 void MainRewarded::ShowCoinAds() { coins::askForAdvert(engine(), keys::maincoin); }
 
 void MainRewarded::GiveCoin() {
-  const auto balance = stored::addMoney(store(), kAdvertCoins);
-  if (auto* menu = engine().findObjectOfType<Menu>(); menu && menu->txtMoney) menu->txtMoney->text = std::to_string(balance);
+  coins::showMoney(engine(), stored::addMoney(store(), kAdvertCoins));
   if (videoPanel) videoPanel->setActive(false);
   CloseVideoPanel();
 }

@@ -1,11 +1,10 @@
 #include "coins/RewardedAd.h"
 
-#include <string>
 
-#include "coins/ShopManager.h"
 #include "coins/coins.h"
 #include "platform/store/save_store.h"
 #include "state/keys.h"
+#include "state/stored.h"
 
 namespace kick {
 
@@ -24,9 +23,7 @@ void RewardedAd::CloseVideoPanel() {
 void RewardedAd::ShowCoinAds() { coins::askForAdvert(engine(), keys::coin); }
 
 void RewardedAd::GiveCoin() {
-  const auto balance = stored::addMoney(store(), kAdvertCoins);
-  if (auto* shop = engine().findObjectOfType<ShopManager>(); shop && shop->moneyText)
-    shop->moneyText->text = std::to_string(balance);
+  coins::showMoney(engine(), stored::addMoney(store(), kAdvertCoins));
   if (videoPanel) videoPanel->setActive(false);
   if (playerHeadSprite) playerHeadSprite->setActive(true);
   CloseVideoPanel();
