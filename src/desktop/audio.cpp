@@ -75,7 +75,9 @@ SdlSoundPlayer::SdlSoundPlayer(Log& log, bool background) {
   want.freq = kSampleRate;
   want.format = AUDIO_F32SYS;
   want.channels = 2;
-  want.samples = 512;  // about 12 ms: a kick sounds with the touch
+  // About 12 ms: a kick sounds with the touch. A page mixes on its main thread, between frames,
+  // so it takes 46 ms to ride out a slow frame without a crackle.
+  want.samples = background ? 512 : 2048;
   want.callback = &SdlSoundPlayer::callback;
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_CHANNELS_CHANGE);

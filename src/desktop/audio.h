@@ -49,8 +49,8 @@ class Mixer {
 // skipped (a loop starts when they are). With no device it plays silently (one log line).
 class SdlSoundPlayer final : public SoundPlayer {
  public:
-  // background: the clips are made on a worker thread at once; otherwise prepare() makes them
-  // (a browser page has no threads).
+  // background: the clips are made on a worker thread at once; otherwise (a browser page, which
+  // has no threads and mixes on its main thread) prepare() makes them, and the buffer is longer.
   explicit SdlSoundPlayer(Log& log, bool background = true);
   ~SdlSoundPlayer() override;
   SdlSoundPlayer(const SdlSoundPlayer&) = delete;
