@@ -124,7 +124,10 @@ test('the page loads and the opening runs into the menu', { timeout: 60000 }, as
   await page.evaluate(() => navigator.serviceWorker.ready);
   const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
   assert.equal(manifest.display, 'fullscreen');
-  assert.ok(manifest.icons.some((i) => i.sizes === '512x512'));
+  const cdp = await context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  await cdp.detach();
+  assert.deepEqual(installabilityErrors, [], 'Chromium would offer to add it to the home screen');
 });
 
 // When the save file was last copied to IndexedDB (the time of its last change then), in ms.
