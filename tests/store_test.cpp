@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,8 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <stdexcept>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/store/save_store.h"
@@ -442,6 +446,234 @@ INSTANTIATE_TEST_SUITE_P(
                          return path;
                        }}),
     [](const testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
+
+// --- groups of changes (SaveStore::Batch) -------------------------------------------------------
+
+// What a medium was asked to do, in order; a set of the key "boom" fails as a medium can.
+class RecordingStore final : public SaveStore {
+ public:
+  std::vector<std::string> calls;
+
+ protected:
+  void persistSet(const std::string& key, const Value&) override {
+    if (key == "boom") throw std::runtime_error("the medium failed");
+    calls.push_back("set " + key);
+  }
+  void persistDelete(const std::string& key) override { calls.push_back("delete " + key); }
+  void persistBegin() override { calls.push_back("begin"); }
+  void persistCommit() override { calls.push_back("commit"); }
+  void persistRollback() override { calls.push_back("rollback"); }
+};
+
+using Calls = std::vector<std::string>;
+
+// One bracket per outermost group, opened only by a real change; nested groups join it; an
+// exception, from the caller or from the medium itself, undoes the whole group, in memory too.
+TEST(SaveStore, AGroupIsOneBracketOnTheMediumAndAnExceptionUndoesAllOfIt) {
+  RecordingStore s;
+  s.setInt("money", 100);
+  s.setInt("player5", 0);
+  s.calls.clear();
+  {
+    SaveStore::Batch unchanged(s);
+    s.setInt("money", 100);
+  }
+  EXPECT_EQ(s.calls, Calls{}) << "a group that changes nothing costs nothing";
+
+  {
+    SaveStore::Batch outer(s);
+    s.setInt("money", 0);
+    {
+      SaveStore::Batch inner(s);
+      s.setInt("player5", 1);
+    }
+    EXPECT_EQ(s.calls, (Calls{"begin", "set money", "set player5"})) << "the inner guard joins the outer one";
+    EXPECT_TRUE(s.inBatch());
+  }
+  EXPECT_EQ(s.calls, (Calls{"begin", "set money", "set player5", "commit"}));
+  EXPECT_FALSE(s.inBatch());
+
+  const std::map<std::string, SaveStore::Value> before = contents(s);
+  const std::vector<std::pair<const char*, std::function<void()>>> failures = {
+      {"the caller throws", [&] {
+         SaveStore::Batch group(s);
+         s.setInt("money", 7);
+         throw std::runtime_error("caller");
+       }},
+      {"the medium throws", [&] {
+         SaveStore::Batch group(s);
+         s.setInt("money", 7);
+         s.setInt("boom", 1);
+       }},
+      {"caught inside an outer group", [&] {
+         SaveStore::Batch outer(s);
+         s.setInt("money", 7);
+         try {
+           SaveStore::Batch inner(s);
+           s.setInt("money", 8);
+           throw std::runtime_error("inner");
+         } catch (const std::runtime_error&) {
+         }
+         s.setInt("later", 1);  // part of a group already doomed
+       }},
+  };
+  for (const auto& [what, action] : failures) {
+    s.calls.clear();
+    try {
+      SaveStore::Batch group(s);
+      s.deleteKey("player5");
+      s.setString("money", "text now");  // changed twice and of another kind
+      s.setInt("fresh", 3);
+      action();
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(contents(s), before) << what;
+    ASSERT_FALSE(s.calls.empty()) << what;
+    EXPECT_EQ(s.calls.front(), "begin") << what;
+    EXPECT_EQ(s.calls.back(), "rollback") << what;
+    EXPECT_EQ(std::count(s.calls.begin(), s.calls.end(), "commit"), 0) << what;
+    EXPECT_FALSE(s.inBatch()) << what;
+  }
+  s.calls.clear();
+  s.setInt("money", 5);
+  EXPECT_EQ(s.calls, Calls{"set money"}) << "outside a group every change is written through again";
+}
+
+// Inside a group every read sees the new values at once, on every kind of store; a reader of the
+// file sees none of them until the outermost guard ends, and then all.
+TEST(SaveStore, AGroupIsReadBackAtOnceAndReachesTheFileWhole) {
+  TempFolder folder;
+  const std::string path = folder.file("save.db");
+  Log log = quietLog();
+  MemoryStore memory;
+  auto file = SqliteStore::open(path, log.sink());
+  file->setInt("money", 100);
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  const auto onFile = [&](const char* key) {
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(reader, "SELECT ival FROM kv WHERE key = ?1", -1, &st, nullptr), SQLITE_OK);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    std::optional<int> v;
+    if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return v;
+  };
+  for (SaveStore* s : {static_cast<SaveStore*>(&memory), static_cast<SaveStore*>(file.get())}) {
+    {
+      SaveStore::Batch purchase(*s);
+      s->setInt("money", 0);
+      s->setInt("player5", 1);
+      EXPECT_EQ(s->getInt("money", -1), 0);
+      EXPECT_EQ(s->getInt("player5"), 1);
+      EXPECT_TRUE(s->hasKey("player5"));
+      if (s == file.get()) {
+        EXPECT_EQ(onFile("money"), 100) << "not yet on the file";
+        EXPECT_EQ(onFile("player5"), std::nullopt);
+      }
+    }
+    EXPECT_EQ(s->getInt("money", -1), 0);
+  }
+  EXPECT_EQ(onFile("money"), 0);
+  EXPECT_EQ(onFile("player5"), 1);
+  sqlite3_close(reader);
+  EXPECT_TRUE(file->persisting());
+  EXPECT_TRUE(log.pending().empty());
+}
+
+// What the next start finds in the file; it must find nothing to say about it.
+std::map<std::string, SaveStore::Value> reopen(const std::string& path) {
+  Log log = quietLog();
+  auto store = SqliteStore::open(path, log.sink());
+  EXPECT_TRUE(log.pending().empty()) << (log.pending().empty() ? "" : log.pending().front());
+  return contents(*store);
+}
+
+// The file holds a group whole or not at all, whatever stops it half-way: a write SQLite refuses,
+// an exception, the process killed; and a group that ended is all there after a kill.
+TEST(SqliteStore, AGroupStoppedHalfWayLeavesNoneOfItOnTheFile) {
+  const std::map<std::string, SaveStore::Value> before = {{"money", 1000}, {"player5", 0}};
+  const std::map<std::string, SaveStore::Value> after = {{"money", 0}, {"player5", 1}, {"player6", 1}};
+  // Each case runs a purchase of two heads on a file holding `before` and stops it its own way.
+  struct Case {
+    const char* name;
+    bool groupEnds;  // else it is stopped before its end
+    std::function<void(const std::string& path, SqliteStore& s)> stop;
+  };
+  const auto buy = [](SaveStore& s) {
+    s.setInt("money", 0);
+    s.setInt("player5", 1);
+  };
+  const Case cases[] = {
+      {"SQLiteRefusesTheLastWrite", false,
+       [&](const std::string& path, SqliteStore& s) {
+         // A trigger stands in for a full disk or an I/O error at the group's last write.
+         craft(path, "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'player6'"
+                     " BEGIN SELECT RAISE(ABORT, 'no room'); END;");
+         SaveStore::Batch group(s);
+         buy(s);
+         s.setInt("player6", 1);
+         EXPECT_FALSE(s.persisting());
+         EXPECT_EQ(s.getInt("player6"), 1) << "the run goes on in memory with every change";
+       }},
+      {"AnExceptionLeavesTheGroup", false,
+       [&](const std::string&, SqliteStore& s) {
+         try {
+           SaveStore::Batch group(s);
+           buy(s);
+           throw std::runtime_error("a bug half-way");
+         } catch (const std::runtime_error&) {
+         }
+         EXPECT_TRUE(s.persisting()) << "the file stays in use";
+         EXPECT_EQ(s.getInt("money"), 1000) << "the memory is undone too";
+       }},
+      {"KilledInTheMiddle", false,
+       [&](const std::string&, SqliteStore& s) {
+         SaveStore::Batch group(s);
+         buy(s);
+         std::raise(SIGKILL);
+       }},
+      {"KilledRightAfterTheGroup", true,
+       [&](const std::string&, SqliteStore& s) {
+         {
+           SaveStore::Batch group(s);
+           buy(s);
+           s.setInt("player6", 1);
+         }
+         std::raise(SIGKILL);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.file("save.db");
+    {
+      Log log = quietLog();
+      auto s = SqliteStore::open(path, log.sink());
+      s->setInt("money", 1000);
+      s->setInt("player5", 0);
+    }
+    // Each case runs in a child process, so that a kill is a real one.
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      Log log = quietLog();
+      auto s = SqliteStore::open(path, log.sink());
+      c.stop(path, *s);
+      s.reset();
+      std::_Exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    const bool kills = std::string(c.name).rfind("Killed", 0) == 0;
+    EXPECT_EQ(killed, kills);
+    if (!kills) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's checks";
+    }
+    EXPECT_EQ(reopen(path), c.groupEnds ? after : before);
+  }
+}
 
 TEST(DefaultSavePath, FollowsTheDataFolderConvention) {
   struct Case {

@@ -8,7 +8,9 @@ namespace kick {
 
 void AdManager::userEarnedRewardCallback(const AdReward& /*reward*/) {
   SaveStore& s = store();
-  // A flag counts as pending only when it holds exactly 1; it goes back to 0 once paid.
+  // A flag counts as pending only when it holds exactly 1; it goes back to 0 once paid, in the
+  // same group as the payment, so a kill cannot leave an offer paid and still pending.
+  SaveStore::Batch payout(s);
   for (const char* flag : {keys::maincoin, keys::ikikati, keys::coin2, keys::coin})
     if (s.getInt(flag, 0) == 1 && payOffer && payOffer(engine(), flag)) s.setInt(flag, 0);
   rewardedInterstitialAdYukle();

@@ -42,6 +42,8 @@ void EndGame::onStart() {
   if (Menu::mode == Menu::WORLDCUP) {
     if (pn_wc) pn_wc->setActive(true);
     if (pn_exhibition) pn_exhibition->setActive(false);
+    // The result, the coins, the new order and its leader reach the save together or not at all.
+    SaveStore::Batch bookkeeping(s);
     SetupScorePlayerGroupStage();
     // Past the 34th matchday the table is not re-sorted and there is no new leader to record.
     if (!scores.empty()) s.setInt(keys::lider, scores[0]);

@@ -82,6 +82,8 @@ void GameController::onStart() {
   startSequence(BegintMatch());
 
   if (Menu::mode == Menu::WORLDCUP) {
+    // The matchday counts as begun together with the other pairings' results, never without them.
+    SaveStore::Batch matchday(store());
     const int stage = matchesBegunOf(store().getInt(keys::matchStageWC, 0)) + 1;
     store().setInt(keys::matchStageWC, stage);
     if (stage <= kSeasonMatchdays) {

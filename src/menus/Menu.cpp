@@ -82,6 +82,7 @@ void Menu::ButtonWC() {
 }
 
 void Menu::ButtonReset() {
+  SaveStore::Batch reset(store());
   store().deleteKey(keys::matchStageWC);
   store().deleteKey(keys::selectTeamWC);
 }

@@ -43,6 +43,7 @@ void WCController::onStart() {
     show(panelSelectTeam, true);
     show(panelGroupStage, false);
     show(nextMatchPanel, false);
+    SaveStore::Batch freshTable(store());
     for (int t = 0; t < kTeamCount; ++t) store().setInt(keys::scoreTeam(t), 0);
   }
 }
@@ -94,6 +95,8 @@ void WCController::ButtonBackPanelSelectTeam() { engine().loadScene(scene::kMenu
 void WCController::ButtonNextPanelSelectTeam() {
   show(panelGroupStage, true);
   show(panelSelectTeam, false);
+  // A season is under way only with its whole draw: the flag, the team and both lists at once.
+  SaveStore::Batch seasonStart(store());
   store().setInt(keys::selectTeamWC, 1);
   store().setInt(keys::valuePlayerWC, store().getInt(keys::valuePlayer, 1));
   SetupGroupStage();
@@ -117,6 +120,7 @@ void WCController::ButtonNextGroupStage() {
 
 void WCController::NewGame() {
   Menu::mode = Menu::WORLDCUP;
+  SaveStore::Batch newSeason(store());
   store().setInt(keys::sezon, stored::saturatingAdd(std::max(0, store().getInt(keys::sezon, 0)), 1));
   store().deleteKey(keys::matchStageWC);
   store().deleteKey(keys::selectTeamWC);
@@ -134,6 +138,7 @@ void WCController::DestekOl() {
 // --- the draw and the matchday's pairings ------------------------------------------------------
 
 void WCController::SetupGroupStage() {
+  SaveStore::Batch draw(store());  // all 36 slots or none
   std::vector<int> left;
   for (int n = 1; n <= kTeamCount; ++n) left.push_back(n);
   for (int r = 0; r < kTeamCount; ++r) {

@@ -20,7 +20,9 @@ constexpr int kResultDefaultPoints = 3;
 void enterResult(SaveStore& s, int firstTeam, int secondTeam, Result result) {
   const int gainA = result == Result::FirstWins ? kWinPoints : result == Result::Draw ? kDrawPoints : 0;
   const int gainB = result == Result::SecondWins ? kWinPoints : result == Result::Draw ? kDrawPoints : 0;
-  // Both sides' points are written, as the table has always done, held in range as they go.
+  // Both sides' points are written, as the table has always done, held in range as they go;
+  // together, so a kill never leaves a result entered for one side only.
+  SaveStore::Batch bothSides(s);
   stored::addPoints(s, keys::scoreTeam(stored::team(firstTeam) - 1), kResultDefaultPoints, gainA);
   stored::addPoints(s, keys::scoreTeam(stored::team(secondTeam) - 1), kResultDefaultPoints, gainB);
 }
@@ -30,6 +32,7 @@ bool enterPlayerResult(SaveStore& s, int goalsLeft, int goalsRight) {
   // it; here it only has to count alike.
   const Result result =
       goalsRight > goalsLeft ? Result::FirstWins : goalsRight == goalsLeft ? Result::Draw : Result::SecondWins;
+  SaveStore::Batch pointsAndCoins(s);
   enterResult(s, s.getInt(keys::valuePlayer, 1), s.getInt(keys::valueAI, 1), result);
   const bool doubled = s.getInt(keys::doubleFlag, 0) == 1;
   int coins = 0;

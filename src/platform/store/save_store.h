@@ -1,13 +1,18 @@
 #pragma once
 // The persistent key-value store of 32-bit integers and strings. Reads are answered from memory;
 // every change is handed to the backing medium at once; writing an unchanged value costs nothing.
+// Changes that only make sense together are grouped (SaveStore::Batch): all of them reach the
+// medium or none does.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace kick {
 
@@ -17,6 +22,23 @@ using StoreLog = std::function<void(const std::string&)>;
 class SaveStore {
  public:
   using Value = std::variant<std::int32_t, std::string>;
+
+  // Groups the changes made while it lives, so that they reach the medium together or not at
+  // all: a kill or a failed write in the middle leaves the file as it was before the group.
+  // Reads see every change at once. Guards nest: an inner one joins the outermost, which
+  // commits the group when it ends. A guard left by an exception undoes the whole group, in
+  // memory and on the medium, even when the exception is caught inside an outer guard.
+  class Batch {
+   public:
+    explicit Batch(SaveStore& store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SaveStore& store_;
+    int exceptions_;  // in flight when the guard began: more at its end means it is being unwound
+  };
 
   virtual ~SaveStore() = default;
 
@@ -36,11 +58,18 @@ class SaveStore {
   std::uint64_t writesIssued() const { return writesIssued_; }
   // Every key and value, for tools and tests.
   const auto& values() const { return values_; }
+  // True while a Batch is open.
+  bool inBatch() const { return batchDepth_ > 0; }
 
  protected:
   // Called once per real change; a memory store keeps nothing beyond the map.
   virtual void persistSet(const std::string& key, const Value& value) = 0;
   virtual void persistDelete(const std::string& key) = 0;
+  // A group on the medium: begin comes just before the group's first real change (a group
+  // that changes nothing costs nothing), then commit, or rollback when the group is undone.
+  virtual void persistBegin() {}
+  virtual void persistCommit() {}
+  virtual void persistRollback() {}
   // Fills the map from the medium without writing back (used when a store opens).
   void loadValue(std::string key, Value value) { values_[std::move(key)] = std::move(value); }
 
@@ -50,8 +79,17 @@ class SaveStore {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   void set(std::string_view key, Value value);
+  // Before a real change: inside a group, keeps the old value and opens the medium's group.
+  void beforeChange(const std::string& key, std::optional<Value> old);
+  void endBatch(bool unwinding);
+
   std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
   std::uint64_t writesIssued_ = 0;
+  int batchDepth_ = 0;
+  bool groupBegun_ = false;   // persistBegin was called for the open group
+  bool groupFailed_ = false;  // a guard of the open group was unwound: it is undone at its end
+  // The value each change of the open group replaced (nullopt: the key was absent), in order.
+  std::vector<std::pair<std::string, std::optional<Value>>> undo_;
 };
 
 // A store that lives in memory only: tests, scripts and the fallback when no file can be written.

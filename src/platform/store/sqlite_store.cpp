@@ -448,6 +448,18 @@ void SqliteStore::persistDelete(const std::string& key) {
   finish(erase_);
 }
 
+void SqliteStore::persistBegin() { bracket("BEGIN IMMEDIATE"); }
+void SqliteStore::persistCommit() { bracket("COMMIT"); }
+void SqliteStore::persistRollback() { bracket("ROLLBACK"); }
+
+void SqliteStore::bracket(const char* sql) {
+  if (!db_) return;
+  if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+    log_(cannotWriteLine(path_, describe(db_, rc)));
+    close();  // a COMMIT that failed is rolled back there
+  }
+}
+
 void SqliteStore::finish(sqlite3_stmt* statement) {
   const int rc = sqlite3_step(statement);
   if (rc == SQLITE_DONE) {
@@ -463,6 +475,8 @@ void SqliteStore::finish(sqlite3_stmt* statement) {
 
 void SqliteStore::close() {
   if (!db_) return;
+  // SQLite may already have rolled back after the failure that brought us here.
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   changesAtClose_ = sqlite3_total_changes64(db_);
   sqlite3_finalize(upsert_);
   sqlite3_finalize(erase_);

@@ -1,6 +1,7 @@
 #pragma once
 // The save file: a SaveStore written through to one SQLite table, one autocommit statement per
-// change. Any failure to write turns the store into a memory-only one for the rest of the run.
+// change, or one transaction per group (SaveStore::Batch). Any failure to write turns the store
+// into a memory-only one for the rest of the run.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,10 @@ class SqliteStore final : public SaveStore {
   // One autocommit statement per change; the first failure logs one line and closes the file.
   void persistSet(const std::string& key, const Value& value) override;
   void persistDelete(const std::string& key) override;
+  // A group is one transaction: BEGIN IMMEDIATE before its first change, COMMIT at its end.
+  void persistBegin() override;
+  void persistCommit() override;
+  void persistRollback() override;
 
  private:
   // Salvage: a sound file with rows the game cannot have written (badRows_ of them).
@@ -55,6 +60,9 @@ class SqliteStore final : public SaveStore {
   bool copyAside(std::string& asideName, std::string& reason);
   std::string asideBase(std::string& reason) const;
   void finish(sqlite3_stmt* statement);
+  // Runs a statement of the group's bracket; a failure logs one line and closes the file.
+  void bracket(const char* sql);
+  // Closes the file, rolling back a group left open: the file keeps none of it.
   void close();
 
   std::string path_;
