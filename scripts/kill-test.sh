@@ -5,9 +5,12 @@
 # moments (by default 100; SEED fixes the moments). After each kill: SQLite's integrity check of
 # the file, read-only; the values the bot last printed (it prints the saved "matchStageWC" and
 # "money" after every result, flushed) and those of the previous check must all still be there;
-# then the game restarts on the same save and plays on, and its start must log nothing about the
-# save. A season played out starts a fresh save. Prints one summary line; exits 1 when any save
-# was damaged or any value lost.
+# the season must be whole: each draw list holds 18 distinct teams or nothing (all of it while a
+# season is under way), and the points of all teams fit the matchdays begun (each begun matchday
+# enters its 8 other pairings with it, the human's result follows at the end of his match, and a
+# result is worth 2 or 3 points); then the game restarts on the same save and plays on, and its
+# start must log nothing about the save. A season played out starts a fresh save. Prints one
+# summary line; exits 1 when any save was damaged, any value lost or any season left half written.
 #
 # KICKABOUT=path picks the binary (default build/kickabout, built when missing).
 set -euo pipefail
@@ -32,10 +35,36 @@ stored() { sql "SELECT ival FROM kv WHERE key = '$1';"; }
 field() { grep -o "\"$1\":[0-9-]*" <<<"$2" | tail -1 | cut -d: -f2; }
 # League points of every team together: within a season they only grow.
 points_total() { sql "SELECT coalesce(sum(ival), 0) FROM kv WHERE key GLOB 'scoreTeam*';"; }
+# A draw list as "rows distinct-teams": "18 18" when whole, "0 0" when there is none.
+draw_of() { sql "SELECT count(*) || ' ' || count(DISTINCT CASE WHEN ival BETWEEN 1 AND 18 THEN ival END) FROM kv WHERE key GLOB '$1';"; }
 
-kills=0 runs=0 seasons=1 damaged=0 lost=0 finished=0
+kills=0 runs=0 seasons=1 damaged=0 lost=0 finished=0 inconsistent=0
 prev_stage=0 prev_money=0 prev_points=0
+printed=""  # the matchdays of this season whose result the bot printed: they are in the save
 problem() { echo "kill-test: kill $kills: $*" >&2; }
+
+# The season on the save is whole: no half draw, no matchday begun without its other results,
+# no result entered for one side only (which the bounds catch when it drops the total below them).
+check_season() {
+  local slots rows under_way human low high
+  slots=$(draw_of 'List*') rows=$(draw_of 'valueTeamWC:*')
+  under_way=$(stored selectTeamWC)
+  for d in "List:$slots" "valueTeamWC:$rows"; do
+    local family=${d%%:*} found=${d#*:}
+    case "$found" in
+      "18 18") ;;
+      "0 0") [ "$under_way" != 1 ] || { inconsistent=$((inconsistent + 1)); problem "a season under way without its $family rows"; } ;;
+      *) inconsistent=$((inconsistent + 1)); problem "half a draw: ${found% *} $family rows, ${found#* } distinct teams" ;;
+    esac
+  done
+  [ "$under_way" = 1 ] || return 0
+  human=$(sort -u <<<"$printed" | grep -c . || true)
+  low=$((2 * (8 * stage + human))) high=$((27 * stage))
+  if [ "$points" -lt "$low" ] || [ "$points" -gt "$high" ]; then
+    inconsistent=$((inconsistent + 1))
+    problem "points total $points does not fit $stage matchdays begun ($human results printed): not in [$low, $high]"
+  fi
+}
 
 while [ "$kills" -lt "$kills_wanted" ]; do
   runs=$((runs + 1))
@@ -48,6 +77,7 @@ while [ "$kills" -lt "$kills_wanted" ]; do
   killed=0
   if kill -KILL "$pid" 2>/dev/null; then killed=1; fi
   wait "$pid" 2>/dev/null || true
+  printed+=$'\n'$(grep '"matchday"' "$work/out" | grep '}$' | grep -o '"stage":[0-9]*' | cut -d: -f2 || true)
 
   # A start that found the save damaged or salvaged it says so on its first lines.
   if grep -q "^save: " "$work/err"; then
@@ -88,16 +118,17 @@ while [ "$kills" -lt "$kills_wanted" ]; do
     [ "$money" -ge "$prev_money" ] || { lost=$((lost + 1)); problem "money went back from $prev_money to $money"; }
     [ "$points" -ge "$prev_points" ] || { lost=$((lost + 1)); problem "points went back from $prev_points to $points"; }
     prev_stage=$stage prev_money=$money prev_points=$points
+    check_season
   else
     # The run ended before its kill: the season is over. The next one starts on a fresh save.
     finished=$((finished + 1))
     if grep -q '"panel"' "$work/out"; then
       rm -f "$save" "$save-wal" "$save-shm"
       seasons=$((seasons + 1))
-      prev_stage=0 prev_money=0 prev_points=0
+      prev_stage=0 prev_money=0 prev_points=0 printed=""
     fi
   fi
 done
 
-echo "kill-test: $kills kills at random moments of $seasons season(s) ($runs runs, $finished ended on their own); damaged saves: $damaged; lost values: $lost"
-[ "$damaged" -eq 0 ] && [ "$lost" -eq 0 ]
+echo "kill-test: $kills kills at random moments of $seasons season(s) ($runs runs, $finished ended on their own); damaged saves: $damaged; lost values: $lost; seasons left half written: $inconsistent"
+[ "$damaged" -eq 0 ] && [ "$lost" -eq 0 ] && [ "$inconsistent" -eq 0 ]
