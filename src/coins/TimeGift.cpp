@@ -1,6 +1,8 @@
 #include "coins/TimeGift.h"
 
 #include <chrono>
+#include <string>
+#include <utility>
 
 #include "coins/coins.h"
 #include "platform/services/services.h"
@@ -13,7 +15,11 @@ namespace {
 constexpr long long kWaitSeconds = kGiftWaitHours * 3600LL;
 
 // Two digits at least: the countdown's fields.
-std::string twoDigits(long long v) { return (v >= 0 && v <= 9 ? "0" : "") + std::to_string(v); }
+std::string twoDigits(long long v) {
+  std::string s = std::to_string(v);
+  if (v >= 0 && v <= 9) s.insert(s.begin(), '0');
+  return s;
+}
 }  // namespace
 
 void TimeGift::onStart() {
@@ -61,7 +67,16 @@ void TimeGift::GetTimeGift() {
     const long long H = (E / 3600) % 24, M = (E / 60) % 60, S = E % 60;
     _mm = twoDigits(59 - M);
     _ss = twoDigits(59 - S);
-    if (txtTime) txtTime->text = "0" + std::to_string(5 - H) + ":" + _mm + ":" + _ss;
+    if (txtTime) {
+      // Appended piece by piece: GCC 12 misreads the chained operator+ here (-Wrestrict).
+      std::string label = "0";
+      label += std::to_string(5 - H);
+      label += ':';
+      label += _mm;
+      label += ':';
+      label += _ss;
+      txtTime->text = std::move(label);
+    }
   } else {
     // The clock reads earlier than the start: show the real time still to wait, less the
     // second the label always keeps back; the hours may then pass 5.
