@@ -214,6 +214,17 @@ test('pause stops the clock and resume starts it again', { timeout: 60000 }, asy
   await until('get txt_MatchTime', (o) => Number(o.text) < Number(paused.text), 5);
 });
 
+// The rest of the match plays out on the page's own clock: about 90 s, plus 2 s for each goal.
+test('the match runs out into the result screen, and its home button goes back to the menu', { timeout: 240000 }, async () => {
+  await until('scene', (s) => s.scene === 'EndGame', 200);
+  const goals = await query('get goals');
+  assert.match(goals.text, /^\d+ - \d+$/);
+  const verdict = await query('get result');
+  assert.ok(verdict.text.length > 0, 'a verdict is shown');
+  await tap('ButtonHome');
+  await until('scene', (s) => s.scene === 'Menu', 10);
+});
+
 test('the game starts with the network gone', { timeout: 60000 }, async () => {
   server.kill();
   await context.setOffline(true);
