@@ -14,29 +14,29 @@
 
 namespace kick::kit {
 
-GameObject& uiObject(Engine& e, const UiSpec& spec) {
-  GameObject& o = e.createObject(spec.name, spec.parent);
+GameObject& uiObject(Engine& e, const UiParams& params) {
+  GameObject& o = e.createObject(params.name, params.parent);
   auto& r = o.add<UiRect>();
-  r.anchor = spec.anchor;
-  r.size = spec.size;
-  o.localPosition = {spec.pos.x, spec.pos.y, 0};
+  r.anchor = params.anchor;
+  r.size = params.size;
+  o.localPosition = {params.pos.x, params.pos.y, 0};
   return o;
 }
 
-Image& uiImage(Engine& e, const ImageSpec& spec) {
-  GameObject& o = uiObject(e, {spec.name, spec.parent, spec.anchor, spec.pos, spec.size});
+Image& uiImage(Engine& e, const ImageParams& params) {
+  GameObject& o = uiObject(e, {params.name, params.parent, params.anchor, params.pos, params.size});
   auto& img = o.add<Image>();
-  img.sprite = spec.sprite;
-  img.color = spec.color;
+  img.sprite = params.sprite;
+  img.color = params.color;
   return img;
 }
 
-Text& uiText(Engine& e, const TextSpec& spec) {
-  GameObject& o = uiObject(e, {spec.name, spec.parent, spec.anchor, spec.pos, spec.size});
+Text& uiText(Engine& e, const TextParams& params) {
+  GameObject& o = uiObject(e, {params.name, params.parent, params.anchor, params.pos, params.size});
   auto& t = o.add<Text>();
-  t.text = spec.text;
-  t.fontSize = spec.fontSize;
-  t.color = spec.color;
+  t.text = params.text;
+  t.fontSize = params.fontSize;
+  t.color = params.color;
   return t;
 }
 
@@ -77,23 +77,23 @@ void addKeyShortcuts(GameObject& button) {
 }
 }  // namespace
 
-Button& uiButton(Engine& e, const ButtonSpec& spec) {
-  Image& img = uiImage(e, {spec.name, spec.parent, spec.anchor, spec.pos, spec.size, spec.sprite});
+Button& uiButton(Engine& e, const ButtonParams& params) {
+  Image& img = uiImage(e, {params.name, params.parent, params.anchor, params.pos, params.size, params.sprite});
   GameObject& o = img.gameObject();
   auto& b = o.add<Button>();
   addKeyShortcuts(o);
-  if (!spec.caption.empty())
-    uiText(e, {.name = spec.name + "Label", .parent = &o, .size = spec.size, .text = spec.caption,
-               .fontSize = spec.fontSize})
+  if (!params.caption.empty())
+    uiText(e, {.name = params.name + "Label", .parent = &o, .size = params.size, .text = params.caption,
+               .fontSize = params.fontSize})
         .bold = true;
   return b;
 }
 
-void addBackdrop(Engine& e, const BackdropSpec& spec) {
-  uiImage(e, {.name = spec.name, .parent = spec.parent, .size = spec.size, .sprite = spec.sprite})
+void addBackdrop(Engine& e, const BackdropParams& params) {
+  uiImage(e, {.name = params.name, .parent = params.parent, .size = params.size, .sprite = params.sprite})
       .gameObject()
       .add<MultiResolution>();
-  uiImage(e, {.name = spec.shadeName, .parent = spec.parent, .size = kBleed, .color = spec.shade});
+  uiImage(e, {.name = params.shadeName, .parent = params.parent, .size = kBleed, .color = params.shade});
 }
 
 GameObject& canvasBlock(Engine& e, const std::string& name, GameObject* parent) {

@@ -40,14 +40,14 @@ inline constexpr Color kDoubleBadgeColor{0.45f, 1.0f, 0.45f, 1};  // the green x
 // (pos) and the size, in reference pixels. Written with designated initialisers:
 //   uiText(e, {.name = "txt_MatchTime", .anchor = kTop, .pos = kClockPos, .size = kClockSize,
 //              .text = "90", .fontSize = 34});
-struct UiSpec {
+struct UiParams {
   std::string name{};
   GameObject* parent = nullptr;
   Vec2 anchor = kCenter;
   Vec2 pos{};
   Vec2 size{};
 };
-struct ImageSpec {
+struct ImageParams {
   std::string name{};
   GameObject* parent = nullptr;
   Vec2 anchor = kCenter;
@@ -56,7 +56,7 @@ struct ImageSpec {
   Sprite sprite{};  // none: a plain colour block
   Color color = kWhite;
 };
-struct TextSpec {
+struct TextParams {
   std::string name{};
   GameObject* parent = nullptr;
   Vec2 anchor = kCenter;
@@ -66,7 +66,7 @@ struct TextSpec {
   float fontSize = 24;
   Color color = kWhite;
 };
-struct ButtonSpec {
+struct ButtonParams {
   std::string name{};
   GameObject* parent = nullptr;
   Vec2 anchor = kCenter;
@@ -78,15 +78,15 @@ struct ButtonSpec {
 };
 
 // An empty UI object placed on the canvas.
-GameObject& uiObject(Engine& e, const UiSpec& spec);
+GameObject& uiObject(Engine& e, const UiParams& params);
 // A UI image.
-Image& uiImage(Engine& e, const ImageSpec& spec);
+Image& uiImage(Engine& e, const ImageParams& params);
 // A UI text label.
-Text& uiText(Engine& e, const TextSpec& spec);
+Text& uiText(Engine& e, const TextParams& params);
 // A UI button with a background image and an optional caption.
-Button& uiButton(Engine& e, const ButtonSpec& spec);
+Button& uiButton(Engine& e, const ButtonParams& params);
 // A screen's backdrop: a stadium picture fitted to the window and a shade over it.
-struct BackdropSpec {
+struct BackdropParams {
   std::string name = "background";
   std::string shadeName = "backgroundShade";
   GameObject* parent = nullptr;
@@ -94,7 +94,7 @@ struct BackdropSpec {
   Color shade = kPitchShade;
   Vec2 size = kBackdropSize;
 };
-void addBackdrop(Engine& e, const BackdropSpec& spec);
+void addBackdrop(Engine& e, const BackdropParams& params);
 // A canvas-sized block centred on the screen, to hold a screen's widgets.
 GameObject& canvasBlock(Engine& e, const std::string& name, GameObject* parent = nullptr);
 // The loading screen "loadingBar" (hidden): logo, a bar that showing it fills, a caption;
