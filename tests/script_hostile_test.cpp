@@ -191,7 +191,10 @@ TEST_F(HostileScript, GeneratedBadLinesNeverCrashAndAlwaysAnswerValidJson) {
   for (int i = 0; i < kLines; ++i) {
     std::string text = i % 10 == 0 ? randomBytes() : pick(commands);
     const int words = std::uniform_int_distribution<int>(0, 4)(rng);
-    for (int k = 0; k < words; ++k) text += " " + argument();
+    for (int k = 0; k < words; ++k) {
+      text += ' ';
+      text += argument();
+    }
     const double before = now();
     std::vector<nlohmann::json> printed;
     ASSERT_NO_THROW(printed = line(text)) << "line " << i << ": " << nlohmann::json(text).dump(-1, ' ', true,
