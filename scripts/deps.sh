@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kickabout builds and runs with, skipping what is already there.
+# With arguments it installs those packages instead (the browser build's scripts/web/deps.sh).
 set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
@@ -10,6 +11,7 @@ PACKAGES=(
   # the kill and monkey probes: SQLite's shell checks the save, python3 reads the answers
   sqlite3 python3
 )
+if [ $# -gt 0 ]; then PACKAGES=("$@"); fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

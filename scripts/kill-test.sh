@@ -17,12 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 kills_wanted=${1:-100}
 RANDOM=${2:-1}
-bin=${KICKABOUT:-build/kickabout}
-if [ ! -x "$bin" ]; then
-  scripts/deps.sh
-  [ -f build/build.ninja ] || cmake --preset release >/dev/null
-  cmake --build build --target kickabout >/dev/null
-fi
+. scripts/game-bin.sh
 command -v sqlite3 >/dev/null || { echo "kill-test: needs the sqlite3 shell (scripts/deps.sh)" >&2; exit 2; }
 
 work=$(mktemp -d)

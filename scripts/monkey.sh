@@ -15,12 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10800}
 RANDOM=${2:-1}
-bin=${KICKABOUT:-build/kickabout}
-if [ ! -x "$bin" ]; then
-  scripts/deps.sh
-  [ -f build/build.ninja ] || cmake --preset release >/dev/null
-  cmake --build build --target kickabout >/dev/null
-fi
+. scripts/game-bin.sh
 command -v python3 >/dev/null || { echo "monkey: needs python3 (scripts/deps.sh)" >&2; exit 2; }
 
 work=$(mktemp -d)

@@ -7,4 +7,4 @@ scripts/web/build.sh
 if [ ! -f tests/web/node_modules/playwright-core/package.json ]; then
   npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 fi
-node --test --test-reporter=spec tests/web/
+node --test tests/web/
