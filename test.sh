@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
+# Unformatted C++ fails at once, with the command that formats it.
+scripts/check-format.sh
 preset=release
 if [ "${CI:-}" = "true" ]; then preset=ci; fi
 dir=$( [ "$preset" = ci ] && echo build-ci || echo build )

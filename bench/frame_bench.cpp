@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "platform/core/engine.h"
 #include "desktop/frontend.h"
+#include "platform/core/engine.h"
 #include "scenes/scenes.h"
 
 namespace kick {

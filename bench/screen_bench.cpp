@@ -9,10 +9,10 @@
 #include <string>
 
 #include "app/app.h"
-#include "platform/core/engine.h"
+#include "desktop/frontend.h"
 #include "headless/harness.h"
 #include "headless/script.h"
-#include "desktop/frontend.h"
+#include "platform/core/engine.h"
 #include "scenes/scenes.h"
 
 namespace kick {
@@ -22,8 +22,8 @@ constexpr double kFrame = 1.0 / 60.0;
 
 struct Screen {
   const char* name;
-  const char* scene;   // the scene the staged screen shows
-  const char* stage;   // automation commands that bring it up
+  const char* scene;  // the scene the staged screen shows
+  const char* stage;  // automation commands that bring it up
 };
 
 // After the menu's opening (about 6 s) every screen is still: what a player looks at.
@@ -32,8 +32,7 @@ constexpr Screen kScreens[] = {
     {"exhibition", "Exhibition", "wait 7\npress ButtonExhibition\nuntil Exhibition 5\nframes 150\n"},
     {"match", "Game", "load Game\nframes 150\n"},
     {"result", "EndGame", "setint valueAI 10\nsetint valuePlayer 1\nscore 1 3\nload EndGame\nframes 150\n"},
-    {"season_table", "WC",
-     "mode 1\nload WC\nframes 2\npress ButtonNextPanelSelectTeam\nuntil WC 5\nframes 150\n"},
+    {"season_table", "WC", "mode 1\nload WC\nframes 2\npress ButtonNextPanelSelectTeam\nuntil WC 5\nframes 150\n"},
     {"shop", "Shop", "load Shop\nframes 150\n"},
 };
 
@@ -44,8 +43,8 @@ void screenFrame(benchmark::State& state, const Screen& screen, int width, int h
     state.SkipWithError("this build has no such screen");
     return;
   }
-  desktop::Frontend frontend(engine, {.width = width, .height = height, .offscreen = true, .sound = false,
-                                      .controllers = false});
+  desktop::Frontend frontend(
+      engine, {.width = width, .height = height, .offscreen = true, .sound = false, .controllers = false});
   if (!frontend.ok()) {
     state.SkipWithError(frontend.error().c_str());
     return;

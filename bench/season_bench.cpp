@@ -2,9 +2,9 @@
 // the store and set again every frame.
 #include <benchmark/benchmark.h>
 
+#include "headless/harness.h"
 #include "menus/Menu.h"
 #include "platform/core/engine.h"
-#include "headless/harness.h"
 #include "scenes/scenes.h"
 
 namespace kick {

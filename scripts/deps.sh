@@ -8,6 +8,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libcairo2-dev fonts-dejavu-core
   xvfb xauth
+  # the house style's check (scripts/check-format.sh)
+  clang-format
   # the kill and monkey probes: SQLite's shell checks the save, python3 reads the answers
   sqlite3 python3
 )

@@ -61,7 +61,8 @@ TEST(AppOptions, RefusesValuesOutOfRangeAndOptionsInConflict) {
 
 TEST(AppOptions, TakesSoundValuesAsGiven) {
   AppOptions o;
-  ASSERT_EQ(parse({"--headless", "--seed", "18446744073709551615", "--fps", "30", "--autoplay", "--matches", "2"}, o), -1);
+  ASSERT_EQ(parse({"--headless", "--seed", "18446744073709551615", "--fps", "30", "--autoplay", "--matches", "2"}, o),
+            -1);
   EXPECT_EQ(o.seed, 18446744073709551615u);
   EXPECT_TRUE(o.seedGiven);
   EXPECT_EQ(o.fps, 30);

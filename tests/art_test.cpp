@@ -61,16 +61,43 @@ struct ListCase {
 };
 
 const ListCase kLists[] = {
-    {"FlagTeam", 18, 1.5},    {"body", 18, 1.0},          {"head", 18, 1.0},           {"heads", 36, 1.0},
-    {"shoe", 3, 2.0},         {"Star", 4, 5.0},           {"stadiums", 3, 800.0 / 480}, {"balls", 3, 1.0},
-    {"taraftar", 18, 4.0},    {"goal_banner", 0, 2.0},    {"aim_arrow", 0, 1.0 / 3},   {"goal_post", 0, 0.4},
-    {"icon_left", 0, 1.0},    {"icon_right", 0, 1.0},     {"icon_jump", 0, 1.0},       {"icon_shoot", 0, 1.0},
-    {"icon_pause", 0, 1.0},   {"icon_sound_on", 0, 1.0},  {"icon_sound_off", 0, 1.0},  {"icon_coin", 0, 1.0},
-    {"icon_back", 0, 1.0},    {"icon_home", 0, 1.0},      {"icon_star", 0, 1.0},       {"icon_gift", 0, 1.0},
-    {"icon_video", 0, 1.0},   {"ui_panel", 0, 4.0 / 3},   {"ui_button", 0, 3.0},       {"ui_button_green", 0, 3.0},
-    {"ui_button_red", 0, 3.0}, {"ui_bar_back", 0, 10.0},  {"ui_bar_fill", 0, 10.0},    {"title_logo", 0, 3.0},
-    {"icon_star_off", 0, 1.0}, {"card", 5, 4.0 / 3},
-    {"card_close", 0, 1.0},   {"card_wait", 0, 1.0},     {"player_marker", 0, 4.0 / 3},
+    {"FlagTeam", 18, 1.5},
+    {"body", 18, 1.0},
+    {"head", 18, 1.0},
+    {"heads", 36, 1.0},
+    {"shoe", 3, 2.0},
+    {"Star", 4, 5.0},
+    {"stadiums", 3, 800.0 / 480},
+    {"balls", 3, 1.0},
+    {"taraftar", 18, 4.0},
+    {"goal_banner", 0, 2.0},
+    {"aim_arrow", 0, 1.0 / 3},
+    {"goal_post", 0, 0.4},
+    {"icon_left", 0, 1.0},
+    {"icon_right", 0, 1.0},
+    {"icon_jump", 0, 1.0},
+    {"icon_shoot", 0, 1.0},
+    {"icon_pause", 0, 1.0},
+    {"icon_sound_on", 0, 1.0},
+    {"icon_sound_off", 0, 1.0},
+    {"icon_coin", 0, 1.0},
+    {"icon_back", 0, 1.0},
+    {"icon_home", 0, 1.0},
+    {"icon_star", 0, 1.0},
+    {"icon_gift", 0, 1.0},
+    {"icon_video", 0, 1.0},
+    {"ui_panel", 0, 4.0 / 3},
+    {"ui_button", 0, 3.0},
+    {"ui_button_green", 0, 3.0},
+    {"ui_button_red", 0, 3.0},
+    {"ui_bar_back", 0, 10.0},
+    {"ui_bar_fill", 0, 10.0},
+    {"title_logo", 0, 3.0},
+    {"icon_star_off", 0, 1.0},
+    {"card", 5, 4.0 / 3},
+    {"card_close", 0, 1.0},
+    {"card_wait", 0, 1.0},
+    {"player_marker", 0, 4.0 / 3},
 };
 
 TEST(Art, ListsHaveTheirSizesAndAspects) {
@@ -229,7 +256,8 @@ class PictureCacheTest : public testing::Test {
     picture.width = 40;
     picture.height = 30;
     picture.opaque = true;
-    for (int i = 0; i < 40 * 30; ++i) picture.pixels.push_back(0xff000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8));
+    for (int i = 0; i < 40 * 30; ++i)
+      picture.pixels.push_back(0xff000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8));
   }
   ~PictureCacheTest() override { std::filesystem::remove_all(folder); }
 

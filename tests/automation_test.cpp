@@ -25,19 +25,19 @@ class Automation : public GameFixture {
 };
 
 TEST_F(Automation, ScriptDrivesAMatchAndReadsItsState) {
-  auto out = run(
-      "load Game   # the match\n"
-      "get txt_MatchTime\n"
-      "place Ball 1 2 3 4\n"
-      "get Ball\n"
-      "setint valuePlayer 7\n"
-      "int valuePlayer\n"
-      "str timeGiftStart\n"
-      "setstr note iki kelime\n"
-      "str note\n"
-      "press ButtonPause\n"
-      "all panelPause\n"
-      "scene\n");
+  auto out =
+      run("load Game   # the match\n"
+          "get txt_MatchTime\n"
+          "place Ball 1 2 3 4\n"
+          "get Ball\n"
+          "setint valuePlayer 7\n"
+          "int valuePlayer\n"
+          "str timeGiftStart\n"
+          "setstr note iki kelime\n"
+          "str note\n"
+          "press ButtonPause\n"
+          "all panelPause\n"
+          "scene\n");
   ASSERT_EQ(out.size(), 7u);
   EXPECT_EQ(errors, 0);
   EXPECT_EQ(out[0]["name"], "txt_MatchTime");
@@ -67,12 +67,9 @@ TEST_F(Automation, ErrorsNameTheLineAndTheRunGoesOn) {
 TEST_F(Automation, ArgumentsAreCheckedAndNoObjectsIsAnAnswer) {
   engine.loadSceneNow("Menu");
   const std::pair<const char*, const char*> cases[] = {
-      {"frames", "frames: expected 1 argument(s)"},
-      {"frames x", "frames: not a number: x"},
-      {"until Game soon", "until: not a number: soon"},
-      {"place Ball 1", "place: expected 3 or 5 argument(s)"},
-      {"place nobody 1 2", "no object named nobody"},
-      {"setint valuePlayer 1.5", "setint: not an integer: 1.5"},
+      {"frames", "frames: expected 1 argument(s)"},     {"frames x", "frames: not a number: x"},
+      {"until Game soon", "until: not a number: soon"}, {"place Ball 1", "place: expected 3 or 5 argument(s)"},
+      {"place nobody 1 2", "no object named nobody"},   {"setint valuePlayer 1.5", "setint: not an integer: 1.5"},
       {"down", "down: expected 1 argument(s)"},
   };
   for (const auto& [line, text] : cases) {

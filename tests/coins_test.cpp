@@ -98,8 +98,10 @@ TEST_F(Shop, ArrowsStepAndWrapAtBothEnds) {
   open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.before) store().setInt(keys::playerhead, c.before);
-    else store().deleteKey(keys::playerhead);
+    if (c.before)
+      store().setInt(keys::playerhead, c.before);
+    else
+      store().deleteKey(keys::playerhead);
     step(c.arrow);
     EXPECT_EQ(store().getInt(keys::playerhead), c.after);
     EXPECT_EQ(preview(), "heads[" + std::to_string(c.after - 1) + "]");
@@ -297,8 +299,8 @@ TEST_F(Gift, AStartThatCannotBeReadMakesTheGiftAvailableWithOneLogLine) {
 TEST(LocalClock, TextReadsBackToTheSecondAndRefusesAnythingElse) {
   for (const char* t : {"2026-03-01 10:00:00", "2024-02-29 23:59:59", "1999-12-31 00:00:01"})
     EXPECT_EQ(formatLocalTime(at(t)), t);
-  for (const char* bad : {"", "2026-02-30 10:00:00", "2026-03-01 24:00:00", "2026-03-01 10:60:00",
-                          "2026-3-01 10:00:00", "2026-03-01T10:00:00", "2026-03-01 10:00:00 ", "01.03.2026 10:00"})
+  for (const char* bad : {"", "2026-02-30 10:00:00", "2026-03-01 24:00:00", "2026-03-01 10:60:00", "2026-3-01 10:00:00",
+                          "2026-03-01T10:00:00", "2026-03-01 10:00:00 ", "01.03.2026 10:00"})
     EXPECT_FALSE(parseLocalTime(bad).has_value()) << bad;
 }
 
@@ -321,7 +323,6 @@ TEST_F(ClockCommands, SetAddAndPrint) {
   EXPECT_EQ(got[3]["line"], 7);
   EXPECT_EQ(got[4]["line"], 8);
 }
-
 
 // --- reward offers and the reward handler ----------------------------------------------------
 

@@ -39,7 +39,7 @@ TEST_F(ResultScreen, ScoreAndVerdictInBothModes) {
     const char* goals;
     const char* verdict;
   };
-  const Case cases[] = {{0, 0, "0 - 0", kDraw}, {2, 1, "2 - 1", kLoss},   {1, 3, "1 - 3", kWin},
+  const Case cases[] = {{0, 0, "0 - 0", kDraw}, {2, 1, "2 - 1", kLoss},     {1, 3, "1 - 3", kWin},
                         {3, 0, "3 - 0", kLoss}, {10, 10, "10 - 10", kDraw}, {0, 12, "0 - 12", kWin}};
   for (const int mode : {Menu::EXHIBITION, Menu::WORLDCUP})
     for (const Case& c : cases) {
@@ -109,14 +109,16 @@ TEST_F(ResultScreen, SeasonShowsTheCoinsTheMatchPaid) {
     bool doubled;
     const char* shown;  // nullptr: the row stays hidden
   };
-  const Case cases[] = {{0, 2, false, "+100"}, {0, 2, true, "+200"}, {1, 1, false, "+50"},
+  const Case cases[] = {{0, 2, false, "+100"}, {0, 2, true, "+200"},   {1, 1, false, "+50"},
                         {1, 1, true, "+100"},  {3, 0, false, nullptr}, {2, 1, true, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.left) + " - " + std::to_string(c.right) + (c.doubled ? ", doubled" : ""));
     seasonUnderWay(7);
     store().setInt(keys::money, 640);
-    if (c.doubled) store().setInt(keys::doubleFlag, 1);
-    else store().deleteKey(keys::doubleFlag);
+    if (c.doubled)
+      store().setInt(keys::doubleFlag, 1);
+    else
+      store().deleteKey(keys::doubleFlag);
     Menu::mode = Menu::WORLDCUP;
     open(c.left, c.right);
     h.frames(1);

@@ -1,8 +1,8 @@
 // The engine's contracts: hook order, sequences, handles, scene loads, physics pushes, contacts.
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
 #include "headless/harness.h"
+#include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/services/services.h"
 #include "platform/ui/widgets.h"
@@ -82,7 +82,7 @@ TEST_F(Lifecycle, HidingAParentDisablesWhatItHoldsAndDestroyIsDeferred) {
   GameObject* panel = engine.find("panel");
   panel->setActive(false);
   EXPECT_EQ(trace, std::vector<std::string>{"W.disable"});
-  EXPECT_EQ(engine.find("w"), nullptr);            // hidden: lookups of active objects skip it
+  EXPECT_EQ(engine.find("w"), nullptr);  // hidden: lookups of active objects skip it
   EXPECT_NE(engine.findAnyNamed("w"), nullptr);
   ObjectRef ref = panel;
   engine.destroy(*panel);
@@ -337,10 +337,14 @@ namespace {
 
 TEST(Services, OnlyPlainWebLinksAreOpened) {
   const std::pair<const char*, bool> cases[] = {
-      {"https://kickabout.example/store", true}, {"http://example.org/a?b=c", true},
-      {"file:///etc/passwd", false},             {"javascript:alert(1)", false},
-      {"https://x.example/a b", false},          {"https://x.example/\n--help", false},
-      {"--new-window", false},                   {"", false},
+      {"https://kickabout.example/store", true},
+      {"http://example.org/a?b=c", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://x.example/a b", false},
+      {"https://x.example/\n--help", false},
+      {"--new-window", false},
+      {"", false},
   };
   RecordingLinkOpener opener;
   for (auto [url, ok] : cases) EXPECT_EQ(opener.open(url), ok) << url;

@@ -2,9 +2,9 @@
 // A headless game with every scene registered, on an in-memory store and a fixed seed.
 #include <gtest/gtest.h>
 
+#include "headless/harness.h"
 #include "match/GameController.h"
 #include "menus/Menu.h"
-#include "headless/harness.h"
 #include "platform/services/services.h"
 #include "platform/store/save_store.h"
 #include "scenes/scenes.h"

@@ -88,9 +88,9 @@ TEST_F(Balance, TheStoredLevelReachesTheScene) {
     return Values{ai.speed, ai.RangeDenfence, ai.Denfence->position().x,
                   h.object("canShootAI")->get<BoxCollider2D>()->size.x, h.object("Player")->get<Player>()->speed};
   };
-  for (const Case& c : {Case{Difficulty::Kolay, {115, 6, -2.5f, 0.16f, 300}},
-                        Case{Difficulty::Normal, {140, 11, -3, 0.3f, 300}},
-                        Case{Difficulty::Zor, {175, 11, -4, 0.5f, 300}}}) {
+  for (const Case& c :
+       {Case{Difficulty::Kolay, {115, 6, -2.5f, 0.16f, 300}}, Case{Difficulty::Normal, {140, 11, -3, 0.3f, 300}},
+        Case{Difficulty::Zor, {175, 11, -4, 0.5f, 300}}}) {
     const std::string name(difficultyName(c.level));
     storeDifficulty(store(), c.level);
     store().setInt(keys::valueAI, 1);
@@ -142,7 +142,8 @@ TEST_F(Balance, TheHumanIsMarkedAtEveryKickOffAndAtSameKitsTheComputerIsDarker) 
     const SpriteRenderer& tag = *h.object("playerMarker")->get<SpriteRenderer>();
     const SpriteRenderer& head = *h.object("head")->get<SpriteRenderer>();
     EXPECT_EQ(tag.sprite, "player_marker");
-    EXPECT_GT(h.object("playerMarker")->position().y - tag.size.y / 2, h.object("head")->position().y + head.size.y / 2);
+    EXPECT_GT(h.object("playerMarker")->position().y - tag.size.y / 2,
+              h.object("head")->position().y + head.size.y / 2);
     EXPECT_LT(tag.sortingOrder, h.object("ballSprite")->get<SpriteRenderer>()->sortingOrder);
   }
   h.seconds(2.9);

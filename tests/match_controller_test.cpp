@@ -52,7 +52,7 @@ TEST_F(MatchClock, NinetySecondsThenTheFinalWhistleThenTheResultScene) {
   ASSERT_TRUE(h.untilScene("EndGame", 5));
   EXPECT_NEAR(engine.time().realtime() - kickoff, 92.0, 1.5 / 60);
   EXPECT_EQ(h.text("goals"), std::to_string(GameController::number_GoalsLeft) + " - " +
-                                std::to_string(GameController::number_GoalsRight));
+                                 std::to_string(GameController::number_GoalsRight));
 }
 
 TEST_F(MatchClock, APauseOfAnyLengthKeepsClockRestartAndSceneChange) {
@@ -108,7 +108,7 @@ TEST_F(MatchClock, RestartPutsEveryoneBackAndPushesTheBallTowardTheConcedingSide
 TEST_F(MatchClock, AGoalAtTheEndRestartsNothing) {
   start();
   h.object("AI")->get<AI>()->speed = 0;  // benched: no real goal may fall before the staged one
-  h.seconds(89.5);  // the label shows 1
+  h.seconds(89.5);                       // the label shows 1
   ASSERT_EQ(clock(), "1");
   h.object("Ball")->setPosition({6, -2, 0});
   gc().isScore = true;

@@ -52,8 +52,8 @@ class MatchPlay : public GameFixture {
 
 struct GoalCase {
   const char* trigger;
-  float x, vx;       // from where, and how fast, the ball rolls into that goal
-  bool leftScores;   // the computer (left) scores in the human's goal, "GoalsRight"
+  float x, vx;      // from where, and how fast, the ball rolls into that goal
+  bool leftScores;  // the computer (left) scores in the human's goal, "GoalsRight"
 };
 
 class Goals : public MatchPlay, public ::testing::WithParamInterface<GoalCase> {};
@@ -117,9 +117,9 @@ TEST_F(MatchPlay, TheZoneBehindTheLineStopsTheBallDeadWhateverItsSpeed) {
 // --- the aim and the human's shot ---------------------------------------------------------------
 
 struct AimCase {
-  float d;          // horizontal distance between footballer and ball
-  float angle;      // degrees above the horizontal
-  Vec2 impulse;     // of the shot that follows
+  float d;       // horizontal distance between footballer and ball
+  float angle;   // degrees above the horizontal
+  Vec2 impulse;  // of the shot that follows
 };
 
 TEST_F(MatchPlay, TheAimFollowsTheDistanceAndTheShotFollowsTheAim) {
@@ -308,8 +308,10 @@ TEST_F(MatchPlay, TheComputerJumpsOnlyFromTheGroundForABallInItsHeadingZone) {
     const float ground = object("AI").position().y;
     object("AI").setPosition({-5, c.inTheAir ? ground + 1.5f : ground, 0});
     const Vec3 a = object("AI").position();
-    if (c.ballOverHead) place("Ball", a.x, a.y + 2.6f);
-    else place("Ball", a.x + 8, 3);
+    if (c.ballOverHead)
+      place("Ball", a.x, a.y + 2.6f);
+    else
+      place("Ball", a.x + 8, 3);
     h.frames(1);
     if (c.ballOverHead && !ai().CanHead) h.frames(1);  // a frame without a physics step
     EXPECT_EQ(ai().CanHead, c.ballOverHead);
@@ -397,8 +399,10 @@ TEST_F(MatchPlay, TheHumanWearsTheHeadChosenInTheShop) {
     const char* head;
   };
   for (const Case& c : {Case{0, "heads[0]"}, Case{1, "heads[0]"}, Case{17, "heads[16]"}, Case{36, "heads[35]"}}) {
-    if (c.stored) store().setInt(keys::oyuncukafasi, c.stored);
-    else store().deleteKey(keys::oyuncukafasi);
+    if (c.stored)
+      store().setInt(keys::oyuncukafasi, c.stored);
+    else
+      store().deleteKey(keys::oyuncukafasi);
     start();
     EXPECT_EQ(object("head").get<SpriteRenderer>()->sprite, c.head) << c.stored;
   }
@@ -452,14 +456,16 @@ TEST_F(MatchPlay, AHeadNumberOutOfRangeLeavesTheHeadAsItWas) {
 
 TEST_F(MatchPlay, OnlyTheHumansSupportersComeAndChant) {
   struct Case {
-    int team;  // 0: not saved
+    int team;           // 0: not saved
     const char* crowd;  // nullptr: nobody comes
   };
   for (const Case& c : {Case{0, "taraftar[0]"}, Case{18, "taraftar[17]"}, Case{7, "taraftar[6]"},
                         // a stored number that names no team shows team 1's flag, so team 1's fans come
                         Case{19, "taraftar[0]"}, Case{-1, "taraftar[0]"}, Case{INT_MIN, "taraftar[0]"}}) {
-    if (c.team) store().setInt(keys::valuePlayer, c.team);
-    else store().deleteKey(keys::valuePlayer);
+    if (c.team)
+      store().setInt(keys::valuePlayer, c.team);
+    else
+      store().deleteKey(keys::valuePlayer);
     const int chants = sounds("chant");
     start();
     const auto crowds = engine.findAllNamedOrTagged("taraftar");

@@ -502,8 +502,8 @@ TEST_F(ScreenFit, EveryScreenFitsAtThreeAspects) {
       {"shop, too few coins", "Shop", 0, false, 1, then(headNotOwned, tooFewCoins), "videoPanel"},
       {"season chooser", "WC", Menu::WORLDCUP, false, 1, freshSeason},
       {"season table", "WC", Menu::WORLDCUP, false, 1, seasonUnderWay},
-      {"season doubling offer", "WC", Menu::WORLDCUP, false, 1,
-       then(seasonUnderWay, press({"DoubleCoinPanelOpen"})), "doubleCoinPanel"},
+      {"season doubling offer", "WC", Menu::WORLDCUP, false, 1, then(seasonUnderWay, press({"DoubleCoinPanelOpen"})),
+       "doubleCoinPanel"},
       {"season free coins", "WC", Menu::WORLDCUP, false, 1, then(seasonUnderWay, press({"OpenVideoPanel"})),
        "freeCoinPanel"},
       {"season over", "WC", Menu::WORLDCUP, false, 1, then(seasonUnderWay, seasonOver)},
@@ -640,7 +640,8 @@ TEST_F(ScreenFit, AdvertCardsAndTheRatingDialogFitAtThreeAspects) {
       SCOPED_TRACE(std::string(f.what) + " at " + w.aspect);
       auto ads = std::make_unique<HouseAdService>(
           HouseAdService::Timing{.loadDelay = 0.5, .fullScreenGap = 0, .closeAfter = 2, .rewardSeconds = 5});
-      auto review = std::make_unique<ReviewDialogService>("https://store.example/k", [](const std::string&) { return true; });
+      auto review =
+          std::make_unique<ReviewDialogService>("https://store.example/k", [](const std::string&) { return true; });
       f.show(*ads, *review);
       if (::testing::Test::HasFatalFailure()) return;
       engine.services().ads = std::move(ads);
@@ -662,7 +663,8 @@ TEST_F(ScreenFit, AdvertCardsAndTheRatingDialogFitAtThreeAspects) {
       EXPECT_FALSE(buttons.empty());
       for (std::size_t i = 0; i < buttons.size(); ++i) {
         for (std::size_t j = i + 1; j < buttons.size(); ++j)
-          EXPECT_FALSE(overlap(buttons[i]->rect, buttons[j]->rect)) << buttons[i]->sprite << " and " << buttons[j]->sprite;
+          EXPECT_FALSE(overlap(buttons[i]->rect, buttons[j]->rect))
+              << buttons[i]->sprite << " and " << buttons[j]->sprite;
         for (const OverlayItem* p : pictures)
           EXPECT_FALSE(overlap(buttons[i]->rect, p->rect)) << buttons[i]->sprite << " on the picture";
       }

@@ -3,8 +3,8 @@
 // the run goes on; no command runs past its bound.
 #include <algorithm>
 #include <random>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,7 +44,9 @@ class HostileScript : public GameFixture {
 // The reproductions: each gives a clear error (or, for the names, a clean answer) at once.
 TEST_F(HostileScript, EachBadLineIsAnErrorAtOnceAndTheRunGoesOn) {
   engine.loadSceneNow("Menu");
-  const std::string bad = "a\xff" "b";
+  const std::string bad =
+      "a\xff"
+      "b";
   const char* errors[] = {
       "\xff",
       "\xc3\x28 1",
@@ -85,7 +87,9 @@ TEST_F(HostileScript, EachBadLineIsAnErrorAtOnceAndTheRunGoesOn) {
   // Names that are not UTF-8 are still answered, with U+FFFD in their place.
   EXPECT_EQ(line("all \xff")[0], (nlohmann::json{{"all", "\xef\xbf\xbd"}, {"objects", nlohmann::json::array()}}));
   line("setstr k " + bad);
-  EXPECT_EQ(line("str k")[0]["str"], "a\xef\xbf\xbd" "b");
+  EXPECT_EQ(line("str k")[0]["str"],
+            "a\xef\xbf\xbd"
+            "b");
   EXPECT_EQ(store().getString("k"), bad) << "the stored bytes stay as they were written";
   EXPECT_EQ(line("int \xff")[0]["key"], "\xef\xbf\xbd");
   EXPECT_EQ(line("scene")[0]["scene"], "Menu") << "the run goes on";
@@ -155,20 +159,45 @@ TEST_F(HostileScript, GeneratedBadLinesNeverCrashAndAlwaysAnswerValidJson) {
     return list[std::uniform_int_distribution<std::size_t>(0, std::size(list) - 1)(rng)];
   };
   const std::vector<std::string> commands = {
-      "frames", "wait",  "until", "press",  "down",  "up",         "get",        "all",  "dump",  "scene",
-      "load",   "place", "int",   "str",    "setint", "setstr",    "del",        "log",  "score", "mode",
-      "clock",  "ads",   "review", "background", "foreground", "frame", "", "#", "\xff", "FRAMES"};
+      "frames", "wait",  "until",  "press",      "down",       "up",     "get", "all", "dump",  "scene",
+      "load",   "place", "int",    "str",        "setint",     "setstr", "del", "log", "score", "mode",
+      "clock",  "ads",   "review", "background", "foreground", "frame",  "",    "#",   "\xff",  "FRAMES"};
   // Object names of every screen (never Quit: the run would rightly stop), tags and junk.
-  const std::vector<std::string> names = {
-      "Ball",   "Player", "AI", "ButtonPause", "ButtonResume", "ButtonLose", "ButtonExhibition", "ButtonWC",
-      "ButtonNext", "ButtonRightPlayer", "ButtonNextGroupStage", "ButtonContinue", "ButtonHome", "txt_MatchTime",
-      "panelPause", "nobody", "", "\xff\xfe", "\xc3", std::string("Ba\0ll", 5), "txtMoney", "buyButton", "money", "valuePlayer",
-      "matchStageWC", "sezon", "scoreTeam3", "lider"};
+  const std::vector<std::string> names = {"Ball",
+                                          "Player",
+                                          "AI",
+                                          "ButtonPause",
+                                          "ButtonResume",
+                                          "ButtonLose",
+                                          "ButtonExhibition",
+                                          "ButtonWC",
+                                          "ButtonNext",
+                                          "ButtonRightPlayer",
+                                          "ButtonNextGroupStage",
+                                          "ButtonContinue",
+                                          "ButtonHome",
+                                          "txt_MatchTime",
+                                          "panelPause",
+                                          "nobody",
+                                          "",
+                                          "\xff\xfe",
+                                          "\xc3",
+                                          std::string("Ba\0ll", 5),
+                                          "txtMoney",
+                                          "buyButton",
+                                          "money",
+                                          "valuePlayer",
+                                          "matchStageWC",
+                                          "sezon",
+                                          "scoreTeam3",
+                                          "lider"};
   const std::vector<std::string> scenes = {"Menu", "Exhibition", "WC", "Game", "EndGame", "Shop", "Nope", "0", "\xff"};
   const std::vector<std::string> numbers = {
-      "nan", "-nan", "inf", "-inf", "infinity", "1e30", "-1e10", "-1e9", "-1", "2.7", "1e-320", "0x1p4", "",
-      "2147483648", "-2147483649", "99999999999999999999", "1.5e308", "3601", "216001", "1 2", "x", "\xff",
-      "0", "1", "2", "0.5", "3", "-0", "5", "100", "10", "2147483647", "-2147483648"};
+      "nan",        "-nan", "inf",    "-inf",  "infinity", "1e30",       "-1e10",       "-1e9",
+      "-1",         "2.7",  "1e-320", "0x1p4", "",         "2147483648", "-2147483649", "99999999999999999999",
+      "1.5e308",    "3601", "216001", "1 2",   "x",        "\xff",       "0",           "1",
+      "2",          "0.5",  "3",      "-0",    "5",        "100",        "10",          "2147483647",
+      "-2147483648"};
   auto randomBytes = [&] {
     std::string s;
     const int n = std::uniform_int_distribution<int>(0, 12)(rng);
@@ -197,8 +226,8 @@ TEST_F(HostileScript, GeneratedBadLinesNeverCrashAndAlwaysAnswerValidJson) {
     }
     const double before = now();
     std::vector<nlohmann::json> printed;
-    ASSERT_NO_THROW(printed = line(text)) << "line " << i << ": " << nlohmann::json(text).dump(-1, ' ', true,
-                                                                                   nlohmann::json::error_handler_t::replace);
+    ASSERT_NO_THROW(printed = line(text))
+        << "line " << i << ": " << nlohmann::json(text).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
     for (const auto& j : printed) ASSERT_TRUE(j.is_object()) << i;
     answered += printed.empty() ? 0 : 1;
     ASSERT_LE(now() - before, bound) << "line " << i;

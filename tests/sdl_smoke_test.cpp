@@ -8,17 +8,17 @@
 #include <filesystem>
 #include <numbers>
 
-#include "game_fixture.h"
-#include "match/Player.h"
-#include "platform/physics/physics.h"
-#include "menus/Menu.h"
+#include "ads/AdManager.h"
 #include "desktop/audio.h"
 #include "desktop/frontend.h"
 #include "desktop/layout.h"
 #include "desktop/overlay_layout.h"
 #include "desktop/synth.h"
 #include "desktop/text_cache.h"
-#include "ads/AdManager.h"
+#include "game_fixture.h"
+#include "match/Player.h"
+#include "menus/Menu.h"
+#include "platform/physics/physics.h"
 #include "platform/services/fake_ad_service.h"
 #include "platform/services/house_ad_service.h"
 #include "platform/services/review_dialog.h"
@@ -212,10 +212,15 @@ TEST_F(DesktopTest, TurkishLettersAllHaveGlyphs) {
 // Bytes that are not UTF-8 (a broken sequence, a lone continuation, a cut-off letter) are
 // drawn as U+FFFD, one per bad byte, and the rest of the label as it is.
 TEST_F(DesktopTest, BytesThatAreNotUtf8AreDrawnAsReplacementCharacters) {
-  EXPECT_EQ(desktop::decodeUtf8("a\xff" "b\x80\xc3(\xc3"), U"a\uFFFDb\uFFFD\uFFFD(\uFFFD");
+  EXPECT_EQ(desktop::decodeUtf8("a\xff"
+                                "b\x80\xc3(\xc3"),
+            U"a\uFFFDb\uFFFD\uFFFD(\uFFFD");
   EXPECT_EQ(desktop::decodeUtf8("Türkiye"), U"Türkiye");
   const desktop::TextImage* good = frontend.scene().texts().get("ab", desktop::TextStyle{}, 200, 40);
-  const desktop::TextImage* bad = frontend.scene().texts().get("a\xff\xfe" "b", desktop::TextStyle{}, 200, 40);
+  const desktop::TextImage* bad = frontend.scene().texts().get(
+      "a\xff\xfe"
+      "b",
+      desktop::TextStyle{}, 200, 40);
   ASSERT_NE(good, nullptr);
   ASSERT_NE(bad, nullptr);
   EXPECT_GT(bad->w, good->w) << "the replacement characters take room of their own";
@@ -251,8 +256,10 @@ TEST_F(DesktopTest, AHeldKeyRunsAgainAfterTheGoalPauseAHeldFingerDoesNot) {
     engine.find("Ball")->body()->setVelocity({-5, 0});
     h.frames(3);
     ASSERT_TRUE(GameController::instance.get()->isScore);
-    if (key) send(this->key(SDL_KEYDOWN, SDLK_RIGHT));
-    else send(finger(SDL_FINGERDOWN, 3, right.x, right.y));
+    if (key)
+      send(this->key(SDL_KEYDOWN, SDLK_RIGHT));
+    else
+      send(finger(SDL_FINGERDOWN, 3, right.x, right.y));
     EXPECT_TRUE(pressed("btnMoveRight"));
     EXPECT_EQ(player.HAxis, 0) << "a press in the goal pause starts nothing";
     h.seconds(2.1);
@@ -260,8 +267,10 @@ TEST_F(DesktopTest, AHeldKeyRunsAgainAfterTheGoalPauseAHeldFingerDoesNot) {
     h.frames(2);
     EXPECT_TRUE(pressed("btnMoveRight"));
     EXPECT_EQ(player.HAxis, key ? 1 : 0) << (key ? "the key runs again" : "the finger waits to be lifted");
-    if (key) send(this->key(SDL_KEYUP, SDLK_RIGHT));
-    else send(finger(SDL_FINGERUP, 3, right.x, right.y));
+    if (key)
+      send(this->key(SDL_KEYUP, SDLK_RIGHT));
+    else
+      send(finger(SDL_FINGERUP, 3, right.x, right.y));
     EXPECT_EQ(player.HAxis, 0);
   }
 }
@@ -367,9 +376,8 @@ TEST_F(OverlayTest, CardTakesThePointerAndClosesOnlyOnceItsButtonWorks) {
 }
 
 TEST_F(OverlayTest, RatingDialogThanksAndOffersTheStorePageForFiveStars) {
-  auto owned = std::make_unique<ReviewDialogService>("https://store.example/k", [this](const std::string& url) {
-    return engine.services().linkOpener->open(url);
-  });
+  auto owned = std::make_unique<ReviewDialogService>(
+      "https://store.example/k", [this](const std::string& url) { return engine.services().linkOpener->open(url); });
   ReviewDialogService& dialog = *owned;
   engine.services().review = std::move(owned);
   startMatch();
@@ -511,8 +519,8 @@ TEST_F(MatchFrame, FootballersStandClearOfTheButtonsAtEveryAspect) {
     std::vector<desktop::PixelRect> buttons;
     for (const char* b : {"btnMoveLeft", "btnMoveRight", "btnJump", "btnShoot"}) {
       const GameObject& o = *engine.find(b);
-      const auto r = fit.toPixels(desktop::uiRect(fit.screen(), *o.get<UiRect>(), o.localPosition, {1, 1, 1},
-                                                  o.worldScale()));
+      const auto r =
+          fit.toPixels(desktop::uiRect(fit.screen(), *o.get<UiRect>(), o.localPosition, {1, 1, 1}, o.worldScale()));
       EXPECT_GE(r.h / fit.scale, 80) << b;
       buttons.push_back(r);
     }

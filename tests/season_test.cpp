@@ -18,8 +18,8 @@
 #include "state/UITeam.h"
 
 #if defined(KICKABOUT_HAS_SDL)
-#include "menus/MultiResolution.h"
 #include "desktop/layout.h"
+#include "menus/MultiResolution.h"
 #endif
 #include "state/keys.h"
 
@@ -130,8 +130,10 @@ TEST_P(MatchdayCounter, PicksTheRowOfTheMatchdayAndTheHumansPairing) {
     std::vector<int> first, second;
     int opponent = 0;
     for (const FixturePairing& p : kFixtureTable[static_cast<std::size_t>(row)]) {
-      if (p.first + 1 == human) opponent = p.second + 1;
-      else if (p.second + 1 == human) opponent = p.first + 1;
+      if (p.first + 1 == human)
+        opponent = p.second + 1;
+      else if (p.second + 1 == human)
+        opponent = p.first + 1;
       else {
         first.push_back(p.first + 1);
         second.push_back(p.second + 1);
@@ -223,8 +225,8 @@ TEST_F(Season, TheDrawIsAUniformOrderOfTheTeams) {
   identityDraw();
   openWC();
   constexpr int kDraws = 7200;
-  std::array<std::array<int, 18>, 18> atPosition{};   // [position][team - 1]
-  std::array<std::array<int, 18>, 18> firstTwo{};     // [team at 0 - 1][team at 1 - 1]
+  std::array<std::array<int, 18>, 18> atPosition{};  // [position][team - 1]
+  std::array<std::array<int, 18>, 18> firstTwo{};    // [team at 0 - 1][team at 1 - 1]
   for (int i = 0; i < kDraws; ++i) {
     wc().SetupGroupStage();
     for (int p = 0; p < 18; ++p)
@@ -267,8 +269,10 @@ TEST_F(Season, TheChooserWrapsAroundAndFoldsStrayValues) {
                         // a stray stored number shows team 1, and the arrows step on from there
                         Case{-3, "ButtonLeftSelectTeamWC", 18}, Case{40, "ButtonRightSelectTeamWC", 2},
                         Case{INT_MIN, "ButtonLeftSelectTeamWC", 18}, Case{INT_MAX, "ButtonRightSelectTeamWC", 2}}) {
-    if (c.stored == 0) store().deleteKey(keys::valuePlayer);
-    else store().setInt(keys::valuePlayer, c.stored);
+    if (c.stored == 0)
+      store().deleteKey(keys::valuePlayer);
+    else
+      store().setInt(keys::valuePlayer, c.stored);
     openWC();
     h.press(c.button);
     EXPECT_EQ(store().getInt(keys::valuePlayer, 0), c.expected) << c.stored << " " << c.button;
@@ -310,7 +314,7 @@ TEST_F(Season, TheTableShowsEveryPositionWithTheHumansRowInGreen) {
   identityDraw();
   const std::vector<int> order{9, 4, 17, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 18};
   for (int p = 0; p < 18; ++p) store().setInt(keys::valueTeamWC(p), order[static_cast<std::size_t>(p)]);
-  store().setInt(keys::scoreTeam(8), 7);  // team 9
+  store().setInt(keys::scoreTeam(8), 7);   // team 9
   store().setInt(keys::scoreTeam(16), 4);  // team 17
   store().setInt(keys::valuePlayer, 17);
   openWC();
@@ -367,8 +371,8 @@ TEST_F(Standings, TheExchangeSortReordersLevelTeamsAsItGoes) {
     std::vector<int> after;
   };
   const int A = 5, B = 9, C = 2, D = 14;
-  for (const Case& c : {Case{{{A, 1}, {B, 2}, {C, 2}, {D, 3}}, {D, C, B, A}},
-                        Case{{{A, 1}, {B, 3}, {C, 3}}, {B, C, A}}}) {
+  for (const Case& c :
+       {Case{{{A, 1}, {B, 2}, {C, 2}, {D, 3}}, {D, C, B, A}}, Case{{{A, 1}, {B, 3}, {C, 3}}, {B, C, A}}}) {
     engine.log().take();
     setTable(c.before);
     screen().scores.clear();
@@ -407,8 +411,10 @@ TEST_F(Standings, TheHumansResultPaysPointsAndCoins) {
     store().setInt(keys::scoreTeam(10), 6);
     store().setInt(keys::matchStageWC, 3);
     store().deleteKey(keys::money);
-    if (c.doubled) store().setInt(keys::doubleFlag, 1);
-    else store().deleteKey(keys::doubleFlag);
+    if (c.doubled)
+      store().setInt(keys::doubleFlag, 1);
+    else
+      store().deleteKey(keys::doubleFlag);
     GameController::number_GoalsLeft = c.aiGoals;
     GameController::number_GoalsRight = c.humanGoals;
     for (int p = 0; p < 18; ++p) screen().valueTeamWC[static_cast<std::size_t>(p)][0] = p + 1;

@@ -35,7 +35,7 @@ TEST_F(Catalogue, ATeamNumberOutsideTheListsShowsTeamOneAndLogsOnce) {
     EXPECT_EQ(t.flagOf(bad), "FlagTeam[0]") << bad;
     EXPECT_EQ(t.nameOf(bad), "Türkiye") << bad;
   }
-  EXPECT_EQ(t.flagOf(19), "FlagTeam[0]");  // asked again: no second line
+  EXPECT_EQ(t.flagOf(19), "FlagTeam[0]");     // asked again: no second line
   EXPECT_EQ(engine.log().take().size(), 8u);  // flag and name, once per bad number
   // A match with a broken stored team plays on with team 1's colours.
   store().setInt(keys::valueAI, 99);

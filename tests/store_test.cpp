@@ -36,8 +36,8 @@ class TempFolder {
  public:
   TempFolder() {
     static std::atomic<int> counter{0};
-    path_ = fs::path(testing::TempDir()) /
-            ("kick-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    path_ =
+        fs::path(testing::TempDir()) / ("kick-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -129,8 +129,10 @@ TEST(SqliteStore, ValuesSurviveCloseAndReopen) {
     store->setInt("deleted", 9);
     store->setInt("valueTeamWC:5,0", 1);  // overwritten below
     for (const auto& [key, value] : expected) {
-      if (const auto* i = std::get_if<std::int32_t>(&value)) store->setInt(key, *i);
-      else store->setString(key, std::get<std::string>(value));
+      if (const auto* i = std::get_if<std::int32_t>(&value))
+        store->setInt(key, *i);
+      else
+        store->setString(key, std::get<std::string>(value));
     }
     store->deleteKey("deleted");
     EXPECT_EQ(contents(*store), expected);
@@ -212,8 +214,8 @@ TEST_P(DamagedFile, IsMovedAsideAndAnEmptyStoreIsUsed) {
     ASSERT_NE(reasonEnd, std::string::npos) << line;
     ASSERT_GT(reasonEnd, head.size()) << "the line names a reason: " << line;
     ASSERT_TRUE(line.ends_with(tail)) << line;
-    const std::string aside = line.substr(reasonEnd + middle.size(),
-                                          line.size() - tail.size() - reasonEnd - middle.size());
+    const std::string aside =
+        line.substr(reasonEnd + middle.size(), line.size() - tail.size() - reasonEnd - middle.size());
     EXPECT_TRUE(isDamagedName(aside)) << aside;
     EXPECT_EQ(readBytes(folder.file(aside)), before);  // kept byte for byte for a later look
     EXPECT_TRUE(store->persisting());
@@ -234,28 +236,28 @@ void makeStore(const std::string& path) {
 
 INSTANTIATE_TEST_SUITE_P(
     SqliteStore, DamagedFile,
-    testing::Values(
-        DamageCase{"GarbageBytes", [](const std::string& p) { writeBytes(p, "this is no save file\n\x01\x02\x03"); }},
-        DamageCase{"OverwrittenPages",
-                   [](const std::string& p) {
-                     makeStore(p);
-                     std::string bytes = readBytes(p);
-                     ASSERT_GT(bytes.size(), 100u);
-                     // The page size sits big-endian at offset 16 of the header.
-                     const std::size_t page = static_cast<unsigned char>(bytes[16]) << 8 |
-                                              static_cast<unsigned char>(bytes[17]);
-                     ASSERT_GT(bytes.size(), 3 * page);
-                     for (std::size_t i = page; i < 3 * page; ++i) bytes[i] = '\xab';  // pages 2 and 3
-                     writeBytes(p, bytes);
-                   }},
-        DamageCase{"AnotherProgramsDatabase",
-                   [](const std::string& p) {
-                     craft(p, "CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('x');");
-                   }},
-        DamageCase{"TableWithOtherColumns",
-                   [](const std::string& p) {
-                     craft(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value); PRAGMA user_version = 1;");
-                   }}),
+    testing::Values(DamageCase{"GarbageBytes",
+                               [](const std::string& p) { writeBytes(p, "this is no save file\n\x01\x02\x03"); }},
+                    DamageCase{"OverwrittenPages",
+                               [](const std::string& p) {
+                                 makeStore(p);
+                                 std::string bytes = readBytes(p);
+                                 ASSERT_GT(bytes.size(), 100u);
+                                 // The page size sits big-endian at offset 16 of the header.
+                                 const std::size_t page =
+                                     static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+                                 ASSERT_GT(bytes.size(), 3 * page);
+                                 for (std::size_t i = page; i < 3 * page; ++i) bytes[i] = '\xab';  // pages 2 and 3
+                                 writeBytes(p, bytes);
+                               }},
+                    DamageCase{"AnotherProgramsDatabase",
+                               [](const std::string& p) {
+                                 craft(p, "CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('x');");
+                               }},
+                    DamageCase{"TableWithOtherColumns",
+                               [](const std::string& p) {
+                                 craft(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value); PRAGMA user_version = 1;");
+                               }}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 // A sound file with rows of the wrong kind (a hand edit, another program) keeps every sound row;
@@ -429,10 +431,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnwritableCase{"PathIsADevice", Access::ReadWrite, true, false,
                        [](const TempFolder&) -> std::optional<std::string> { return "/dev/null"; }},
         // The store opens and loads, then its first write fails with SQLITE_READONLY.
-        UnwritableCase{"ReadOnlyConnection", Access::ReadOnly, false, true,
-                       [](const TempFolder& f) -> std::optional<std::string> {
-                         return writeEarlierSave(f.file("save.db"));
-                       }},
+        UnwritableCase{
+            "ReadOnlyConnection", Access::ReadOnly, false, true,
+            [](const TempFolder& f) -> std::optional<std::string> { return writeEarlierSave(f.file("save.db")); }},
         // SQLite can make neither its WAL nor its index here; the save is still read.
         UnwritableCase{"ReadOnlyFolder", Access::ReadWrite, true, true,
                        [](const TempFolder& f) -> std::optional<std::string> {
@@ -495,17 +496,20 @@ TEST(SaveStore, AGroupIsOneBracketOnTheMediumAndAnExceptionUndoesAllOfIt) {
 
   const std::map<std::string, SaveStore::Value> before = contents(s);
   const std::vector<std::pair<const char*, std::function<void()>>> failures = {
-      {"the caller throws", [&] {
+      {"the caller throws",
+       [&] {
          SaveStore::Batch group(s);
          s.setInt("money", 7);
          throw std::runtime_error("caller");
        }},
-      {"the medium throws", [&] {
+      {"the medium throws",
+       [&] {
          SaveStore::Batch group(s);
          s.setInt("money", 7);
          s.setInt("boom", 1);
        }},
-      {"caught inside an outer group", [&] {
+      {"caught inside an outer group",
+       [&] {
          SaveStore::Batch outer(s);
          s.setInt("money", 7);
          try {
@@ -608,8 +612,9 @@ TEST(SqliteStore, AGroupStoppedHalfWayLeavesNoneOfItOnTheFile) {
       {"SQLiteRefusesTheLastWrite", false,
        [&](const std::string& path, SqliteStore& s) {
          // A trigger stands in for a full disk or an I/O error at the group's last write.
-         craft(path, "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'player6'"
-                     " BEGIN SELECT RAISE(ABORT, 'no room'); END;");
+         craft(path,
+               "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'player6'"
+               " BEGIN SELECT RAISE(ABORT, 'no room'); END;");
          SaveStore::Batch group(s);
          buy(s);
          s.setInt("player6", 1);
@@ -694,15 +699,17 @@ TEST(DefaultSavePath, FollowsTheDataFolderConvention) {
     return v ? std::optional<std::string>(v) : std::nullopt;
   };
   const auto put = [](const char* name, const char* value) {
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   };
   const std::optional<std::string> xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
   for (const Case& c : cases) {
     put("XDG_DATA_HOME", c.xdg);
     put("HOME", c.home);
-    EXPECT_EQ(defaultSavePath(), c.expected) << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
-                                             << " HOME=" << (c.home ? c.home : "(unset)");
+    EXPECT_EQ(defaultSavePath(), c.expected)
+        << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
   }
   put("XDG_DATA_HOME", xdg ? xdg->c_str() : nullptr);
   put("HOME", home ? home->c_str() : nullptr);

@@ -45,8 +45,8 @@ TEST(StoredArithmetic, SumsSaturateAndRangesHold) {
     EXPECT_LE(matchesBegunOf(v), kSeasonMatchdays + 1) << v;
   }
   MemoryStore s;
-  const std::pair<int, int> balances[] = {{INT_MAX, INT_MAX}, {INT_MAX - 50, INT_MAX}, {INT_MIN, 100}, {-5, 100},
-                                          {0, 100}};
+  const std::pair<int, int> balances[] = {
+      {INT_MAX, INT_MAX}, {INT_MAX - 50, INT_MAX}, {INT_MIN, 100}, {-5, 100}, {0, 100}};
   for (auto [before, after] : balances) {
     s.setInt(keys::money, before);
     EXPECT_EQ(stored::addMoney(s, 100), after) << before;

@@ -6,7 +6,7 @@ namespace kick {
 
 namespace {
 constexpr float kInterstitialStaleAfter = 10.0f;  // a full-screen request this old is replaced
-constexpr float kShowWaitSeconds = 2.5f;           // how long a show request waits for a load
+constexpr float kShowWaitSeconds = 2.5f;          // how long a show request waits for a load
 constexpr const char* kAppOpenKeyword = "game";
 }  // namespace
 
@@ -140,19 +140,19 @@ void AdManager::ShowRewardedInterstitialAd() {
 
 void AdManager::AppOpenReklamYukle() {
   if (appOpenID.empty()) return;
-  service().loadAppOpen(appOpenID, orientation, CreateAdRequest(),
-                        [self = Ref<AdManager>(this)](AppOpenHandle advert, const std::optional<AdError>& error) {
-                          AdManager* m = self.get();
-                          if (!m) return;
-                          Engine& e = m->engine();
-                          if (error) {
-                            e.postToNextFrame([&e] { e.log().line("appopen not loading"); });
-                            return;
-                          }
-                          e.postToNextFrame(
-                              [&e] { e.log().line("AppOpenAd loaded.Please background the app and return."); });
-                          m->appOpenAd = advert;
-                        });
+  service().loadAppOpen(
+      appOpenID, orientation, CreateAdRequest(),
+      [self = Ref<AdManager>(this)](AppOpenHandle advert, const std::optional<AdError>& error) {
+        AdManager* m = self.get();
+        if (!m) return;
+        Engine& e = m->engine();
+        if (error) {
+          e.postToNextFrame([&e] { e.log().line("appopen not loading"); });
+          return;
+        }
+        e.postToNextFrame([&e] { e.log().line("AppOpenAd loaded.Please background the app and return."); });
+        m->appOpenAd = advert;
+      });
 }
 
 void AdManager::ShowAppOpenAd() {

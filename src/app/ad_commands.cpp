@@ -48,8 +48,10 @@ std::string adsCommand(Engine& engine, const Args& a, std::ostream& out) {
       return house->closeCard() ? "" : "ads close: no card to close, or its close button does not work yet";
   // As a reward panel's button asks: the manager shows the rewarded advert if one has loaded.
   if (a.size() == 1 && a[0] == "show-rewarded") {
-    if (AdManager* m = engine.findObjectOfType<AdManager>()) m->ShowRewardedInterstitialAd();
-    else return "ads show-rewarded: there is no advert manager";
+    if (AdManager* m = engine.findObjectOfType<AdManager>())
+      m->ShowRewardedInterstitialAd();
+    else
+      return "ads show-rewarded: there is no advert manager";
     return "";
   }
   auto* fake = dynamic_cast<FakeAdService*>(service);
@@ -85,7 +87,8 @@ std::string reviewCommand(Engine& engine, const Args& a, std::ostream& out) {
   auto* fake = dynamic_cast<FakeReviewService*>(engine.services().review.get());
   if (!fake) return "review: the review service is not the scriptable one (run with --review fake)";
   if (a.empty()) {
-    out << jsonLine({{"review", {{"clients", fake->clients()}, {"requests", fake->requests()}, {"launches", fake->launches()}}}})
+    out << jsonLine({{"review",
+                      {{"clients", fake->clients()}, {"requests", fake->requests()}, {"launches", fake->launches()}}}})
         << '\n';
     return "";
   }

@@ -90,8 +90,7 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
     return app.exit(e);
   }
   o.seedGiven = seed->count() > 0;
-  if (!o.seedGiven)
-    o.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  if (!o.seedGiven) o.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   // Scripts and bots run on a throwaway save unless a file is named.
   if ((!o.script.empty() || o.autoplay) && o.savePath.empty()) o.memory = true;
   return -1;
@@ -103,7 +102,8 @@ std::unique_ptr<Engine> makeEngine(const AppOptions& o) {
   config.screenWidth = o.screenWidth;
   config.screenHeight = o.screenHeight;
   auto engine = std::make_unique<Engine>(config);
-  if (!o.memory) engine->setStore(openSaveFile(o.savePath.empty() ? defaultSavePath() : o.savePath, engine->log().sink()));
+  if (!o.memory)
+    engine->setStore(openSaveFile(o.savePath.empty() ? defaultSavePath() : o.savePath, engine->log().sink()));
   registerGame(*engine);
   installServices(*engine, o);
   return engine;
@@ -113,15 +113,19 @@ void installServices(Engine& engine, const AppOptions& o) {
   // A window is a player's; headless and offscreen runs are scripts and tests.
   const bool player = !o.headless && !o.offscreen;
   const std::string ads = o.ads.empty() ? (player ? "house" : "fake") : o.ads;
-  if (ads == "house") engine.services().ads = std::make_unique<HouseAdService>();
-  else if (ads == "none") engine.services().ads = std::make_unique<NoAdService>();
-  else engine.services().ads = std::make_unique<FakeAdService>();
+  if (ads == "house")
+    engine.services().ads = std::make_unique<HouseAdService>();
+  else if (ads == "none")
+    engine.services().ads = std::make_unique<NoAdService>();
+  else
+    engine.services().ads = std::make_unique<FakeAdService>();
   const std::string review = o.review.empty() ? (player ? "dialog" : "fake") : o.review;
   if (review == "dialog") {
-    engine.services().review = std::make_unique<ReviewDialogService>(settings::kStorePageLink, [&engine](const std::string& url) {
-      auto& opener = engine.services().linkOpener;
-      return opener && opener->open(url);
-    });
+    engine.services().review =
+        std::make_unique<ReviewDialogService>(settings::kStorePageLink, [&engine](const std::string& url) {
+          auto& opener = engine.services().linkOpener;
+          return opener && opener->open(url);
+        });
   } else {
     engine.services().review = std::make_unique<FakeReviewService>();
   }
@@ -136,7 +140,8 @@ namespace {
     std::cerr << "kickabout: there is no scene named \"" << first << "\"\n";
     return 2;
   }
-  if (o.autoplay && o.script.empty()) return o.season ? runSeasonBot(harness, o, std::cout) : runMatchBot(harness, o, std::cout);
+  if (o.autoplay && o.script.empty())
+    return o.season ? runSeasonBot(harness, o, std::cout) : runMatchBot(harness, o, std::cout);
   engine->loadSceneNow(first);
   if (o.script.empty()) {
     std::cerr << "kickabout: --headless needs --script FILE or --autoplay\n";

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/engine.h"
 #include "headless/script.h"
+#include "platform/core/engine.h"
 
 namespace kick {
 
@@ -13,8 +13,8 @@ struct AppOptions {
   bool headless = false;
   bool offscreen = false;
   bool window = false;
-  std::string script;       // a file, or "-" for standard input
-  std::uint64_t seed = 0;   // 0: seeded from the clock
+  std::string script;      // a file, or "-" for standard input
+  std::uint64_t seed = 0;  // 0: seeded from the clock
   bool seedGiven = false;
   double fps = 60;
   std::string savePath;
@@ -25,8 +25,8 @@ struct AppOptions {
   bool autoplay = false;
   int matches = 1;
   bool season = false;
-  std::string ads;     // house, fake or none; empty: house in a window, fake otherwise
-  std::string review;  // dialog or fake; empty: dialog in a window, fake otherwise
+  std::string ads;                    // house, fake or none; empty: house in a window, fake otherwise
+  std::string review;                 // dialog or fake; empty: dialog in a window, fake otherwise
   std::string difficulty = "Normal";  // with --autoplay: "Kolay", "Normal" or "Zor"
   std::string policy = "exact";       // with --autoplay: how the bot plays (app/bots.h)
 };

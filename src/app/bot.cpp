@@ -28,35 +28,35 @@ namespace kick {
 namespace {
 
 // How the exact bot plays.
-constexpr float kBehindBall = 0.55f;     // where it wants to stand: this far on the +x side of the ball
-constexpr float kBehindJitter = 0.35f;   // give or take this much
-constexpr float kRedrawEvery = 0.6f;     // seconds, on average
-constexpr float kShootChance = 0.5f;     // per frame in which the ball is at his feet
-constexpr float kJumpChance = 0.6f;      // per frame in which a jump would fit
-constexpr float kDeadband = 0.15f;       // close enough: stop running
-constexpr float kHeadTop = 1.45f;        // about the top of his head, above his centre
-constexpr float kHeaderFrom = 0.3f;      // a falling ball this far above the head, or up to
-constexpr float kHeaderTo = 2.0f;        // this far, and
-constexpr float kJumpReach = 0.9f;       // this near horizontally: jump to head it
-constexpr float kClearFrom = 2.0f;       // in his own half beyond this, any header clears the ball
-constexpr float kHeaderForce = 400;      // what his head gives the ball, for one physics step
-constexpr float kTheirGoalX = -7.0f;     // about the back of the computer's goal mouth
-constexpr float kTheirCrossbarY = -1.0f; // about the crossbar's height
-constexpr float kJumpBallAbove = 1.1f;   // higher than this above his centre: not a ball to hop over
-constexpr float kHopOverReach = 1.0f;    // on the wrong side of a low ball this near: hop over it
+constexpr float kBehindBall = 0.55f;      // where it wants to stand: this far on the +x side of the ball
+constexpr float kBehindJitter = 0.35f;    // give or take this much
+constexpr float kRedrawEvery = 0.6f;      // seconds, on average
+constexpr float kShootChance = 0.5f;      // per frame in which the ball is at his feet
+constexpr float kJumpChance = 0.6f;       // per frame in which a jump would fit
+constexpr float kDeadband = 0.15f;        // close enough: stop running
+constexpr float kHeadTop = 1.45f;         // about the top of his head, above his centre
+constexpr float kHeaderFrom = 0.3f;       // a falling ball this far above the head, or up to
+constexpr float kHeaderTo = 2.0f;         // this far, and
+constexpr float kJumpReach = 0.9f;        // this near horizontally: jump to head it
+constexpr float kClearFrom = 2.0f;        // in his own half beyond this, any header clears the ball
+constexpr float kHeaderForce = 400;       // what his head gives the ball, for one physics step
+constexpr float kTheirGoalX = -7.0f;      // about the back of the computer's goal mouth
+constexpr float kTheirCrossbarY = -1.0f;  // about the crossbar's height
+constexpr float kJumpBallAbove = 1.1f;    // higher than this above his centre: not a ball to hop over
+constexpr float kHopOverReach = 1.0f;     // on the wrong side of a low ball this near: hop over it
 
 // How the human-like bot differs: it sees the world as it was a reaction time ago, a little
 // off, and decides at most 8 times a second.
-constexpr double kReactionMin = 0.15, kReactionMax = 0.25;    // seconds, drawn per decision
+constexpr double kReactionMin = 0.15, kReactionMax = 0.25;         // seconds, drawn per decision
 constexpr double kDecideEveryMin = 0.125, kDecideEveryMax = 0.25;  // seconds between decisions
-constexpr float kSeeBallError = 0.25f;    // metres, either way, on where the ball is
-constexpr float kStandError = 0.45f;      // metres, either way, on where he means to stand
-constexpr float kLookAhead = 0.15f;       // seconds: he leads a moving ball by about this much
-constexpr float kHumanShootChance = 0.8f; // the ball at his feet: he lets fly (else he dribbles on)
-constexpr float kHumanJumpChance = 0.5f;  // a header on: he goes up for it
+constexpr float kSeeBallError = 0.25f;                             // metres, either way, on where the ball is
+constexpr float kStandError = 0.45f;                               // metres, either way, on where he means to stand
+constexpr float kLookAhead = 0.15f;                                // seconds: he leads a moving ball by about this much
+constexpr float kHumanShootChance = 0.8f;  // the ball at his feet: he lets fly (else he dribbles on)
+constexpr float kHumanJumpChance = 0.5f;   // a header on: he goes up for it
 constexpr double kHistorySeconds = 0.4;
-constexpr float kSeenGravity = 15.0f;     // how fast he expects a ball to drop
-constexpr float kBallLowest = -2.98f;     // a ball on the ground
+constexpr float kSeenGravity = 15.0f;                                    // how fast he expects a ball to drop
+constexpr float kBallLowest = -2.98f;                                    // a ball on the ground
 constexpr float kKickFront = 1.65f, kKickBack = 0.2f, kKickTop = 0.35f;  // his reach about his centre
 
 // Whether a ball there is one his foot reaches.
@@ -66,7 +66,7 @@ bool inKickReach(Vec3 ball, Vec3 me) {
 }
 
 // The stubborn policies.
-constexpr double kParkRunSeconds = 0.6;   // run right this long after each kick-off
+constexpr double kParkRunSeconds = 0.6;  // run right this long after each kick-off
 
 // What counts as the ball lying idle out of both footballers' reach.
 constexpr float kIdleSpeed = 0.3f;
@@ -75,7 +75,7 @@ constexpr float kReach = 1.5f;
 // touches) a footballer or a goal frame.
 constexpr float kJamSquare = 1.0f;
 constexpr float kTouching = 0.15f;
-constexpr float kGoalFrameX = 6.3f;       // the goal mouths and their frames lie beyond this
+constexpr float kGoalFrameX = 6.3f;  // the goal mouths and their frames lie beyond this
 
 constexpr double kMaxMatchSeconds = 200;  // a match takes 92 s; more means it is stuck
 
@@ -305,10 +305,10 @@ MatchResult playHumanSide(Harness& h, BotPolicy policy, ButtonPresser* presser) 
   Style style;
   JamWatch jam(*ball, *human, *ai);
   std::deque<Seen> history;
-  Intent plan;             // the human-like bot's current plan
+  Intent plan;  // the human-like bot's current plan
   double nextDecision = 0;
   float humanBehind = kBehindBall;
-  double runUntil = -1;    // the parker's run after a kick-off
+  double runUntil = -1;  // the parker's run after a kick-off
   bool wasLive = false;
   double idle = 0;
   int frame = 0;
@@ -318,8 +318,12 @@ MatchResult playHumanSide(Harness& h, BotPolicy policy, ButtonPresser* presser) 
     const GameController* gc = GameController::instance.get();
     const bool live = gc && !gc->isScore && !gc->EndMatch;
     const double now = e.time().realtime();
-    Seen s{now, ball->position(), human->position(), ball->body() ? ball->body()->velocity() : Vec2{},
-           player->canShoot, player->grounded};
+    Seen s{now,
+           ball->position(),
+           human->position(),
+           ball->body() ? ball->body()->velocity() : Vec2{},
+           player->canShoot,
+           player->grounded};
     const float aiX = ai->position().x;
 
     switch (policy) {
@@ -338,8 +342,10 @@ MatchResult playHumanSide(Harness& h, BotPolicy policy, ButtonPresser* presser) 
         history.push_back(s);
         while (history.size() > 1 && history.front().t < now - kHistorySeconds) history.pop_front();
         if (now >= nextDecision) {
-          nextDecision = now + dice.rangeFloat(static_cast<float>(kDecideEveryMin), static_cast<float>(kDecideEveryMax));
-          const double seenAt = now - dice.rangeFloat(static_cast<float>(kReactionMin), static_cast<float>(kReactionMax));
+          nextDecision =
+              now + dice.rangeFloat(static_cast<float>(kDecideEveryMin), static_cast<float>(kDecideEveryMax));
+          const double seenAt =
+              now - dice.rangeFloat(static_cast<float>(kReactionMin), static_cast<float>(kReactionMax));
           Seen v = history.front();
           for (const Seen& old : history)
             if (old.t <= seenAt) v = old;
@@ -357,8 +363,10 @@ MatchResult playHumanSide(Harness& h, BotPolicy policy, ButtonPresser* presser) 
           plan.shoot = plan.shoot && dice.rangeFloat(0, 1) < kHumanShootChance;
           plan.jump = plan.jump && dice.rangeFloat(0, 1) < kHumanJumpChance;
           thumbs.run(plan.dir, *player);
-          if (plan.shoot) thumbs.tapShoot();
-          else if (plan.jump) thumbs.tapJump();
+          if (plan.shoot)
+            thumbs.tapShoot();
+          else if (plan.jump)
+            thumbs.tapJump();
         }
         break;
       }
@@ -366,8 +374,7 @@ MatchResult playHumanSide(Harness& h, BotPolicy policy, ButtonPresser* presser) 
         if (live && !wasLive) runUntil = now + kParkRunSeconds;
         thumbs.run(now < runUntil ? 1 : 0, *player);
         break;
-      case BotPolicy::Still:
-        break;
+      case BotPolicy::Still: break;
       case BotPolicy::HoldLeft:
       case BotPolicy::HoldRight:
         // A held key: pressed afresh when play restarts, as the keyboard does.
@@ -389,8 +396,10 @@ MatchResult playHumanSide(Harness& h, BotPolicy policy, ButtonPresser* presser) 
     // Idle: the ball (nearly) still and out of both footballers' reach while play is on.
     const float reach = std::min(std::fabs(s.ball.x - s.me.x), std::fabs(s.ball.x - aiX));
     const float speed = std::hypot(s.ballVel.x, s.ballVel.y);
-    if (live && speed < kIdleSpeed && reach > kReach) idle += h.frameSeconds();
-    else idle = 0;
+    if (live && speed < kIdleSpeed && reach > kReach)
+      idle += h.frameSeconds();
+    else
+      idle = 0;
     r.idleMax = std::max(r.idleMax, idle);
     const GameController* after = GameController::instance.get();
     jam.frame(after && !after->isScore && !after->EndMatch, h.frameSeconds());
@@ -443,16 +452,19 @@ int runMatchBot(Harness& harness, const AppOptions& options, std::ostream& out) 
     total += r.left + r.right;
     if (r.left > 0 && r.right > 0) ++bothScored;
     if (r.left > 0) ++aiScored;
-    if (r.right > r.left) ++humanWins;
-    else if (r.right == r.left) ++draws;
-    else ++aiWins;
+    if (r.right > r.left)
+      ++humanWins;
+    else if (r.right == r.left)
+      ++draws;
+    else
+      ++aiWins;
     if (!r.finished) ++unfinished;
     maxIdle = std::max(maxIdle, r.idleMax);
     maxJam = std::max(maxJam, r.jamMax);
   }
   if (options.matches > 1) {
-    out << "{\"summary\":{\"difficulty\":\"" << difficultyName(*level) << "\",\"policy\":\""
-        << botPolicyName(*policy) << "\",\"matches\":" << options.matches
+    out << "{\"summary\":{\"difficulty\":\"" << difficultyName(*level) << "\",\"policy\":\"" << botPolicyName(*policy)
+        << "\",\"matches\":" << options.matches
         << ",\"avgTotal\":" << fixed(static_cast<double>(total) / options.matches, 2)
         << ",\"bothScored\":" << bothScored << ",\"aiScored\":" << aiScored << ",\"humanWins\":" << humanWins
         << ",\"draws\":" << draws << ",\"aiWins\":" << aiWins << ",\"maxIdle\":" << fixed(maxIdle, 2)

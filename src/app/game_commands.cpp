@@ -1,16 +1,16 @@
 // Script commands that reach the game's process-wide state, for staging screens in scripts.
 #include <charconv>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <ostream>
 
 #include "app/app.h"
 #include "app/bots.h"
 #include "headless/script.h"
-#include "state/names.h"
 #include "match/GameController.h"
 #include "menus/Menu.h"
 #include "platform/services/services.h"
+#include "state/names.h"
 
 namespace kick {
 
@@ -25,7 +25,10 @@ class KeyPresser final : public ButtonPresser {
 
  private:
   void send(const char* how, std::string_view button) {
-    const char* key = button == "btnMoveLeft" ? "Left" : button == "btnMoveRight" ? "Right" : button == "btnJump" ? "Up" : "S";
+    const char* key = button == "btnMoveLeft"    ? "Left"
+                      : button == "btnMoveRight" ? "Right"
+                      : button == "btnJump"      ? "Up"
+                                                 : "S";
     if (!failed && !runner_.runLine(std::string("key ") + how + " " + key, 0)) failed = true;
   }
   ScriptRunner& runner_;
@@ -87,7 +90,9 @@ void addGameCommands(ScriptRunner& runner) {
     KeyPresser keys(runner);
     const MatchResult r = playHumanSide(runner.harness(), *policy, a.size() == 2 ? &keys : nullptr);
     if (keys.failed) return "play: this front end has no keys";
-    out << jsonLine({{"play", a[0]}, {"left", r.left}, {"right", r.right}, {"jamMax", std::round(r.jamMax * 100) / 100}}) << '\n';
+    out << jsonLine(
+               {{"play", a[0]}, {"left", r.left}, {"right", r.right}, {"jamMax", std::round(r.jamMax * 100) / 100}})
+        << '\n';
     return "";
   });
   // score L R: the last match's goals, as the result screen reads them.

@@ -26,8 +26,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr double kOpeningSeconds = 10;     // the main menu's opening is over after 4.5 s
-constexpr double kSceneSeconds = 10;       // a loading screen switches within a few frames
+constexpr double kOpeningSeconds = 10;  // the main menu's opening is over after 4.5 s
+constexpr double kSceneSeconds = 10;    // a loading screen switches within a few frames
 
 class SeasonBot {
  public:

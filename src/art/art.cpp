@@ -118,8 +118,8 @@ Pixmap renderSprite(std::string_view name, int w, int h) {
   out.width = w;
   out.height = h;
   out.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0u);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(out.pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.pixels.data()),
+                                                                 CAIRO_FORMAT_ARGB32, w, h, w * 4);
   cairo_t* cr = cairo_create(surface);
   drawSprite(name, cr, w, h);
   cairo_destroy(cr);

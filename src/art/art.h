@@ -53,8 +53,8 @@ std::vector<std::string> spriteNames();
 // The footballer's legs for an animation pose: 0 stand, 1 run (phase 0..1 = stride cycle),
 // 2 jump, 3 kick (phase 0..1 = swing). Drawn in a box w x h, feet at the bottom; `shorts` and
 // `socks` colours from the team; `shoe` picks the boot style of shoe[0..2]. facingRight mirrors it.
-void drawLegs(cairo_t* cr, double w, double h, int pose, double phase, kick::Rgb shorts,
-              kick::Rgb socks, bool facingRight, int shoe = 0);
+void drawLegs(cairo_t* cr, double w, double h, int pose, double phase, kick::Rgb shorts, kick::Rgb socks,
+              bool facingRight, int shoe = 0);
 
 // The same legs in the shorts and socks of team `kit` (0-based, kept within the teams).
 void drawKitLegs(cairo_t* cr, double w, double h, int pose, double phase, int kit, bool facingRight, int shoe);

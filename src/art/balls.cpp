@@ -56,9 +56,8 @@ const Panels& panels() {
       }
       // Order the five corners round the vertex.
       const V3 n = unit(v[i]), e1 = unit(around[0] - n * dot(around[0], n)), e2 = cross(n, e1);
-      std::sort(around.begin(), around.end(), [&](V3 a, V3 b) {
-        return std::atan2(dot(a, e2), dot(a, e1)) < std::atan2(dot(b, e2), dot(b, e1));
-      });
+      std::sort(around.begin(), around.end(),
+                [&](V3 a, V3 b) { return std::atan2(dot(a, e2), dot(a, e1)) < std::atan2(dot(b, e2), dot(b, e1)); });
       std::array<V3, 5> pent{};
       for (int k = 0; k < 5; ++k) pent[static_cast<std::size_t>(k)] = turn(unit(around[static_cast<std::size_t>(k)]));
       p.pentagons.push_back(pent);
@@ -93,12 +92,15 @@ void panelPattern(const Canvas& c, double cx, double cy, double r, Rgba panel, R
     for (const V3& q : pent) z = std::max(z, q.z);
     if (z <= 0) continue;
     std::vector<V3> pts;
-    for (int k = 0; k < 5; ++k) arcPoints(pent[static_cast<std::size_t>(k)], pent[static_cast<std::size_t>((k + 1) % 5)], pts);
+    for (int k = 0; k < 5; ++k)
+      arcPoints(pent[static_cast<std::size_t>(k)], pent[static_cast<std::size_t>((k + 1) % 5)], pts);
     cairo_new_path(cr);
     for (std::size_t i = 0; i < pts.size(); ++i) {
       const double x = cx + r * pts[i].x, y = cy - r * pts[i].y;
-      if (i == 0) cairo_move_to(cr, x, y);
-      else cairo_line_to(cr, x, y);
+      if (i == 0)
+        cairo_move_to(cr, x, y);
+      else
+        cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
     setColor(cr, panel);

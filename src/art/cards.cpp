@@ -187,8 +187,10 @@ void drawCardClose(const Canvas& c, int waiting) {
   // A disc with a white cross; while the card cannot be closed yet, a grey disc for the
   // seconds the front end writes on it.
   cairo_arc(cr, 50, 50, 46, 0, 2 * kPi);
-  if (waiting) fillVertical(cr, 4, 96, hex(0x8a93a6), hex(0x4a5264));
-  else fillVertical(cr, 4, 96, hex(0xff6b5a), hex(0xc0262a));
+  if (waiting)
+    fillVertical(cr, 4, 96, hex(0x8a93a6), hex(0x4a5264));
+  else
+    fillVertical(cr, 4, 96, hex(0xff6b5a), hex(0xc0262a));
   strokeKeep(cr, hex(0xffffff, 0.9), c.line(5, 1.5));
   cairo_new_path(cr);
   if (waiting) return;

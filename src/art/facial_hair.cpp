@@ -41,8 +41,7 @@ void drawFacialHair(const Canvas& c, const HeadLook& l) {
   const Rgba ink = mix(darker(hair, 0.6), hex(0x100a06), 0.4);
   cairo_new_path(cr);
   switch (l.facial) {
-    case Facial::None:
-      return;
+    case Facial::None: return;
     case Facial::Beard: {
       beardPath(cr);
       fillHair(cr, hair);

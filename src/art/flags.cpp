@@ -343,8 +343,10 @@ void fas(cairo_t* cr) {
   cairo_new_path(cr);
   for (int i = 0; i <= 5; ++i) {
     const double a = -kPi / 2 + (i * 2 % 5) * 2 * kPi / 5;
-    if (i == 0) cairo_move_to(cr, x + r * std::cos(a), y + r * std::sin(a));
-    else cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+    if (i == 0)
+      cairo_move_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+    else
+      cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
   }
   cairo_close_path(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
@@ -356,9 +358,9 @@ void fas(cairo_t* cr) {
 void nijerya(cairo_t* cr) { vertical(cr, hex(0x008751), hex(0xffffff), hex(0x008751)); }
 
 using FlagFn = void (*)(cairo_t*);
-constexpr FlagFn kFlags[kick::kTeamCount] = {turkiye, brezilya, almanya, arjantin, fransa,     ispanya,
-                                             italya,  ingiltere, hollanda, portekiz, belcika, hirvatistan,
-                                             uruguay, meksika,  japonya, guneyKore, fas,     nijerya};
+constexpr FlagFn kFlags[kick::kTeamCount] = {turkiye, brezilya,  almanya,  arjantin,  fransa,  ispanya,
+                                             italya,  ingiltere, hollanda, portekiz,  belcika, hirvatistan,
+                                             uruguay, meksika,   japonya,  guneyKore, fas,     nijerya};
 
 }  // namespace
 

@@ -39,8 +39,10 @@ void burst(cairo_t* cr) {
   cairo_new_path(cr);
   for (int i = 0; i < 32; ++i) {
     const double r = i % 2 ? 74 : 100, a = i * kPi / 16 - kPi / 2;
-    if (i == 0) cairo_move_to(cr, r * std::cos(a), r * std::sin(a));
-    else cairo_line_to(cr, r * std::cos(a), r * std::sin(a));
+    if (i == 0)
+      cairo_move_to(cr, r * std::cos(a), r * std::sin(a));
+    else
+      cairo_line_to(cr, r * std::cos(a), r * std::sin(a));
   }
   cairo_close_path(cr);
   cairo_pattern_t* p = cairo_pattern_create_radial(0, -20, 10, 0, 0, 100);

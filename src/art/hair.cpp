@@ -259,8 +259,7 @@ void drawHairBack(const Canvas& c, const HeadLook& l) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -6,8 +6,22 @@
 namespace art {
 
 enum class Hair {
-  Short, Curly, Bald, Long, Mohawk, Buzz, Afro, SidePart,  // the team looks
-  Spiky, Ponytail, Bun, Dreads, Quiff, Mop, Flattop, Cornrows
+  Short,
+  Curly,
+  Bald,
+  Long,
+  Mohawk,
+  Buzz,
+  Afro,
+  SidePart,  // the team looks
+  Spiky,
+  Ponytail,
+  Bun,
+  Dreads,
+  Quiff,
+  Mop,
+  Flattop,
+  Cornrows
 };
 
 enum class Facial { None, Beard, Moustache, Goatee, Stubble };
@@ -33,7 +47,7 @@ struct HeadLook {
   unsigned extras = kNoExtra;
   Rgba extraColor = hex(0xd62828);  // cap, band, frames, paint
   Rgba eyes = hex(0x5a3a1e);
-  Rgba beardColor{-1, 0, 0, 1};     // r < 0: same as the hair
+  Rgba beardColor{-1, 0, 0, 1};  // r < 0: same as the hair
 };
 
 // Draws the whole head (hair, face, facial hair, things worn), facing right.

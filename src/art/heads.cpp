@@ -13,8 +13,8 @@ constexpr Rgba kSkinPale = hex(0xf8dcc4), kSkinLight = hex(0xf1c8a7), kSkinFair 
                kSkinDark = hex(0x5c3c26), kSkinDeep = hex(0x4a2e1e);
 constexpr Rgba kBlack = hex(0x1e1814), kBrown = hex(0x5a3a22), kBlond = hex(0xdeba68), kRed = hex(0xa84e26),
                kDark = hex(0x34241a), kGrey = hex(0xb4b2ae), kPlatinum = hex(0xf3e7bf), kBlue = hex(0x2f7de1),
-               kPink = hex(0xff5fa2), kGreen = hex(0x35c060), kPurple = hex(0x8a4fd0),
-               kGold = hex(0xf5c542), kWhiteHair = hex(0xeeeeea);
+               kPink = hex(0xff5fa2), kGreen = hex(0x35c060), kPurple = hex(0x8a4fd0), kGold = hex(0xf5c542),
+               kWhiteHair = hex(0xeeeeea);
 constexpr Rgba kEyesBrown = hex(0x5a3a1e), kEyesBlue = hex(0x3d7fc4), kEyesGreen = hex(0x4f8f3a),
                kEyesDark = hex(0x2a1a10), kEyesHazel = hex(0x8a6a2a);
 
@@ -64,8 +64,8 @@ const std::array<HeadLook, 36> kShopHeads{{
 }};
 
 HeadLook teamLook(const kick::TeamInfo& t) {
-  constexpr Hair kStyles[] = {Hair::Short, Hair::Curly, Hair::Bald,  Hair::Long,
-                              Hair::Mohawk, Hair::Buzz, Hair::Afro, Hair::SidePart};
+  constexpr Hair kStyles[] = {Hair::Short,  Hair::Curly, Hair::Bald, Hair::Long,
+                              Hair::Mohawk, Hair::Buzz,  Hair::Afro, Hair::SidePart};
   HeadLook l = look(fromRgb(t.skin), fromRgb(t.hair), kStyles[static_cast<int>(t.hairStyle) % 8],
                     t.beard ? Facial::Beard : Facial::None);
   // Light hair tends to come with light eyes; dark with dark.

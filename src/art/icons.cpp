@@ -285,12 +285,8 @@ void drawIcon(const Canvas& c, int icon) {
       }
       break;
     }
-    case kIconCoin:
-      coin(c);
-      break;
-    case kIconBack:
-      back(c);
-      break;
+    case kIconCoin: coin(c); break;
+    case kIconBack: back(c); break;
     case kIconHome:
       home(cr);
       glyph(c, false);
@@ -300,19 +296,14 @@ void drawIcon(const Canvas& c, int icon) {
       starPath(cr, 50, 53, 44, 19, 5, 0);
       glyph(c, false, hex(0xffd23f));
       break;
-    case kIconGift:
-      gift(c);
-      break;
-    case kIconVideo:
-      video(c);
-      break;
+    case kIconGift: gift(c); break;
+    case kIconVideo: video(c); break;
     case kIconStarOff:
       // A star not chosen (the rating dialog): the same outline, pale inside.
       starPath(cr, 50, 53, 44, 19, 5, 0);
       glyph(c, false, hex(0xd5dbe6));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -41,8 +41,7 @@ std::pair<LegAngles, LegAngles> poseAngles(int pose, double phase) {
       };
       return {leg(phase), leg(phase + 0.5)};
     }
-    case kPoseJump:
-      return {{0.55, 1.15, 0.2}, {0.05, 0.95, 0.1}};
+    case kPoseJump: return {{0.55, 1.15, 0.2}, {0.05, 0.95, 0.1}};
     case kPoseKick: {
       LegAngles k;
       if (phase < 0.35) {  // wind up
@@ -57,8 +56,7 @@ std::pair<LegAngles, LegAngles> poseAngles(int pose, double phase) {
       }
       return {k, {-0.12, 0.12, 0}};
     }
-    default:
-      return {{0.07, 0.04, 0}, {-0.07, 0.03, 0}};
+    default: return {{0.07, 0.04, 0}, {-0.07, 0.03, 0}};
   }
 }
 
@@ -121,8 +119,7 @@ void drawLowerLeg(const Canvas& c, Pt hip, const LegAngles& a, Rgba socks, int s
   const Pt bandA = along(top, a.thigh, 3), bandB = along(top, a.thigh, 7.5);
   const Pt band[] = {bandA, bandB};
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  strokeLimb(cr, band, 2, 15, luminance(sock) > 0.75 ? mix(sock, hex(0x1a1a1a), 0.7) : lighter(sock, 0.75),
-             ink, 0);
+  strokeLimb(cr, band, 2, 15, luminance(sock) > 0.75 ? mix(sock, hex(0x1a1a1a), 0.7) : lighter(sock, 0.75), ink, 0);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   // Shin highlight.
   cairo_new_path(cr);
@@ -216,7 +213,8 @@ void drawLegs(cairo_t* cr, double w, double h, int pose, double phase, kick::Rgb
   cairo_line_to(cr, s1.x, s1.y);
   const bool socksContrast = std::abs(luminance(socks) - luminance(shorts)) > 0.3;
   setColor(cr, socksContrast ? socks : (luminance(shorts) > 0.6 ? hex(0x1a1a1a) : hex(0xffffff)));
-  cairo_set_line_width(cr, 3.5);  cairo_stroke(cr);
+  cairo_set_line_width(cr, 3.5);
+  cairo_stroke(cr);
 }
 
 void drawKitLegs(cairo_t* cr, double w, double h, int pose, double phase, int kit, bool facingRight, int shoe) {

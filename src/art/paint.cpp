@@ -25,8 +25,8 @@ cairo_font_face_t* fontFromFile(bool bold) {
   if (tried[i]) return faces[i];
   tried[i] = true;
   if (!library && FT_Init_FreeType(&library) != 0) return nullptr;
-  const char* path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                          : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const char* path =
+      bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   FT_Face face = nullptr;
   if (FT_New_Face(library, path, 0, &face) != 0) return nullptr;
   faces[i] = cairo_ft_font_face_create_for_ft_face(face, 0);  // kept for the run, as the face
@@ -94,8 +94,10 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
     const double r = (i % 2 == 0) ? outer : inner;
     const double a = rotation - pi / 2 + i * pi / points;
     const double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
-    if (i == 0) cairo_move_to(cr, x, y);
-    else cairo_line_to(cr, x, y);
+    if (i == 0)
+      cairo_move_to(cr, x, y);
+    else
+      cairo_line_to(cr, x, y);
   }
   cairo_close_path(cr);
 }
@@ -145,8 +147,8 @@ void textPathCentered(cairo_t* cr, std::string_view text, double cx, double cy) 
   cairo_text_path(cr, s.c_str());
 }
 
-void outlinedText(cairo_t* cr, std::string_view text, double cx, double cy, double size, double maxWidth,
-                  Rgba fill, Rgba outline, double outlineWidth) {
+void outlinedText(cairo_t* cr, std::string_view text, double cx, double cy, double size, double maxWidth, Rgba fill,
+                  Rgba outline, double outlineWidth) {
   Saved saved(cr);
   const std::string s(text);
   useFont(cr, size);

@@ -77,8 +77,8 @@ void useFont(cairo_t* cr, double size, bool bold = true);
 void textPathCentered(cairo_t* cr, std::string_view text, double cx, double cy);
 // Draws `text` centred on (cx, cy) with a fill and an outline of the given width (0 for none),
 // shrinking the font so the text fits maxWidth.
-void outlinedText(cairo_t* cr, std::string_view text, double cx, double cy, double size, double maxWidth,
-                  Rgba fill, Rgba outline, double outlineWidth);
+void outlinedText(cairo_t* cr, std::string_view text, double cx, double cy, double size, double maxWidth, Rgba fill,
+                  Rgba outline, double outlineWidth);
 
 // Upper case with Turkish rules (i -> İ, ı -> I, ü -> Ü, ...) for UTF-8 text.
 std::string upperTurkish(std::string_view text);

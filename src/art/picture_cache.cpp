@@ -144,8 +144,7 @@ bool PictureCache::load(std::string_view key, int w, int h, CachedPicture& out) 
 }
 
 bool PictureCache::store(std::string_view key, const CachedPicture& p, bool byKeyAlone) const {
-  if (!enabled() || p.width <= 0 || p.height <= 0 || p.width > kMaxSide || p.height > kMaxSide ||
-      key.size() > kMaxKey)
+  if (!enabled() || p.width <= 0 || p.height <= 0 || p.width > kMaxSide || p.height > kMaxSide || key.size() > kMaxKey)
     return false;
   const std::size_t count = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
   if (p.pixels.size() < count) return false;

@@ -57,8 +57,8 @@ void drawPlayerMarker(const Canvas& c, int) {
     fillVertical(cr, kLabelTop + 6, kLabelTop + 46, hex(0xffffff, 0.45), hex(0xffffff, 0.0));
     cairo_new_path(cr);
   }
-  outlinedText(cr, "SEN", kW / 2, (kLabelTop + kLabelBottom) / 2 + 1, 66, kW - 2 * kLabelSide - 36, hex(0xffffff),
-               ink, c.line(12, 1.5));
+  outlinedText(cr, "SEN", kW / 2, (kLabelTop + kLabelBottom) / 2 + 1, 66, kW - 2 * kLabelSide - 36, hex(0xffffff), ink,
+               c.line(12, 1.5));
 }
 
 }  // namespace art

@@ -30,7 +30,7 @@ Pattern patternOf(const kick::TeamInfo& t) {
 // The torso outline, symmetric about x = 100.
 void shirtPath(cairo_t* cr) {
   cairo_move_to(cr, 78, 20);
-  cairo_curve_to(cr, 86, 34, 114, 34, 122, 20);  // neckline
+  cairo_curve_to(cr, 86, 34, 114, 34, 122, 20);   // neckline
   cairo_curve_to(cr, 134, 24, 150, 26, 160, 32);  // shoulder
   cairo_line_to(cr, 194, 70);                     // top of the sleeve
   cairo_line_to(cr, 170, 94);                     // cuff
@@ -163,8 +163,8 @@ void drawShirt(const Canvas& c, int team) {
     setColor(cr, hex(0xffffff, 0.92));
     cairo_fill(cr);
   }
-  outlinedText(cr, std::to_string(kNumbers[static_cast<unsigned>(team) % kick::kTeamCount]), 100, 118, 54, 52,
-               numFill, numEdge, c.line(5));
+  outlinedText(cr, std::to_string(kNumbers[static_cast<unsigned>(team) % kick::kTeamCount]), 100, 118, 54, 52, numFill,
+               numEdge, c.line(5));
 
   cairo_new_path(cr);
   shirtPath(cr);

@@ -10,7 +10,7 @@ namespace {
 struct BootStyle {
   Rgba upperTop, upperBottom;  // the leather, lit from above
   Rgba sole, studs, laces, accent;
-  int stripes;                 // 0: a piping line along the sole instead
+  int stripes;  // 0: a piping line along the sole instead
 };
 
 const std::array<BootStyle, 3> kBoots{{

@@ -15,8 +15,8 @@ namespace {
 
 constexpr double kW = 800, kH = 480;
 constexpr double kPi = std::numbers::pi;
-constexpr double kGrassTop = kH * kStadiumGrassTop;   // 319.2, y = -2.68 m in the match
-constexpr double kGround = kH * kStadiumGroundLine;   // 347.4, y = -3.3 m
+constexpr double kGrassTop = kH * kStadiumGrassTop;  // 319.2, y = -2.68 m in the match
+constexpr double kGround = kH * kStadiumGroundLine;  // 347.4, y = -3.3 m
 constexpr double kMetre = kH / 10.5;
 // The supporters' banner in the match stands on the boards' top (about y = -1.8 m).
 constexpr double kBoardsTop = kGrassTop - 36, kBoardsBottom = kGrassTop - 3;
@@ -28,17 +28,20 @@ constexpr double kGoalLineX = kW / 2 - 7 * kMetre;
 
 struct Mood {
   Rgba skyTop, skyMid, skyLow;
-  Rgba light;       // tint laid over the stands
+  Rgba light;  // tint laid over the stands
   double lightAlpha;
   Rgba grassA, grassB;
   bool night;
-  Rgba haze;        // laid over the crowd to calm it
+  Rgba haze;  // laid over the crowd to calm it
 };
 
 const Mood kMoods[3] = {
-    {hex(0x2f86e8), hex(0x69b6ff), hex(0xcdeeff), hex(0xfff6d8), 0.0, hex(0x3fa34d), hex(0x4cb85a), false, hex(0x8fa6c0)},
-    {hex(0x2a2a66), hex(0xd9577a), hex(0xffbb55), hex(0xff8a3a), 0.18, hex(0x3c8a3e), hex(0x489a48), false, hex(0x6a3a4a)},
-    {hex(0x03071a), hex(0x0d1838), hex(0x1f3566), hex(0x0a1330), 0.35, hex(0x2f8f45), hex(0x3aa052), true, hex(0x0a1228)},
+    {hex(0x2f86e8), hex(0x69b6ff), hex(0xcdeeff), hex(0xfff6d8), 0.0, hex(0x3fa34d), hex(0x4cb85a), false,
+     hex(0x8fa6c0)},
+    {hex(0x2a2a66), hex(0xd9577a), hex(0xffbb55), hex(0xff8a3a), 0.18, hex(0x3c8a3e), hex(0x489a48), false,
+     hex(0x6a3a4a)},
+    {hex(0x03071a), hex(0x0d1838), hex(0x1f3566), hex(0x0a1330), 0.35, hex(0x2f8f45), hex(0x3aa052), true,
+     hex(0x0a1228)},
 };
 
 void sky(const Canvas& c, const Mood& m, int index) {
@@ -103,7 +106,8 @@ void sky(const Canvas& c, const Mood& m, int index) {
     cairo_new_path(cr);
     for (int i = 0; i < 6; ++i) {
       cairo_new_sub_path(cr);
-      cairo_arc(cr, cx + (i - 2.5) * 16 * s, cy + std::abs(i - 2.5) * 3 * s, (14 - std::abs(i - 2.5) * 2) * s, 0, 2 * kPi);
+      cairo_arc(cr, cx + (i - 2.5) * 16 * s, cy + std::abs(i - 2.5) * 3 * s, (14 - std::abs(i - 2.5) * 2) * s, 0,
+                2 * kPi);
     }
     const Rgba top = index == 1 ? hex(0xffc9a0, 0.85) : hex(0xffffff, 0.95);
     const Rgba bottom = index == 1 ? hex(0xff7a7a, 0.75) : hex(0xd6e6f5, 0.9);

@@ -162,29 +162,14 @@ void logo(const Canvas& c) {
 void drawUi(const Canvas& c, int shape) {
   cairo_new_path(c.cr);
   switch (shape) {
-    case kUiPanel:
-      panel(c);
-      break;
-    case kUiButton:
-      button(c, hex(0x6cc0ff), hex(0x1d5fd8));
-      break;
-    case kUiButtonGreen:
-      button(c, hex(0x8af07a), hex(0x1f9d3a));
-      break;
-    case kUiButtonRed:
-      button(c, hex(0xff8a7a), hex(0xc81d25));
-      break;
-    case kUiBarBack:
-      bar(c, false);
-      break;
-    case kUiBarFill:
-      bar(c, true);
-      break;
-    case kUiLogo:
-      logo(c);
-      break;
-    default:
-      break;
+    case kUiPanel: panel(c); break;
+    case kUiButton: button(c, hex(0x6cc0ff), hex(0x1d5fd8)); break;
+    case kUiButtonGreen: button(c, hex(0x8af07a), hex(0x1f9d3a)); break;
+    case kUiButtonRed: button(c, hex(0xff8a7a), hex(0xc81d25)); break;
+    case kUiBarBack: bar(c, false); break;
+    case kUiBarFill: bar(c, true); break;
+    case kUiLogo: logo(c); break;
+    default: break;
   }
 }
 

@@ -1,6 +1,5 @@
 #include "coins/MainRewarded.h"
 
-
 #include "coins/coins.h"
 #include "platform/store/save_store.h"
 #include "state/keys.h"

@@ -6,9 +6,7 @@
 
 namespace kick {
 
-void MatchCoinsLabel::onCreate() {
-  before_ = stored::money(store());
-}
+void MatchCoinsLabel::onCreate() { before_ = stored::money(store()); }
 
 void MatchCoinsLabel::onFrame() {
   if (shown_) return;

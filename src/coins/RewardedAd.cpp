@@ -1,6 +1,5 @@
 #include "coins/RewardedAd.h"
 
-
 #include "coins/coins.h"
 #include "platform/store/save_store.h"
 #include "state/keys.h"

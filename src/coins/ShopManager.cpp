@@ -82,7 +82,7 @@ void ShopManager::BuyPlayer() {
     return;
   }
   if (h < 2 || h > coins::kHeadCount) return;  // head 1 is free; no head chosen yet costs nothing
-  SaveStore::Batch purchase(s);  // never the coins spent without the head, nor the head for free
+  SaveStore::Batch purchase(s);                // never the coins spent without the head, nor the head for free
   stored::addMoney(s, -kHeadPrice);
   s.setInt(keys::player(h), 1);
 }

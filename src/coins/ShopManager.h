@@ -17,13 +17,13 @@ class ShopManager : public Behaviour {
   GameObject* selectButton = nullptr;  // only shows that the head is owned and worn
   Text* amountText = nullptr;
   // Mirror of the ownership keys "player2" .. "player36"; 1 means owned.
-  int playerActive2 = 0, playerActive3 = 0, playerActive4 = 0, playerActive5 = 0, playerActive6 = 0,
-      playerActive7 = 0, playerActive8 = 0, playerActive9 = 0, playerActive10 = 0, playerActive11 = 0,
-      playerActive12 = 0, playerActive13 = 0, playerActive14 = 0, playerActive15 = 0, playerActive16 = 0,
-      playerActive17 = 0, playerActive18 = 0, playerActive19 = 0, playerActive20 = 0, playerActive21 = 0,
-      playerActive22 = 0, playerActive23 = 0, playerActive24 = 0, playerActive25 = 0, playerActive26 = 0,
-      playerActive27 = 0, playerActive28 = 0, playerActive29 = 0, playerActive30 = 0, playerActive31 = 0,
-      playerActive32 = 0, playerActive33 = 0, playerActive34 = 0, playerActive35 = 0, playerActive36 = 0;
+  int playerActive2 = 0, playerActive3 = 0, playerActive4 = 0, playerActive5 = 0, playerActive6 = 0, playerActive7 = 0,
+      playerActive8 = 0, playerActive9 = 0, playerActive10 = 0, playerActive11 = 0, playerActive12 = 0,
+      playerActive13 = 0, playerActive14 = 0, playerActive15 = 0, playerActive16 = 0, playerActive17 = 0,
+      playerActive18 = 0, playerActive19 = 0, playerActive20 = 0, playerActive21 = 0, playerActive22 = 0,
+      playerActive23 = 0, playerActive24 = 0, playerActive25 = 0, playerActive26 = 0, playerActive27 = 0,
+      playerActive28 = 0, playerActive29 = 0, playerActive30 = 0, playerActive31 = 0, playerActive32 = 0,
+      playerActive33 = 0, playerActive34 = 0, playerActive35 = 0, playerActive36 = 0;
   // The preview. The shop is a canvas screen, so the picture is a UI image.
   Image* head = nullptr;
 

@@ -17,8 +17,10 @@ void grantWithoutPanel(Engine& e) { showMoney(e, stored::addMoney(e.store(), kAd
 
 template <class Payer>
 bool giveCoin(Engine& e) {
-  if (auto* payer = e.findObjectOfType<Payer>()) payer->GiveCoin();
-  else grantWithoutPanel(e);
+  if (auto* payer = e.findObjectOfType<Payer>())
+    payer->GiveCoin();
+  else
+    grantWithoutPanel(e);
   return true;
 }
 }  // namespace

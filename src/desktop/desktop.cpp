@@ -7,12 +7,12 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "headless/harness.h"
-#include "headless/script.h"
+#include "art/picture_cache.h"
 #include "desktop/audio.h"
 #include "desktop/frontend.h"
 #include "desktop/synth.h"
-#include "art/picture_cache.h"
+#include "headless/harness.h"
+#include "headless/script.h"
 #include "platform/frontend/frame_pacer.h"
 
 namespace kick {
@@ -20,7 +20,6 @@ namespace kick {
 namespace {
 
 using desktop::Frontend;
-
 
 // Script commands that only a front end with pictures and sound can answer.
 void addDesktopCommands(ScriptRunner& runner, Frontend& frontend) {

@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "art/art.h"
-#include "platform/core/log.h"
 #include "desktop/audio.h"
 #include "desktop/overlay.h"
+#include "platform/core/log.h"
 #include "platform/services/services.h"
 
 namespace kick::desktop {
@@ -170,8 +170,7 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
   // through a GL texture (on the offscreen driver: Mesa's CPU rasteriser, costing several ms).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, software ? "0" : "1");
   // A page's canvas keeps the size the page gives it: SDL's own resizing would undo it.
-  const Uint32 flags =
-      config_.page ? 0 : SDL_WINDOW_RESIZABLE | (config_.offscreen ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
+  const Uint32 flags = config_.page ? 0 : SDL_WINDOW_RESIZABLE | (config_.offscreen ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
   window_ = SDL_CreateWindow("Kickabout", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width, config_.height,
                              flags);
   if (!window_) {
@@ -215,9 +214,9 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
   if ((info.flags & SDL_RENDERER_PRESENTVSYNC) && refresh > kMaxPacedRefresh) SDL_RenderSetVSync(renderer_, 0);
   vsyncPaced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && refresh > 0 && refresh <= kMaxPacedRefresh;
 
-  scene_ = std::make_unique<SceneRenderer>(renderer_, engine_.log(), SDL_GetWindowPixelFormat(window_),
-                                           config_.cacheFolder.empty() ? config_.cacheFolder
-                                                                       : config_.cacheFolder / "pictures");
+  scene_ = std::make_unique<SceneRenderer>(
+      renderer_, engine_.log(), SDL_GetWindowPixelFormat(window_),
+      config_.cacheFolder.empty() ? config_.cacheFolder : config_.cacheFolder / "pictures");
   syncScreenSize();
   if (config_.sound) {
     auto player = std::make_unique<SdlSoundPlayer>(engine_.log(), !config_.page);
@@ -297,9 +296,7 @@ void Frontend::handle(const SDL_Event& e) {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   switch (e.type) {
-    case SDL_QUIT:
-      closed_ = true;
-      break;
+    case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -310,9 +307,7 @@ void Frontend::handle(const SDL_Event& e) {
           redraw_ = true;  // the window system lost what we showed
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-          setBackground(true);
-          break;
+        case SDL_WINDOWEVENT_HIDDEN: setBackground(true); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
           setBackground(false);
@@ -321,20 +316,13 @@ void Frontend::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           input_.releaseAll();  // no key stays held while another window has the keyboard
           break;
-        default:
-          break;
+        default: break;
       }
       break;
-    case SDL_APP_WILLENTERBACKGROUND:
-      setBackground(true);
-      break;
+    case SDL_APP_WILLENTERBACKGROUND: setBackground(true); break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      redraw_ = true;
-      break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      setBackground(false);
-      break;
+    case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
+    case SDL_APP_DIDENTERFOREGROUND: setBackground(false); break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_F11)
@@ -376,9 +364,7 @@ void Frontend::handle(const SDL_Event& e) {
       if (e.type == SDL_FINGERUP) input_.pointerUp(s, x, y);
       break;
     }
-    case SDL_CONTROLLERDEVICEADDED:
-      openController(e.cdevice.which);
-      break;
+    case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED:
       input_.releaseAll();
       for (auto it = pads_.begin(); it != pads_.end(); ++it) {
@@ -397,8 +383,7 @@ void Frontend::handle(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION:
       input_.padAxis(e.caxis.which, static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "desktop/input.h"
+#include "desktop/overlay_layout.h"
+#include "desktop/scene_renderer.h"
 #include "platform/core/engine.h"
 #include "platform/frontend/seam.h"
-#include "desktop/scene_renderer.h"
-#include "desktop/overlay_layout.h"
 
 namespace kick::desktop {
 
@@ -106,13 +106,13 @@ class Frontend {
   std::unique_ptr<SceneRenderer> scene_;
   InputMapper input_;
   std::vector<SDL_GameController*> pads_;
-  SdlSoundPlayer* sound_ = nullptr;  // owned by the engine's services while we run
+  SdlSoundPlayer* sound_ = nullptr;      // owned by the engine's services while we run
   std::unique_ptr<SoundPlayer> silent_;  // the player it replaced, given back at the end
   std::uint32_t subsystems_ = 0;
   bool vsyncPaced_ = false;
   bool closed_ = false;
-  bool redraw_ = true;   // the window's pixels are not the last frame's
-  bool drawn_ = false;   // a frame was drawn and not yet presented
+  bool redraw_ = true;  // the window's pixels are not the last frame's
+  bool drawn_ = false;  // a frame was drawn and not yet presented
   std::uint64_t presents_ = 0;
   std::vector<OverlayItem> overlay_;  // as last drawn
   SourceId overlaySource_ = 0;        // the pointer pressing an overlay button

@@ -142,8 +142,10 @@ bool InputMapper::press(SourceId source, std::initializer_list<Alt> alternatives
   for (const Alt& a : alternatives) {
     GameObject* o = reach(a);
     if (!o) continue;
-    if (a.act == Act::Hold) holds_.hold(source, o->id());
-    else click(*o, source);
+    if (a.act == Act::Hold)
+      holds_.hold(source, o->id());
+    else
+      click(*o, source);
     return true;
   }
   return false;
@@ -158,33 +160,18 @@ bool InputMapper::keyDown(SDL_Keycode key) {
   using H = KeyShortcuts::Hold;
   switch (key) {
     case SDLK_LEFT:
-    case SDLK_a:
-      press(s, {{Act::Hold, H::MoveLeft}});
-      return true;
+    case SDLK_a: press(s, {{Act::Hold, H::MoveLeft}}); return true;
     case SDLK_RIGHT:
-    case SDLK_d:
-      press(s, {{Act::Hold, H::MoveRight}});
-      return true;
+    case SDLK_d: press(s, {{Act::Hold, H::MoveRight}}); return true;
     case SDLK_UP:
-    case SDLK_w:
-      press(s, {{Act::Hold, H::Jump}});
-      return true;
-    case SDLK_SPACE:
-      press(s, {{Act::Hold, H::Jump}, {Act::Confirm, {}}});
-      return true;
+    case SDLK_w: press(s, {{Act::Hold, H::Jump}}); return true;
+    case SDLK_SPACE: press(s, {{Act::Hold, H::Jump}, {Act::Confirm, {}}}); return true;
     case SDLK_s:
-    case SDLK_k:
-      press(s, {{Act::Hold, H::Shoot}});
-      return true;
+    case SDLK_k: press(s, {{Act::Hold, H::Shoot}}); return true;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      press(s, {{Act::Confirm, {}}, {Act::Hold, H::Shoot}});
-      return true;
-    case SDLK_ESCAPE:
-      press(s, {{Act::Back, {}}});
-      return true;
-    default:
-      return false;
+    case SDLK_KP_ENTER: press(s, {{Act::Confirm, {}}, {Act::Hold, H::Shoot}}); return true;
+    case SDLK_ESCAPE: press(s, {{Act::Back, {}}}); return true;
+    default: return false;
   }
 }
 
@@ -204,29 +191,14 @@ void InputMapper::padButton(SDL_JoystickID pad, SDL_GameControllerButton button,
   }
   using H = KeyShortcuts::Hold;
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      press(s, {{Act::Hold, H::MoveLeft}});
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      press(s, {{Act::Hold, H::MoveRight}});
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      press(s, {{Act::Hold, H::Jump}});
-      break;
-    case SDL_CONTROLLER_BUTTON_A:
-      press(s, {{Act::Hold, H::Jump}, {Act::Confirm, {}}});
-      break;
-    case SDL_CONTROLLER_BUTTON_B:
-      press(s, {{Act::Hold, H::Shoot}, {Act::Back, {}}});
-      break;
-    case SDL_CONTROLLER_BUTTON_X:
-      press(s, {{Act::Hold, H::Shoot}});
-      break;
-    case SDL_CONTROLLER_BUTTON_START:
-      press(s, {{Act::Back, {}}});
-      break;
-    default:
-      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: press(s, {{Act::Hold, H::MoveLeft}}); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: press(s, {{Act::Hold, H::MoveRight}}); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: press(s, {{Act::Hold, H::Jump}}); break;
+    case SDL_CONTROLLER_BUTTON_A: press(s, {{Act::Hold, H::Jump}, {Act::Confirm, {}}}); break;
+    case SDL_CONTROLLER_BUTTON_B: press(s, {{Act::Hold, H::Shoot}, {Act::Back, {}}}); break;
+    case SDL_CONTROLLER_BUTTON_X: press(s, {{Act::Hold, H::Shoot}}); break;
+    case SDL_CONTROLLER_BUTTON_START: press(s, {{Act::Back, {}}}); break;
+    default: break;
   }
 }
 

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "desktop/layout.h"
+#include "platform/core/engine.h"
 
 namespace kick::desktop {
 

@@ -13,7 +13,8 @@ void drawOverlay(SDL_Renderer* renderer, SceneRenderer& scene, const std::vector
   const CanvasFit& fit = scene.canvas();
   for (const OverlayItem& it : items) {
     const PixelRect r = fit.toPixels(it.rect);
-    const SDL_FRect d{std::round(r.x), std::round(r.y), std::max(1.0f, std::round(r.w)), std::max(1.0f, std::round(r.h))};
+    const SDL_FRect d{std::round(r.x), std::round(r.y), std::max(1.0f, std::round(r.w)),
+                      std::max(1.0f, std::round(r.h))};
     switch (it.kind) {
       case OverlayItem::Kind::Fill:
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);

@@ -96,7 +96,9 @@ void cardItems(Builder& b, const HouseAdService& house) {
   const HouseAdService::Card& card = *house.card();
   b.shade();
   b.sprite("ui_panel", b.box(0, 0, kCardW, kCardH), Color{0.16f, 0.2f, 0.32f, 1});
-  const int picture = card.kind == Card::Interstitial ? static_cast<int>(card.promo) : card.kind == Card::Rewarded ? 3 : 4;
+  const int picture = card.kind == Card::Interstitial ? static_cast<int>(card.promo)
+                      : card.kind == Card::Rewarded   ? 3
+                                                      : 4;
   b.sprite("card[" + std::to_string(picture) + "]", b.box(0, kPictureY, kPictureW, kPictureH));
   b.label("Reklam", b.box(-kCardW / 2 + 52, kCardH / 2 - 22, 80, 22), 14, kDim);
 
@@ -137,7 +139,7 @@ void dialogItems(Builder& b, const ReviewDialogService& review) {
   b.shade();
   b.sprite("ui_panel", b.box(0, 0, kDialogW, kDialogH), Color{0.16f, 0.2f, 0.32f, 1});
   b.label(rating ? "Teşekkürler!" : "Oyunu beğendin mi?", b.box(0, 110, 480, 44), 30, kGold, true);
-  const char* sub = rating == 0  ? "Kickabout'a kaç yıldız verirsin?"
+  const char* sub = rating == 0   ? "Kickabout'a kaç yıldız verirsin?"
                     : rating >= 4 ? "Mağazada da puan verir misin?"
                                   : "Görüşün bizim için değerli.";
   b.label(sub, b.box(0, 70, 480, 30), 19, kPaleText);
@@ -152,8 +154,8 @@ void dialogItems(Builder& b, const ReviewDialogService& review) {
   if (rating == 0) {
     b.button("ui_button", "Sonra", b.box(0, kDialogButtonY, 190, kButtonH), OverlayAction::Later);
   } else if (review.offersStore()) {
-    b.button("ui_button_green", "Mağazada puan ver", b.box(-78, kDialogButtonY, 270, kButtonH), OverlayAction::OpenStore,
-             21);
+    b.button("ui_button_green", "Mağazada puan ver", b.box(-78, kDialogButtonY, 270, kButtonH),
+             OverlayAction::OpenStore, 21);
     b.button("ui_button", "Kapat", b.box(153, kDialogButtonY, 150, kButtonH), OverlayAction::CloseDialog);
   } else {
     b.button("ui_button", "Kapat", b.box(0, kDialogButtonY, 190, kButtonH), OverlayAction::CloseDialog);

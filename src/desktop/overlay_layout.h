@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/types.h"
 #include "desktop/layout.h"
+#include "platform/core/types.h"
 
 namespace kick {
 class Services;
@@ -20,16 +20,16 @@ enum class OverlayAction { None, CloseCard, Star, Later, OpenStore, CloseDialog 
 struct OverlayItem {
   enum class Kind { Fill, Sprite, Label };
   Kind kind = Kind::Fill;
-  CanvasRect rect;         // reference pixels from the window's bottom-left, y up
-  std::string sprite;      // Sprite
-  Color color = kWhite;    // Fill colour, label colour, sprite tint
-  std::string text;        // Label
+  CanvasRect rect;       // reference pixels from the window's bottom-left, y up
+  std::string sprite;    // Sprite
+  Color color = kWhite;  // Fill colour, label colour, sprite tint
+  std::string text;      // Label
   float fontSize = 20;
   bool bold = false;
-  float fill = 1;          // Sprite: how much of it shows, from the left (a countdown bar)
+  float fill = 1;                              // Sprite: how much of it shows, from the left (a countdown bar)
   OverlayAction action = OverlayAction::None;  // a button when not None
-  int star = 0;            // OverlayAction::Star: which star, 1..5
-  bool usable = true;      // a button that does not work yet (the close button's first seconds)
+  int star = 0;                                // OverlayAction::Star: which star, 1..5
+  bool usable = true;                          // a button that does not work yet (the close button's first seconds)
 };
 
 // The items over a screen of `screen` (CanvasFit::screen()), bottom first; empty when nothing

@@ -71,7 +71,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Log& log, Uint32 windowForm
       textures_(renderer, windowFormat, pictureFolder),
       texts_(renderer, log, &textures_),
       windowFormat_(windowFormat == SDL_PIXELFORMAT_RGB888 ? windowFormat
-                                                          : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)) {}
+                                                           : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)) {}
 
 SceneRenderer::~SceneRenderer() {
   if (backdrop_) SDL_DestroyTexture(backdrop_);
@@ -266,12 +266,8 @@ std::size_t SceneRenderer::lastCover() const {
 
 bool SceneRenderer::resolve(Op& op) {
   switch (op.kind) {
-    case Op::Kind::Clear:
-      op.opaque = true;
-      return true;
-    case Op::Kind::Fill:
-      op.opaque = op.a == 255;
-      return op.dst.w > 0 && op.dst.h > 0;
+    case Op::Kind::Clear: op.opaque = true; return true;
+    case Op::Kind::Fill: op.opaque = op.a == 255; return op.dst.w > 0 && op.dst.h > 0;
     case Op::Kind::Sprite: {
       // A picture reaching well past the window (a backdrop stretched to the screen's shape)
       // is kept only as far as the window shows it.
@@ -283,9 +279,10 @@ bool SceneRenderer::resolve(Op& op) {
                             SDL_IntersectRect(&whole, &window, &shown) &&
                             static_cast<double>(shown.w) * shown.h < kPartOf * static_cast<double>(pw) * ph;
       const TextureCache::Ref t =
-          partOnly ? textures_.spritePartRef(op.sprite, pw, ph, {shown.x - whole.x, shown.y - whole.y, shown.w, shown.h},
-                                             op.look, kBackdrop)
-                   : textures_.spriteRef(op.sprite, op.dst.w, op.dst.h, op.look, kBackdrop);
+          partOnly
+              ? textures_.spritePartRef(op.sprite, pw, ph, {shown.x - whole.x, shown.y - whole.y, shown.w, shown.h},
+                                        op.look, kBackdrop)
+              : textures_.spriteRef(op.sprite, op.dst.w, op.dst.h, op.look, kBackdrop);
       if (!t) {
         warnOnce(std::string(op.sprite));
         return false;
@@ -343,8 +340,8 @@ bool SceneRenderer::resolve(Op& op) {
     }
     case Op::Kind::Text: {
       const PixelRect r{op.dst.x, op.dst.y, op.dst.w, op.dst.h};
-      const TextImage* img = texts_.get(op.text->text, op.style, static_cast<int>(std::lround(r.w)),
-                                        static_cast<int>(std::lround(r.h)));
+      const TextImage* img =
+          texts_.get(op.text->text, op.style, static_cast<int>(std::lround(r.w)), static_cast<int>(std::lround(r.h)));
       if (!img) return false;
       float x = r.centreX() - img->w / 2.0f;
       if (op.style.align == TextAlign::Left) x = r.x;

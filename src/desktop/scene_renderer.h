@@ -10,11 +10,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "desktop/input.h"
 #include "desktop/layout.h"
 #include "desktop/text_cache.h"
 #include "desktop/texture_cache.h"
+#include "platform/core/engine.h"
 
 namespace kick::desktop {
 
@@ -81,13 +81,13 @@ class SceneRenderer {
     SDL_FRect dst{};  // Text: the label's box, until its image is placed in it
     float angle = 0;  // degrees clockwise
     bool flip = false;
-    float fill = 1;   // Sprite: the share shown from the left
+    float fill = 1;  // Sprite: the share shown from the left
     Uint8 r = 255, g = 255, b = 255, a = 255;
     // Sprite and Strip: the picture; Strip also copies one edge strip of the stadium in stripBox.
     std::string_view sprite;
     TextureCache::Look look = TextureCache::Look::AsDrawn;
-    int strip = 0;            // 1 left, 2 right, 3 top, 4 bottom
-    SDL_FRect stripBox{};     // the stadium's own box
+    int strip = 0;         // 1 left, 2 right, 3 top, 4 bottom
+    SDL_FRect stripBox{};  // the stadium's own box
     // Legs: the pose, drawn at dst's size.
     WorldItem legs;
     // Text: the label and its look.
@@ -100,7 +100,7 @@ class SceneRenderer {
     bool whole = true;    // src is the whole texture
     bool opaque = false;  // paints every pixel of dst opaquely
     std::uint64_t signature = 0;
-    SDL_Rect bounds{};    // the pixels it may touch
+    SDL_Rect bounds{};  // the pixels it may touch
   };
 
   // The view of the scene's first live Camera2D, else the default one.

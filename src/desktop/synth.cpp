@@ -310,8 +310,11 @@ Clip synthClick() {
 
 std::map<std::string, Clip> synthesiseClips(const std::atomic<bool>* stop) {
   std::map<std::string, Clip> clips;
-  const std::pair<const char*, Clip (*)()> makers[] = {
-      {"whistle", synthWhistle}, {"kick", synthKick}, {"goal", synthGoal}, {"chant", synthChant}, {"click", synthClick}};
+  const std::pair<const char*, Clip (*)()> makers[] = {{"whistle", synthWhistle},
+                                                       {"kick", synthKick},
+                                                       {"goal", synthGoal},
+                                                       {"chant", synthChant},
+                                                       {"click", synthClick}};
   for (const auto& [name, make] : makers) {
     if (stop && stop->load()) break;
     clips[name] = make();

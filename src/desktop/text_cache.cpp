@@ -114,8 +114,8 @@ TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
   const auto key = std::make_tuple(pixelSize, bold, outline);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   const FontFile& file = fontFile(bold);
-  TTF_Font* f = file.data ? TTF_OpenFontRW(SDL_RWFromConstMem(file.data, static_cast<int>(file.size)), 1, pixelSize)
-                          : nullptr;
+  TTF_Font* f =
+      file.data ? TTF_OpenFontRW(SDL_RWFromConstMem(file.data, static_cast<int>(file.size)), 1, pixelSize) : nullptr;
   if (!f) {
     if (!warned_) log_.line(std::string("desktop: cannot open the font, labels are skipped: ") + TTF_GetError());
     warned_ = true;
@@ -249,8 +249,8 @@ const TextImage* TextCache::get(std::string_view text, const TextStyle& style, i
   art::CachedPicture kept;
   if (pictures_ && pictures_->loadFromDisk(diskKey, 0, 0, kept)) {
     TextImage image;
-    image.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kept.width,
-                                      kept.height);
+    image.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kept.width, kept.height);
     if (image.texture) {
       SDL_UpdateTexture(image.texture, nullptr, kept.pixels.data(), kept.width * 4);
       SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);

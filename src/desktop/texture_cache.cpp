@@ -191,7 +191,8 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
     auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
     const int stride = cairo_image_surface_get_stride(surface);
     bool opaque = true;
-    for (int y = 0; y < h; ++y) opaque = unpremultiply(data + static_cast<std::ptrdiff_t>(y) * (stride / 4), w) && opaque;
+    for (int y = 0; y < h; ++y)
+      opaque = unpremultiply(data + static_cast<std::ptrdiff_t>(y) * (stride / 4), w) && opaque;
     t = upload(data, stride, w, h, opaque, look);
     pixelsOpaque = opaque;
     ++painted_;
@@ -274,11 +275,13 @@ void TextureCache::endFrame() {
   auto drop = [this](auto it) {
     SDL_DestroyTexture(it->second.ref.texture);
     bytes_ -= static_cast<std::size_t>(it->second.ref.w) * static_cast<std::size_t>(it->second.ref.h) * 4;
-    if (auto n = sizesPerName_.find(it->first.name); n != sizesPerName_.end() && --n->second <= 0) sizesPerName_.erase(n);
+    if (auto n = sizesPerName_.find(it->first.name); n != sizesPerName_.end() && --n->second <= 0)
+      sizesPerName_.erase(n);
     return entries_.erase(it);
   };
   if (entries_.size() > kSoftLimit)
-    for (auto it = entries_.begin(); it != entries_.end();) it = frame_ - it->second.lastUsed > kIdleFrames ? drop(it) : std::next(it);
+    for (auto it = entries_.begin(); it != entries_.end();)
+      it = frame_ - it->second.lastUsed > kIdleFrames ? drop(it) : std::next(it);
   // Past the memory budget, the pictures unused longest go first (the screens left behind);
   // nothing the last frame drew goes. A picture wanted again is read back from the disk.
   if (bytes_ <= budget_) return;

@@ -7,11 +7,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
-#include <set>
 #include <unordered_map>
 
 #include "art/picture_cache.h"
@@ -46,7 +46,7 @@ class TextureCache {
     SDL_Texture* texture = nullptr;
     std::uint64_t id = 0;  // unique for the cache's life: a new picture is a new id
     int w = 0, h = 0;
-    bool opaque = false;   // copied without blending
+    bool opaque = false;  // copied without blending
     explicit operator bool() const { return texture != nullptr; }
   };
   // As sprite() and get(), with the texture's id, size and opacity.

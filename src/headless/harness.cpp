@@ -86,11 +86,16 @@ nlohmann::ordered_json describe(const GameObject& o) {
   const auto* image = o.get<Image>();
   const auto* sprite = o.get<SpriteRenderer>();
   if (text) j["text"] = text->text;
-  if (text) j["color"] = color(text->color);
-  else if (image) j["color"] = color(image->color);
-  else if (sprite) j["color"] = color(sprite->color);
-  if (image && !image->sprite.empty()) j["sprite"] = image->sprite;
-  else if (sprite) j["sprite"] = sprite->sprite;
+  if (text)
+    j["color"] = color(text->color);
+  else if (image)
+    j["color"] = color(image->color);
+  else if (sprite)
+    j["color"] = color(sprite->color);
+  if (image && !image->sprite.empty())
+    j["sprite"] = image->sprite;
+  else if (sprite)
+    j["sprite"] = sprite->sprite;
   if (image) {
     j["alpha"] = round4(image->alpha());
     j["fill"] = round4(image->fillAmount());

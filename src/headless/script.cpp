@@ -2,8 +2,8 @@
 
 #include <cassert>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <istream>
@@ -139,10 +139,11 @@ void ScriptRunner::builtIn(const std::string& name, std::size_t minArgs, std::si
   commands_[name] = [name, minArgs, maxArgs, command = std::move(command)](const Call& c) -> std::string {
     // place is the one command whose counts are not a run (3 or 5).
     const std::string between = name == "place" ? " or " : " to ";
-    const std::string expected =
-        name + ": expected " + std::to_string(minArgs) +
-        (maxArgs == minArgs ? "" : maxArgs == SIZE_MAX ? " or more" : between + std::to_string(maxArgs)) +
-        " argument(s)";
+    const std::string expected = name + ": expected " + std::to_string(minArgs) +
+                                 (maxArgs == minArgs    ? ""
+                                  : maxArgs == SIZE_MAX ? " or more"
+                                                        : between + std::to_string(maxArgs)) +
+                                 " argument(s)";
     if (c.args.size() < minArgs) return expected;
     if (c.args.size() > maxArgs) return expected + ", got " + std::to_string(c.args.size());
     return command(c);
@@ -193,9 +194,12 @@ void ScriptRunner::addBuiltIns() {
       GameObject* o = h_.object(c.args[0]);
       if (!o) return "no object named " + c.args[0];
       if (!o->get<Button>()) return c.args[0] + " has no button";
-      if (cmd == "press") h_.press(c.args[0]);
-      else if (cmd == "down") h_.down(c.args[0]);
-      else h_.up(c.args[0]);
+      if (cmd == "press")
+        h_.press(c.args[0]);
+      else if (cmd == "down")
+        h_.down(c.args[0]);
+      else
+        h_.up(c.args[0]);
       return std::string();
     });
   }
@@ -232,7 +236,8 @@ void ScriptRunner::addBuiltIns() {
       if (i < c.args.size())
         if (auto err = readNumber("place", c.args[i], i < 3 ? place : speed, *v); !err.empty()) return err;
     o->setPosition({static_cast<float>(x), static_cast<float>(y), o->position().z});
-    if (auto* rb = o->body(); rb && c.args.size() >= 4) rb->setVelocity({static_cast<float>(vx), static_cast<float>(vy)});
+    if (auto* rb = o->body(); rb && c.args.size() >= 4)
+      rb->setVelocity({static_cast<float>(vx), static_cast<float>(vy)});
     return std::string();
   });
 

@@ -12,8 +12,8 @@ namespace kick {
 
 class AI : public Behaviour {
  public:
-  float RangeDenfence = 10;  // plays the ball only while it is nearer than this, horizontally
-  float speed = 360;         // run speed is speed x frame time
+  float RangeDenfence = 10;           // plays the ball only while it is nearer than this, horizontally
+  float speed = 360;                  // run speed is speed x frame time
   GameObject* Denfence = nullptr;     // the defence point; only its x counts
   GameObject* checkGround = nullptr;  // a point at the feet
   GameObject* _ball = nullptr;

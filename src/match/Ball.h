@@ -14,10 +14,10 @@ class Ball : public Behaviour {
  public:
   GameObject* _player = nullptr;
   GameObject* _AI = nullptr;
-  Prefab goals;       // the goal banner, copied when a goal counts
-  Prefab orientBall;  // the aim indicator, tagged "OrientBall"
+  Prefab goals;               // the goal banner, copied when a goal counts
+  Prefab orientBall;          // the aim indicator, tagged "OrientBall"
   float angleOrientBall = 0;  // degrees above the horizontal of the human's next shot
-  Prefab dudukSesi;   // the whistle, copied at each whistle
+  Prefab dudukSesi;           // the whistle, copied at each whistle
 
   void onStart() override;
   void onFrame() override;

@@ -56,8 +56,7 @@ void EndGame::onStart() {
 }
 
 void EndGame::SetupScorePlayerGroupStage() {
-  if (enterPlayerResult(store(), GameController::number_GoalsLeft, GameController::number_GoalsRight))
-    ListShortScore();
+  if (enterPlayerResult(store(), GameController::number_GoalsLeft, GameController::number_GoalsRight)) ListShortScore();
 }
 
 // One table's worth, even if the re-sort ever runs twice on one screen.

@@ -7,9 +7,9 @@
 #include "platform/physics/physics.h"
 #include "platform/store/save_store.h"
 #include "season/SetupScoreWC.h"
+#include "season/fixture_table.h"
 #include "state/UITeam.h"
 #include "state/keys.h"
-#include "season/fixture_table.h"
 #include "state/names.h"
 #include "state/rules.h"
 #include "state/stored.h"
@@ -87,8 +87,10 @@ void GameController::onStart() {
     const int stage = matchesBegunOf(store().getInt(keys::matchStageWC, 0)) + 1;
     store().setInt(keys::matchStageWC, stage);
     if (stage <= kSeasonMatchdays) {
-      if (SetupScoreWC* sim = SetupScoreWC::instance.get()) sim->SetupScoreGroupStage();
-      else log().line("match: no season simulator in this scene; the other results of the matchday stay open");
+      if (SetupScoreWC* sim = SetupScoreWC::instance.get())
+        sim->SetupScoreGroupStage();
+      else
+        log().line("match: no season simulator in this scene; the other results of the matchday stay open");
     }
   }
 }

@@ -11,12 +11,12 @@ namespace kick {
 
 class Player : public Behaviour {
  public:
-  float HAxis = 0;      // run direction: -1 left, 0 still, 1 right
-  float speed = 300;    // run speed is speed x physics step length
+  float HAxis = 0;    // run direction: -1 left, 0 still, 1 right
+  float speed = 300;  // run speed is speed x physics step length
   Rigidbody2D* rb_player = nullptr;
   bool canShoot = false;  // the ball touches the kick zone; kept by the ball
   bool grounded = false;
-  bool canHead = false;   // in the air, or has just jumped
+  bool canHead = false;  // in the air, or has just jumped
   GameObject* _ball = nullptr;
   GameObject* checkGround = nullptr;  // a point at the feet
   std::uint32_t ground_layer = 0;

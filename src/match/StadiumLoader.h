@@ -12,7 +12,7 @@ class StadiumLoader : public Behaviour {
   SpriteRenderer* stadumBg = nullptr;
   std::vector<Sprite> stadiums;  // entries 0 to 2 can be shown
   SpriteRenderer* ball = nullptr;
-  std::vector<Sprite> balls;     // entries 0 to 2 can be shown
+  std::vector<Sprite> balls;  // entries 0 to 2 can be shown
 
   void onStart() override;
 };

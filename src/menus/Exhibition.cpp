@@ -42,7 +42,8 @@ void Exhibition::onFrame() {
 
 void Exhibition::GetStarPlayer() {
   UITeam* teams = UITeam::instance.get();
-  if (teams && starPlayer) starPlayer->sprite = teams->starOf(UITeam::starBand(stored::team(store(), keys::valuePlayer, log())));
+  if (teams && starPlayer)
+    starPlayer->sprite = teams->starOf(UITeam::starBand(stored::team(store(), keys::valuePlayer, log())));
 }
 
 void Exhibition::GetStarAI() {
@@ -56,8 +57,12 @@ void Exhibition::ButtonLeftPlayer() {
 void Exhibition::ButtonRightPlayer() {
   store().setInt(keys::valuePlayer, nextTeam(stored::team(store(), keys::valuePlayer, log())));
 }
-void Exhibition::ButtonLeftAI() { store().setInt(keys::valueAI, previousTeam(stored::team(store(), keys::valueAI, log()))); }
-void Exhibition::ButtonRightAI() { store().setInt(keys::valueAI, nextTeam(stored::team(store(), keys::valueAI, log()))); }
+void Exhibition::ButtonLeftAI() {
+  store().setInt(keys::valueAI, previousTeam(stored::team(store(), keys::valueAI, log())));
+}
+void Exhibition::ButtonRightAI() {
+  store().setInt(keys::valueAI, nextTeam(stored::team(store(), keys::valueAI, log())));
+}
 
 void Exhibition::ButtonBack() { engine().loadScene(kMenuScene); }
 

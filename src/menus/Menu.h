@@ -20,8 +20,8 @@ class Menu : public Behaviour {
   static inline int mode = EXHIBITION;
   // True once the opening's bar has been full in this run.
   static inline bool isLoading = false;
-  Text* loadingText = nullptr;  // the opening's percentage
-  Text* txtMoney = nullptr;     // the coin balance
+  Text* loadingText = nullptr;       // the opening's percentage
+  Text* txtMoney = nullptr;          // the coin balance
   GameObject* loadingBar = nullptr;  // the loading screen both mode buttons show; hidden at first
 
   void onCreate() override;

@@ -18,19 +18,37 @@ constexpr Color kCaptionColor{1.0f, 0.84f, 0.25f, 1};
 DifficultyChooser& addDifficultyRow(Engine& e, GameObject* parent, Vec2 anchor, Vec2 pos, float arrowSide) {
   const float arrowX = kLabelSize.x / 2 + arrowSide / 2;
   const Vec2 arrow{arrowSide, arrowSide};
-  GameObject& row = uiObject(e, {.name = "DifficultyChooser", .parent = parent, .anchor = anchor, .pos = pos,
+  GameObject& row = uiObject(e, {.name = "DifficultyChooser",
+                                 .parent = parent,
+                                 .anchor = anchor,
+                                 .pos = pos,
                                  .size = {2 * arrowX + arrowSide, kRowHeight}});
   auto& chooser = row.add<DifficultyChooser>();
-  uiText(e, {.name = "txtDifficultyCaption", .parent = &row, .pos = kCaptionPos, .size = kCaptionSize,
-             .text = "Zorluk", .fontSize = kCaptionFont, .color = kCaptionColor})
+  uiText(e, {.name = "txtDifficultyCaption",
+             .parent = &row,
+             .pos = kCaptionPos,
+             .size = kCaptionSize,
+             .text = "Zorluk",
+             .fontSize = kCaptionFont,
+             .color = kCaptionColor})
       .bold = true;
-  chooser.label = &uiText(e, {.name = "txtDifficulty", .parent = &row, .pos = kLabelPos, .size = kLabelSize,
-                              .text = "Normal", .fontSize = kLabelFont});
+  chooser.label = &uiText(e, {.name = "txtDifficulty",
+                              .parent = &row,
+                              .pos = kLabelPos,
+                              .size = kLabelSize,
+                              .text = "Normal",
+                              .fontSize = kLabelFont});
   chooser.label->bold = true;
-  uiButton(e, {.name = "ButtonLeftDifficulty", .parent = &row, .pos = {-arrowX, kLabelPos.y}, .size = arrow,
+  uiButton(e, {.name = "ButtonLeftDifficulty",
+               .parent = &row,
+               .pos = {-arrowX, kLabelPos.y},
+               .size = arrow,
                .sprite = "icon_left"})
       .onClick = [&chooser] { chooser.ButtonLeftDifficulty(); };
-  uiButton(e, {.name = "ButtonRightDifficulty", .parent = &row, .pos = {arrowX, kLabelPos.y}, .size = arrow,
+  uiButton(e, {.name = "ButtonRightDifficulty",
+               .parent = &row,
+               .pos = {arrowX, kLabelPos.y},
+               .size = arrow,
                .sprite = "icon_right"})
       .onClick = [&chooser] { chooser.ButtonRightDifficulty(); };
   return chooser;

@@ -62,39 +62,64 @@ void buildEndGameScene(Engine& e) {
 
   GameObject& block = uiObject(e, {.name = "resultPanel", .size = kCanvas});
   uiImage(e, {.name = "scoreBoard", .parent = &block, .pos = kBoardPos, .size = kBoardSize, .sprite = "ui_panel"});
-  Text& verdict = uiText(e, {.name = "result", .parent = &block, .pos = kResultPos, .size = kResultSize,
-                            .fontSize = kResultFont, .color = kGold});
+  Text& verdict = uiText(e, {.name = "result",
+                             .parent = &block,
+                             .pos = kResultPos,
+                             .size = kResultSize,
+                             .fontSize = kResultFont,
+                             .color = kGold});
   verdict.bold = true;
   verdict.outline = true;
   eg.result = &verdict;
-  eg.flagLeft = &uiImage(e, {.name = "flagLeft", .parent = &block, .pos = {-kTeamX, kFlagY}, .size = kFlagSize,
-                            .sprite = "FlagTeam[0]"});
-  eg.flagRight = &uiImage(e, {.name = "flagRight", .parent = &block, .pos = {kTeamX, kFlagY}, .size = kFlagSize,
-                             .sprite = "FlagTeam[0]"});
-  eg.nameLeft = &uiText(e, {.name = "nameLeft", .parent = &block, .pos = {-kTeamX, kNameY}, .size = kNameSize,
-                           .fontSize = kNameFont});
-  eg.nameRight = &uiText(e, {.name = "nameRight", .parent = &block, .pos = {kTeamX, kNameY}, .size = kNameSize,
-                            .fontSize = kNameFont});
+  eg.flagLeft = &uiImage(
+      e, {.name = "flagLeft", .parent = &block, .pos = {-kTeamX, kFlagY}, .size = kFlagSize, .sprite = "FlagTeam[0]"});
+  eg.flagRight = &uiImage(
+      e, {.name = "flagRight", .parent = &block, .pos = {kTeamX, kFlagY}, .size = kFlagSize, .sprite = "FlagTeam[0]"});
+  eg.nameLeft = &uiText(
+      e, {.name = "nameLeft", .parent = &block, .pos = {-kTeamX, kNameY}, .size = kNameSize, .fontSize = kNameFont});
+  eg.nameRight = &uiText(
+      e, {.name = "nameRight", .parent = &block, .pos = {kTeamX, kNameY}, .size = kNameSize, .fontSize = kNameFont});
   eg.nameLeft->bold = eg.nameRight->bold = true;
-  uiText(e, {.name = "sideLeft", .parent = &block, .pos = {-kTeamX, kSideY}, .size = kNameSize, .text = "Rakip",
-            .fontSize = kSideFont, .color = kPale});
-  uiText(e, {.name = "sideRight", .parent = &block, .pos = {kTeamX, kSideY}, .size = kNameSize, .text = "Sen",
-            .fontSize = kSideFont, .color = kPale});
-  Text& score = uiText(e, {.name = "goals", .parent = &block, .pos = kGoalsPos, .size = kGoalsSize, .text = "0 - 0",
-                          .fontSize = kGoalsFont});
+  uiText(e, {.name = "sideLeft",
+             .parent = &block,
+             .pos = {-kTeamX, kSideY},
+             .size = kNameSize,
+             .text = "Rakip",
+             .fontSize = kSideFont,
+             .color = kPale});
+  uiText(e, {.name = "sideRight",
+             .parent = &block,
+             .pos = {kTeamX, kSideY},
+             .size = kNameSize,
+             .text = "Sen",
+             .fontSize = kSideFont,
+             .color = kPale});
+  Text& score = uiText(e, {.name = "goals",
+                           .parent = &block,
+                           .pos = kGoalsPos,
+                           .size = kGoalsSize,
+                           .text = "0 - 0",
+                           .fontSize = kGoalsFont});
   score.bold = true;
   score.outline = true;
   eg.goals = &score;
 
   auto& coins = e.createObject("MatchCoinsLabel").add<MatchCoinsLabel>();
   // A plate under the coin and the figures keeps them readable over the boards behind.
-  GameObject& row = uiImage(e, {.name = "matchCoins", .parent = &block, .pos = kCoinsRowPos, .size = kCoinsRowSize,
-                                .sprite = "ui_panel"})
-                        .gameObject();
-  uiImage(e, {.name = "matchCoinsIcon", .parent = &row, .pos = kCoinsIconPos, .size = kCoinsIconSize,
-              .sprite = "icon_coin"});
-  Text& amount = uiText(e, {.name = "matchCoinsAmount", .parent = &row, .pos = kCoinsAmountPos,
-                            .size = kCoinsAmountSize, .text = "+0", .fontSize = kCoinsFont, .color = kGold});
+  GameObject& row =
+      uiImage(
+          e, {.name = "matchCoins", .parent = &block, .pos = kCoinsRowPos, .size = kCoinsRowSize, .sprite = "ui_panel"})
+          .gameObject();
+  uiImage(
+      e,
+      {.name = "matchCoinsIcon", .parent = &row, .pos = kCoinsIconPos, .size = kCoinsIconSize, .sprite = "icon_coin"});
+  Text& amount = uiText(e, {.name = "matchCoinsAmount",
+                            .parent = &row,
+                            .pos = kCoinsAmountPos,
+                            .size = kCoinsAmountSize,
+                            .text = "+0",
+                            .fontSize = kCoinsFont,
+                            .color = kGold});
   amount.bold = true;
   amount.outline = true;
   amount.align = TextAlign::Left;
@@ -105,23 +130,48 @@ void buildEndGameScene(Engine& e) {
   // A rematch starts a match without the season screen's matchday set-up, so it stays with the
   // exhibition panel; the season panel only goes on to the season screen or home.
   GameObject& exhibition = uiObject(e, {.name = "pn_exhibition", .parent = &block, .size = kCanvas});
-  uiButton(e, {.name = "ButtonRematch", .parent = &exhibition, .pos = {-kExhibitionSpacing, kButtonsY},
-              .size = kButtonSize, .sprite = "ui_button_green", .caption = "Rövanş", .fontSize = kButtonFont})
+  uiButton(e, {.name = "ButtonRematch",
+               .parent = &exhibition,
+               .pos = {-kExhibitionSpacing, kButtonsY},
+               .size = kButtonSize,
+               .sprite = "ui_button_green",
+               .caption = "Rövanş",
+               .fontSize = kButtonFont})
       .onClick = [&eg] { eg.ButtonRematch(); };
-  uiButton(e, {.name = "ButtonExhibition", .parent = &exhibition, .pos = {0, kButtonsY}, .size = kButtonSize,
-              .sprite = "ui_button", .caption = "Hazırlık Maçı", .fontSize = kButtonFont})
+  uiButton(e, {.name = "ButtonExhibition",
+               .parent = &exhibition,
+               .pos = {0, kButtonsY},
+               .size = kButtonSize,
+               .sprite = "ui_button",
+               .caption = "Hazırlık Maçı",
+               .fontSize = kButtonFont})
       .onClick = [&eg] { eg.ButtonExhibition(); };
-  uiButton(e, {.name = "ButtonHome", .parent = &exhibition, .pos = {kExhibitionSpacing, kButtonsY}, .size = kButtonSize,
-              .sprite = "ui_button_red", .caption = "Ana Menü", .fontSize = kButtonFont})
+  uiButton(e, {.name = "ButtonHome",
+               .parent = &exhibition,
+               .pos = {kExhibitionSpacing, kButtonsY},
+               .size = kButtonSize,
+               .sprite = "ui_button_red",
+               .caption = "Ana Menü",
+               .fontSize = kButtonFont})
       .onClick = [&eg] { eg.ButtonHome(); };
   eg.pn_exhibition = &exhibition;
 
   GameObject& season = uiObject(e, {.name = "pn_wc", .parent = &block, .size = kCanvas});
-  uiButton(e, {.name = "ButtonContinue", .parent = &season, .pos = {-kSeasonSpacing / 2, kButtonsY},
-              .size = kButtonSize, .sprite = "ui_button_green", .caption = "Devam", .fontSize = kButtonFont})
+  uiButton(e, {.name = "ButtonContinue",
+               .parent = &season,
+               .pos = {-kSeasonSpacing / 2, kButtonsY},
+               .size = kButtonSize,
+               .sprite = "ui_button_green",
+               .caption = "Devam",
+               .fontSize = kButtonFont})
       .onClick = [&eg] { eg.ButtonContinue(); };
-  uiButton(e, {.name = "ButtonHome", .parent = &season, .pos = {kSeasonSpacing / 2, kButtonsY}, .size = kButtonSize,
-              .sprite = "ui_button_red", .caption = "Ana Menü", .fontSize = kButtonFont})
+  uiButton(e, {.name = "ButtonHome",
+               .parent = &season,
+               .pos = {kSeasonSpacing / 2, kButtonsY},
+               .size = kButtonSize,
+               .sprite = "ui_button_red",
+               .caption = "Ana Menü",
+               .fontSize = kButtonFont})
       .onClick = [&eg] { eg.ButtonHome(); };
   eg.pn_wc = &season;
 }

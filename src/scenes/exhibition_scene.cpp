@@ -56,7 +56,6 @@ constexpr Vec2 kDifficultyPos{-268, -192};  // left of the start button
 constexpr float kDifficultyArrow = 64;
 constexpr float kNextFont = 32;
 
-
 struct Card {
   Image* flag;
   Image* star;
@@ -69,26 +68,45 @@ struct Card {
 // One side's card; `side` is "AI" or "Player", the suffix of every object on it.
 Card buildCard(Engine& e, GameObject& block, const std::string& side, float x, const std::string& label) {
   uiImage(e, {.name = "card" + side, .parent = &block, .pos = {x, kCardY}, .size = kCardSize, .sprite = "ui_panel"});
-  uiText(e, {.name = "side" + side, .parent = &block, .pos = {x, kCardY + kSideLabelY}, .size = {kCardSize.x, 34},
-            .text = label, .fontSize = kSideLabelFont, .color = kGold})
+  uiText(e, {.name = "side" + side,
+             .parent = &block,
+             .pos = {x, kCardY + kSideLabelY},
+             .size = {kCardSize.x, 34},
+             .text = label,
+             .fontSize = kSideLabelFont,
+             .color = kGold})
       .bold = true;
   Card c{};
-  c.flag = &uiImage(e, {.name = "flag" + side, .parent = &block, .pos = {x, kCardY + kFlagY}, .size = kFlagSize,
-                       .sprite = "FlagTeam[0]"});
-  c.left = &uiButton(e, {.name = "ButtonLeft" + side, .parent = &block, .pos = {x - kArrowDX, kCardY + kFlagY},
-                        .size = kArrowSize, .sprite = "icon_left"});
-  c.right =
-      &uiButton(e, {.name = "ButtonRight" + side, .parent = &block, .pos = {x + kArrowDX, kCardY + kFlagY},
-                   .size = kArrowSize, .sprite = "icon_right"});
-  c.name = &uiText(e, {.name = "name" + side, .parent = &block, .pos = {x, kCardY + kNameY}, .size = kNameSize,
-                      .fontSize = kNameFont});
+  c.flag = &uiImage(e, {.name = "flag" + side,
+                        .parent = &block,
+                        .pos = {x, kCardY + kFlagY},
+                        .size = kFlagSize,
+                        .sprite = "FlagTeam[0]"});
+  c.left = &uiButton(e, {.name = "ButtonLeft" + side,
+                         .parent = &block,
+                         .pos = {x - kArrowDX, kCardY + kFlagY},
+                         .size = kArrowSize,
+                         .sprite = "icon_left"});
+  c.right = &uiButton(e, {.name = "ButtonRight" + side,
+                          .parent = &block,
+                          .pos = {x + kArrowDX, kCardY + kFlagY},
+                          .size = kArrowSize,
+                          .sprite = "icon_right"});
+  c.name = &uiText(
+      e,
+      {.name = "name" + side, .parent = &block, .pos = {x, kCardY + kNameY}, .size = kNameSize, .fontSize = kNameFont});
   c.name->bold = true;
-  c.star = &uiImage(e, {.name = "star" + side, .parent = &block, .pos = {x, kCardY + kStarY}, .size = kStarSize,
-                       .sprite = "Star[0]"});
+  c.star = &uiImage(
+      e,
+      {.name = "star" + side, .parent = &block, .pos = {x, kCardY + kStarY}, .size = kStarSize, .sprite = "Star[0]"});
   c.star->preserveAspect = true;
-  c.number =
-      &uiText(e, {.name = "txtValue" + side, .parent = &block, .pos = {x, kCardY + kNumberY}, .size = kNumberSize,
-                 .text = "1", .fontSize = kNumberFont, .color = kPale});
+  c.number = &uiText(e, {.name = "txtValue" + side,
+                         .parent = &block,
+                         .pos = {x, kCardY + kNumberY},
+                         .size = kNumberSize,
+                         .text = "1",
+                         .fontSize = kNumberFont,
+                         .color = kPale});
   return c;
 }
 
@@ -100,10 +118,15 @@ void buildExhibitionScene(Engine& e) {
 
   auto& ex = e.createObject("Exhibition").add<Exhibition>();
 
-  uiText(e, {.name = "title", .anchor = kTop, .pos = kTitlePos, .size = kTitleSize, .text = "Hazırlık Maçı",
-            .fontSize = kTitleFont}).bold = true;
-  uiButton(e, {.name = "ButtonBack", .anchor = kTopLeft, .pos = kBackPos, .size = kBackSize,
-              .sprite = "icon_back"}).onClick = [&ex] { ex.ButtonBack(); };
+  uiText(e, {.name = "title",
+             .anchor = kTop,
+             .pos = kTitlePos,
+             .size = kTitleSize,
+             .text = "Hazırlık Maçı",
+             .fontSize = kTitleFont})
+      .bold = true;
+  uiButton(e, {.name = "ButtonBack", .anchor = kTopLeft, .pos = kBackPos, .size = kBackSize, .sprite = "icon_back"})
+      .onClick = [&ex] { ex.ButtonBack(); };
 
   GameObject& block = uiObject(e, {.name = "teamsPanel", .size = kCanvas});
   const Card ai = buildCard(e, block, "AI", -kCardX, "Rakip");
@@ -121,13 +144,23 @@ void buildExhibitionScene(Engine& e) {
   player.left->onClick = [&ex] { ex.ButtonLeftPlayer(); };
   player.right->onClick = [&ex] { ex.ButtonRightPlayer(); };
 
-  Text& versus = uiText(e, {.name = "versus", .parent = &block, .pos = kVersusPos, .size = {80, 60}, .text = "VS",
-                           .fontSize = kVersusFont, .color = kGold});
+  Text& versus = uiText(e, {.name = "versus",
+                            .parent = &block,
+                            .pos = kVersusPos,
+                            .size = {80, 60},
+                            .text = "VS",
+                            .fontSize = kVersusFont,
+                            .color = kGold});
   versus.bold = true;
   versus.outline = true;
-  uiButton(e, {.name = "ButtonNext", .parent = &block, .pos = kNextPos, .size = kNextSize, .sprite = "ui_button_green",
-              .caption = "Maça Başla", .fontSize = kNextFont}).onClick =
-      [&ex] { ex.ButtonNext(); };
+  uiButton(e, {.name = "ButtonNext",
+               .parent = &block,
+               .pos = kNextPos,
+               .size = kNextSize,
+               .sprite = "ui_button_green",
+               .caption = "Maça Başla",
+               .fontSize = kNextFont})
+      .onClick = [&ex] { ex.ButtonNext(); };
 
   addDifficultyRow(e, &block, kCenter, kDifficultyPos, kDifficultyArrow);
 

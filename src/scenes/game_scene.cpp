@@ -15,17 +15,17 @@
 #include "match/Whistle.h"
 #include "match/netHeadAI.h"
 #include "match/netHeadPlayer.h"
+#include "platform/store/save_store.h"
 #include "scenes/layers.h"
 #include "scenes/match_view.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "season/SetupScoreWC.h"
-#include "state/names.h"
-#include "state/rules.h"
-#include "platform/store/save_store.h"
 #include "state/UITeam.h"
 #include "state/difficulty.h"
 #include "state/keys.h"
+#include "state/names.h"
+#include "state/rules.h"
 #include "state/stored.h"
 
 namespace kick {
@@ -36,11 +36,11 @@ using namespace kit;
 // --- difficulty: what the level changes (docs/match.md has the table and the balance) ---------
 // AI speed is per frame at 60 frames a second (x 1/60 s); the human's per physics step (x 0.02 s).
 struct Level {
-  float aiSpeed;          // the computer's run speed factor
-  float rangeDenfence;    // how far from itself it plays the ball
-  float denfenceX;        // its defence point
-  float shootZoneWidth;   // how far its shooting zone reaches
-  float playerSpeed;      // the human's run speed factor
+  float aiSpeed;         // the computer's run speed factor
+  float rangeDenfence;   // how far from itself it plays the ball
+  float denfenceX;       // its defence point
+  float shootZoneWidth;  // how far its shooting zone reaches
+  float playerSpeed;     // the human's run speed factor
 };
 constexpr Level kLevels[] = {
     /* Kolay  */ {115.0f, 6.0f, -2.5f, 0.16f, 300.0f},
@@ -75,7 +75,7 @@ constexpr float kCrossbarY = -1.0f;
 constexpr float kCrossbarThickness = 0.16f;
 constexpr float kCrossbarSlopeDeg = 40.0f;
 constexpr float kCrossbarFriction = 0.1f;
-constexpr float kCrossbarBounce = 0.9f;  // a ball on the roof leaps off it, never settles
+constexpr float kCrossbarBounce = 0.9f;     // a ball on the roof leaps off it, never settles
 constexpr float kCrossbarOverhang = 0.15f;  // past the goal line and into the wall
 // Both zones reach the back wall and are deep enough that no ball skips them in one physics
 // step: the goal counts once the ball's centre is about on the line, and the ball stops dead
@@ -87,7 +87,7 @@ constexpr Vec2 kGoalPostPicture{kPitchHalfWidth - kGoalLineX, 2.8f};
 // Ball.
 constexpr Vec3 kBallStart{0, 0, 0};  // as after a restart, without the push
 constexpr float kBallRadius = 0.32f;
-constexpr float kBallMass = 1.5f;     // the shots' impulses divide by it: the human's 12 becomes 8 m/s
+constexpr float kBallMass = 1.5f;  // the shots' impulses divide by it: the human's 12 becomes 8 m/s
 constexpr float kBallBounce = 0.4f;
 constexpr float kBallFriction = 0.4f;
 constexpr float kBallDamping = 1.0f;  // air drag: long shots die before the far goal
@@ -103,23 +103,23 @@ constexpr float kJumpHeight = 2.0f;
 constexpr float kFootballerGravityScale = kJumpSpeed * kJumpSpeed / (2 * -kGravity * kJumpHeight);
 constexpr float kHeadRadius = 0.45f;
 constexpr float kHeadBounce = 0.3f;
-constexpr float kHeadY = 0.9f;                // head centre above the body centre
-constexpr float kFeetY = -kBodySize.y / 2;    // checkGround, at the soles
+constexpr float kHeadY = 0.9f;              // head centre above the body centre
+constexpr float kFeetY = -kBodySize.y / 2;  // checkGround, at the soles
 constexpr float kStandY = kGroundTop + kBodySize.y / 2;
 constexpr float kPlayerStartX = 5.0f;
 constexpr float kAIStartX = -5.0f;
 constexpr bool kFootballersCollide = false;  // they run through each other: no jams at the ball
 
 // The human: his kick zone lies in front of him; his run speed is the level's.
-constexpr float kKickReach = 1.25f;       // beyond his body, toward -x
-constexpr float kKickBehind = 0.2f;       // behind his centre
-constexpr float kKickZoneHeight = 1.1f;   // from the soles up
+constexpr float kKickReach = 1.25f;      // beyond his body, toward -x
+constexpr float kKickBehind = 0.2f;      // behind his centre
+constexpr float kKickZoneHeight = 1.1f;  // from the soles up
 
 // The computer: its zones sit at its feet and on its head.
-constexpr float kShootZoneFrom = 0.3f;    // in front of its body centre, toward +x
+constexpr float kShootZoneFrom = 0.3f;  // in front of its body centre, toward +x
 constexpr float kShootZoneHeight = 1.1f;
 constexpr Vec2 kHeadZoneSize{1.2f, 2.0f};  // sits on top of its head,
-constexpr float kHeadZoneAhead = 0.3f;      // a little ahead: a ball dropping behind it is not headed back
+constexpr float kHeadZoneAhead = 0.3f;     // a little ahead: a ball dropping behind it is not headed back
 
 // Supporters: a block of the human's fans in the middle of the stands, standing on the top of
 // the advertising boards (y = -1.8 in the stadium pictures).
@@ -135,9 +135,9 @@ constexpr Vec2 kShirtSize{0.85f, 0.85f};
 constexpr Vec3 kShoeAt{0, -0.7f, 0};
 constexpr Vec2 kShoeSize{0.6f, 0.3f};
 constexpr float kHeadPictureSize = 1.15f;  // its skull, about 146 of the picture's 200, fills the collider
-constexpr Vec3 kBannerAt{0, 2.5f, 0};       // above the copy made 2 below the centre
+constexpr Vec3 kBannerAt{0, 2.5f, 0};      // above the copy made 2 below the centre
 constexpr Vec2 kBannerSize{6.0f, 3.0f};
-constexpr Vec2 kAimArrowSize{0.4f, 1.2f};   // its tail starts at the ball's rim
+constexpr Vec2 kAimArrowSize{0.4f, 1.2f};  // its tail starts at the ball's rim
 // The human's marker: a "SEN" tag pointing down at his head for the first seconds of play, big
 // enough to read on a phone; its picture's bottom edge is the pointer's tip, just over his hair.
 constexpr Vec2 kMarkerSize{1.3f, 0.975f};
@@ -155,7 +155,7 @@ constexpr float kWallHeight = 20.0f;
 constexpr float kTopBarY = -28;
 // Big enough for a thumb, tucked into the corners, below the footballers' feet.
 constexpr Vec2 kMatchButtonSize{88, 88};
-constexpr float kMatchButtonInset = 60;    // centre from the side and bottom edges
+constexpr float kMatchButtonInset = 60;     // centre from the side and bottom edges
 constexpr float kMatchButtonSpacing = 106;  // centre to centre
 
 // Sorting orders, back to front.
@@ -199,8 +199,7 @@ GameObject& solid(Engine& e, const std::string& name, Vec3 pos, Vec2 size, float
   return o;
 }
 
-GameObject& zone(Engine& e, const std::string& name, const std::string& tag, GameObject* parent, Vec3 pos,
-                 Vec2 size) {
+GameObject& zone(Engine& e, const std::string& name, const std::string& tag, GameObject* parent, Vec3 pos, Vec2 size) {
   GameObject& o = e.createObject(name, parent);
   o.tag = tag;
   o.layer = layers::kZone;
@@ -391,8 +390,8 @@ void registerMatchPrefabs(Engine& e) {
   for (int t = 0; t < kTeamCount; ++t) {
     e.registerPrefab("taraftar" + std::to_string(t), [t](Engine& en, GameObject& o) {
       auto& fans = o.add<Taraftar>();
-      SpriteRenderer& crowd = worldSprite(en, "taraftar", &o, {0, kCrowdY, 0}, kCrowdSize, listSprite("taraftar", t),
-                                          kOrderCrowd);
+      SpriteRenderer& crowd =
+          worldSprite(en, "taraftar", &o, {0, kCrowdY, 0}, kCrowdSize, listSprite("taraftar", t), kOrderCrowd);
       fans.crowd = &crowd.gameObject();
     });
   }
@@ -427,10 +426,10 @@ void buildGameScene(Engine& e) {
   gc.bodyPlayer = &worldSprite(e, "bodyPlayer", &p, kShirtAt, kShirtSize, "body[0]", kOrderBody);
   gc.shoePlayer = &worldSprite(e, "shoePlayer", &p, kShoeAt, kShoeSize, "shoe[0]", kOrderShoe);
   gc.shoePlayer->flipX = true;  // he faces the computer's goal, toward -x
-  SpriteRenderer& head = worldSprite(e, "head", &p, {0, kHeadY, 0}, {kHeadPictureSize, kHeadPictureSize},
-                                     "heads[0]", kOrderHead);
-  gc.headAI = &worldSprite(e, "headAI", &a, {0, kHeadY, 0}, {kHeadPictureSize, kHeadPictureSize}, "head[0]",
-                           kOrderHead);
+  SpriteRenderer& head =
+      worldSprite(e, "head", &p, {0, kHeadY, 0}, {kHeadPictureSize, kHeadPictureSize}, "heads[0]", kOrderHead);
+  gc.headAI =
+      &worldSprite(e, "headAI", &a, {0, kHeadY, 0}, {kHeadPictureSize, kHeadPictureSize}, "head[0]", kOrderHead);
   gc.bodyAI = &worldSprite(e, "bodyAI", &a, kShirtAt, kShirtSize, "body[0]", kOrderBody);
   gc.shoeAI = &worldSprite(e, "shoeAI", &a, kShoeAt, kShoeSize, "shoe[0]", kOrderShoe);
   dressFootballer(p, *gc.bodyPlayer, *gc.shoePlayer, false);
@@ -439,8 +438,7 @@ void buildGameScene(Engine& e) {
   // Which one is his: "SEN" over his head at every kick-off, and the computer in a darker
   // shade when both wear the same kit.
   auto& mark = p.add<PlayerMarker>();
-  mark.marker =
-      &worldSprite(e, "playerMarker", &p, kMarkerAt, kMarkerSize, "player_marker", kOrderMarker).gameObject();
+  mark.marker = &worldSprite(e, "playerMarker", &p, kMarkerAt, kMarkerSize, "player_marker", kOrderMarker).gameObject();
   mark.seconds = kMarkerSeconds;
   auto& shade = e.createObject("KitShade").add<KitShade>();
   shade.shirt = gc.bodyAI;
@@ -455,27 +453,30 @@ void buildGameScene(Engine& e) {
 
   // The top bar: flags and names at the sides, score and clock in the middle, outlined so they
   // read over any sky.
-  gc.flagLeft = &uiImage(e, {.name = "flagLeft", .anchor = kTopLeft, .pos = {44, kTopBarY}, .size = {54, 36},
-                            .sprite = "FlagTeam[0]"});
-  gc.nameLeft = &uiText(e, {.name = "nameLeft", .anchor = kTopLeft, .pos = {150, kTopBarY}, .size = {150, 36},
-                           .fontSize = 20});
-  gc.flagRight = &uiImage(e, {.name = "flagRight", .anchor = kTopRight, .pos = {-44, kTopBarY}, .size = {54, 36},
-                             .sprite = "FlagTeam[0]"});
-  gc.nameRight = &uiText(e, {.name = "nameRight", .anchor = kTopRight, .pos = {-150, kTopBarY}, .size = {150, 36},
-                            .fontSize = 20});
-  gc.txt_GoalsLeft = &uiText(e, {.name = "txt_GoalsLeft", .anchor = kTop, .pos = {-70, kTopBarY}, .size = {50, 44},
-                                .text = "0", .fontSize = 34});
-  gc.txt_MatchTime = &uiText(e, {.name = "txt_MatchTime", .anchor = kTop, .pos = {0, kTopBarY}, .size = {70, 44},
-                                .text = "90", .fontSize = 30});
-  gc.txt_GoalsRight = &uiText(e, {.name = "txt_GoalsRight", .anchor = kTop, .pos = {70, kTopBarY}, .size = {50, 44},
-                                 .text = "0", .fontSize = 34});
+  gc.flagLeft = &uiImage(
+      e, {.name = "flagLeft", .anchor = kTopLeft, .pos = {44, kTopBarY}, .size = {54, 36}, .sprite = "FlagTeam[0]"});
+  gc.nameLeft =
+      &uiText(e, {.name = "nameLeft", .anchor = kTopLeft, .pos = {150, kTopBarY}, .size = {150, 36}, .fontSize = 20});
+  gc.flagRight = &uiImage(
+      e, {.name = "flagRight", .anchor = kTopRight, .pos = {-44, kTopBarY}, .size = {54, 36}, .sprite = "FlagTeam[0]"});
+  gc.nameRight = &uiText(
+      e, {.name = "nameRight", .anchor = kTopRight, .pos = {-150, kTopBarY}, .size = {150, 36}, .fontSize = 20});
+  gc.txt_GoalsLeft = &uiText(
+      e,
+      {.name = "txt_GoalsLeft", .anchor = kTop, .pos = {-70, kTopBarY}, .size = {50, 44}, .text = "0", .fontSize = 34});
+  gc.txt_MatchTime = &uiText(
+      e,
+      {.name = "txt_MatchTime", .anchor = kTop, .pos = {0, kTopBarY}, .size = {70, 44}, .text = "90", .fontSize = 30});
+  gc.txt_GoalsRight = &uiText(
+      e,
+      {.name = "txt_GoalsRight", .anchor = kTop, .pos = {70, kTopBarY}, .size = {50, 44}, .text = "0", .fontSize = 34});
   for (Text* t : {gc.nameLeft, gc.nameRight, gc.txt_GoalsLeft, gc.txt_MatchTime, gc.txt_GoalsRight}) {
     t->outline = true;
     t->bold = true;
   }
 
-  Button& pause = uiButton(e, {.name = "ButtonPause", .anchor = kTopRight, .pos = {-40, -82}, .size = {52, 52},
-                              .sprite = "icon_pause"});
+  Button& pause = uiButton(
+      e, {.name = "ButtonPause", .anchor = kTopRight, .pos = {-40, -82}, .size = {52, 52}, .sprite = "icon_pause"});
   pause.onClick = [&gc] { gc.ButtonPause(); };
 
   // The four match buttons: press and release each reach the human's handlers.
@@ -498,13 +499,28 @@ void buildGameScene(Engine& e) {
   GameObject& panel = uiObject(e, {.name = "panelPause", .size = {800, 480}});
   uiImage(e, {.name = "panelPauseShade", .parent = &panel, .size = {2000, 2000}, .color = Color{0, 0, 0, 0.55f}});
   uiImage(e, {.name = "panelPauseBox", .parent = &panel, .pos = {0, 10}, .size = {360, 250}, .sprite = "ui_panel"});
-  uiText(e, {.name = "panelPauseTitle", .parent = &panel, .pos = {0, 90}, .size = {300, 50}, .text = "Duraklatıldı",
-            .fontSize = 34}).bold = true;
-  Button& resume = uiButton(e, {.name = "ButtonResume", .parent = &panel, .pos = {0, 20}, .size = {240, 64},
-                               .sprite = "ui_button_green", .caption = "Devam Et", .fontSize = 28});
+  uiText(e, {.name = "panelPauseTitle",
+             .parent = &panel,
+             .pos = {0, 90},
+             .size = {300, 50},
+             .text = "Duraklatıldı",
+             .fontSize = 34})
+      .bold = true;
+  Button& resume = uiButton(e, {.name = "ButtonResume",
+                                .parent = &panel,
+                                .pos = {0, 20},
+                                .size = {240, 64},
+                                .sprite = "ui_button_green",
+                                .caption = "Devam Et",
+                                .fontSize = 28});
   resume.onClick = [&gc] { gc.ButtonResume(); };
-  Button& lose = uiButton(e, {.name = "ButtonLose", .parent = &panel, .pos = {0, -60}, .size = {240, 64},
-                             .sprite = "ui_button_red", .caption = "Pes Et", .fontSize = 28});
+  Button& lose = uiButton(e, {.name = "ButtonLose",
+                              .parent = &panel,
+                              .pos = {0, -60},
+                              .size = {240, 64},
+                              .sprite = "ui_button_red",
+                              .caption = "Pes Et",
+                              .fontSize = 28});
   lose.onClick = [&gc] { gc.ButtonLose(); };
   panel.setActive(false);
   gc.panelPause = &panel;

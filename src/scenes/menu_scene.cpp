@@ -30,7 +30,7 @@ constexpr Vec2 kTitlePos{0, -66};
 constexpr Vec2 kTitleSize{300, 100};
 constexpr Vec2 kSoundPos{46, -40};
 constexpr Vec2 kSoundSize{64, 64};  // the shared speaker button, enlarged to touch size
-constexpr Vec2 kRatePos{120, -40};   // the rating star, beside the speaker
+constexpr Vec2 kRatePos{120, -40};  // the rating star, beside the speaker
 constexpr Vec2 kRateSize{64, 64};
 
 // The centre block: two big mode buttons, captions under them, a row of four smaller buttons.
@@ -47,7 +47,6 @@ constexpr float kRowY = -156;
 constexpr Vec2 kRowButtonSize{172, 80};
 constexpr float kRowSpacing = 186;
 constexpr float kRowFont = 24;
-
 
 // The timed gift, hung from the top-left corner under the speaker: the gift button, and under it
 // either the ready mark or the countdown. Its reward panel is a modal card over the menu.
@@ -97,17 +96,27 @@ void addAdManager(Engine& e) {
 
 void timeGift(Engine& e) {
   auto& gift = e.createObject("TimeGift").add<TimeGift>();
-  Button& button = uiButton(e, {.name = "dailyGift", .anchor = kTopLeft, .pos = kGiftPos, .size = kGiftSize,
-                               .sprite = "icon_gift"});
+  Button& button =
+      uiButton(e, {.name = "dailyGift", .anchor = kTopLeft, .pos = kGiftPos, .size = kGiftSize, .sprite = "icon_gift"});
   button.onClick = [&gift] { gift.OpenGiftPanel(); };
   gift.dailyGift = &button;
-  Image& ready = uiImage(e, {.name = "imgGetNow", .anchor = kTopLeft, .pos = kGiftTagPos, .size = kGiftTagSize,
-                            .sprite = "ui_button_green"});
-  uiText(e, {.name = "imgGetNowLabel", .parent = &ready.gameObject(), .size = kGiftTagSize, .text = "Hazır!",
-            .fontSize = kGiftTagFont}).bold = true;
+  Image& ready = uiImage(
+      e,
+      {.name = "imgGetNow", .anchor = kTopLeft, .pos = kGiftTagPos, .size = kGiftTagSize, .sprite = "ui_button_green"});
+  uiText(e, {.name = "imgGetNowLabel",
+             .parent = &ready.gameObject(),
+             .size = kGiftTagSize,
+             .text = "Hazır!",
+             .fontSize = kGiftTagFont})
+      .bold = true;
   gift.imgGetNow = &ready;
-  Text& countdown = uiText(e, {.name = "txtTime", .anchor = kTopLeft, .pos = kGiftTagPos, .size = kGiftTagSize,
-                              .text = "05:59:59", .fontSize = kGiftTagFont, .color = kGold});
+  Text& countdown = uiText(e, {.name = "txtTime",
+                               .anchor = kTopLeft,
+                               .pos = kGiftTagPos,
+                               .size = kGiftTagSize,
+                               .text = "05:59:59",
+                               .fontSize = kGiftTagFont,
+                               .color = kGold});
   countdown.bold = true;
   countdown.outline = true;
   // A plate under the figures keeps them readable over the crowd; it goes with the countdown.
@@ -117,33 +126,52 @@ void timeGift(Engine& e) {
   GameObject& panel = canvasBlock(e, "RewardPanel");
   uiImage(e, {.name = "RewardPanelShade", .parent = &panel, .size = kBleed, .color = kModalShade});
   uiImage(e, {.name = "RewardPanelBox", .parent = &panel, .size = kGiftCardSize, .sprite = "ui_panel"});
-  Text& title = uiText(e, {.name = "RewardPanelTitle", .parent = &panel, .pos = kGiftTitlePos, .size = {420, 50},
-                          .text = "Hediyen hazır!", .fontSize = 34, .color = kGold});
+  Text& title = uiText(e, {.name = "RewardPanelTitle",
+                           .parent = &panel,
+                           .pos = kGiftTitlePos,
+                           .size = {420, 50},
+                           .text = "Hediyen hazır!",
+                           .fontSize = 34,
+                           .color = kGold});
   title.bold = true;
-  uiImage(e, {.name = "RewardPanelIcon", .parent = &panel, .pos = kGiftIconPos, .size = kGiftIconSize,
-             .sprite = "icon_gift"});
-  uiImage(e, {.name = "RewardPanelCoin", .parent = &panel, .pos = kGiftCoinPos, .size = {44, 44},
-             .sprite = "icon_coin"});
-  Text& amount = uiText(e, {.name = "RewardPanelAmount", .parent = &panel, .pos = kGiftAmountPos, .size = {140, 50},
-                           .text = "5000", .fontSize = 36, .color = kGold});
+  uiImage(
+      e,
+      {.name = "RewardPanelIcon", .parent = &panel, .pos = kGiftIconPos, .size = kGiftIconSize, .sprite = "icon_gift"});
+  uiImage(e,
+          {.name = "RewardPanelCoin", .parent = &panel, .pos = kGiftCoinPos, .size = {44, 44}, .sprite = "icon_coin"});
+  Text& amount = uiText(e, {.name = "RewardPanelAmount",
+                            .parent = &panel,
+                            .pos = kGiftAmountPos,
+                            .size = {140, 50},
+                            .text = "5000",
+                            .fontSize = 36,
+                            .color = kGold});
   amount.bold = true;
   amount.outline = true;
-  uiButton(e, {.name = "GetReward", .parent = &panel, .pos = kGiftCollectPos, .size = kGiftCollectSize,
-              .sprite = "ui_button_green", .caption = "Topla", .fontSize = 30})
+  uiButton(e, {.name = "GetReward",
+               .parent = &panel,
+               .pos = kGiftCollectPos,
+               .size = kGiftCollectSize,
+               .sprite = "ui_button_green",
+               .caption = "Topla",
+               .fontSize = 30})
       .onClick = [&gift] { gift.GetReward(); };
   gift.RewardPanel = &panel;
 }
 
 void videoOffer(Engine& e) {
   auto& offer = e.createObject("MainRewarded").add<MainRewarded>();
-  uiButton(e, {.name = "OpenVideoPanel", .anchor = kTopRight, .pos = kVideoPos, .size = kGiftSize,
-              .sprite = "icon_video"}).onClick = [&offer] {
-    offer.OpenVideoPanel();
-  };
-  Image& tag = uiImage(e, {.name = "videoTag", .anchor = kTopRight, .pos = kVideoTagPos, .size = kGiftTagSize,
-                          .sprite = "ui_panel"});
-  Text& plus = uiText(e, {.name = "videoTagLabel", .parent = &tag.gameObject(), .size = kGiftTagSize, .text = "+100",
-                         .fontSize = kGiftTagFont, .color = kGold});
+  uiButton(e,
+           {.name = "OpenVideoPanel", .anchor = kTopRight, .pos = kVideoPos, .size = kGiftSize, .sprite = "icon_video"})
+      .onClick = [&offer] { offer.OpenVideoPanel(); };
+  Image& tag = uiImage(
+      e, {.name = "videoTag", .anchor = kTopRight, .pos = kVideoTagPos, .size = kGiftTagSize, .sprite = "ui_panel"});
+  Text& plus = uiText(e, {.name = "videoTagLabel",
+                          .parent = &tag.gameObject(),
+                          .size = kGiftTagSize,
+                          .text = "+100",
+                          .fontSize = kGiftTagFont,
+                          .color = kGold});
   plus.bold = true;
 
   offer.videoPanel = &addVideoOffer(
@@ -152,8 +180,13 @@ void videoOffer(Engine& e) {
 
 Button& rowButton(Engine& e, const std::string& name, GameObject* parent, int slot, const Sprite& sprite,
                   const std::string& caption) {
-  return uiButton(e, {.name = name, .parent = parent, .pos = {(slot - 1.5f) * kRowSpacing, kRowY},
-                     .size = kRowButtonSize, .sprite = sprite, .caption = caption, .fontSize = kRowFont});
+  return uiButton(e, {.name = name,
+                      .parent = parent,
+                      .pos = {(slot - 1.5f) * kRowSpacing, kRowY},
+                      .size = kRowButtonSize,
+                      .sprite = sprite,
+                      .caption = caption,
+                      .fontSize = kRowFont});
 }
 
 }  // namespace
@@ -165,44 +198,71 @@ void buildMenuScene(Engine& e) {
 
   auto& menu = e.createObject("Menu").add<Menu>();
 
-  uiImage(e, {.name = "title_logo", .anchor = kTop, .pos = kTitlePos, .size = kTitleSize,
-             .sprite = "title_logo"}).preserveAspect = true;
+  uiImage(e, {.name = "title_logo", .anchor = kTop, .pos = kTitlePos, .size = kTitleSize, .sprite = "title_logo"})
+      .preserveAspect = true;
   menu.txtMoney = &addCoinBox(e, "txtMoney");
   addSoundToggle(e, nullptr, kTopLeft, kSoundPos).get<UiRect>()->size = kSoundSize;
   auto& review = e.createObject("Review").add<Review>();
-  uiButton(e, {.name = "RateGame", .anchor = kTopLeft, .pos = kRatePos, .size = kRateSize,
-              .sprite = "icon_star"}).onClick = [&review] {
-    review.RateGame();
-  };
+  uiButton(e, {.name = "RateGame", .anchor = kTopLeft, .pos = kRatePos, .size = kRateSize, .sprite = "icon_star"})
+      .onClick = [&review] { review.RateGame(); };
 
   GameObject& centre = canvasBlock(e, "menuButtons");
-  Button& exhibition = uiButton(e, {.name = "ButtonExhibition", .parent = &centre, .pos = {-kModeX, kModeY},
-                                   .size = kModeSize, .sprite = "ui_button_green",
-                                   .caption = "Hazırlık Maçı", .fontSize = kModeFont});
+  Button& exhibition = uiButton(e, {.name = "ButtonExhibition",
+                                    .parent = &centre,
+                                    .pos = {-kModeX, kModeY},
+                                    .size = kModeSize,
+                                    .sprite = "ui_button_green",
+                                    .caption = "Hazırlık Maçı",
+                                    .fontSize = kModeFont});
   exhibition.onClick = [&menu] { menu.ButtonExhibition(); };
-  Button& season =
-      uiButton(e, {.name = "ButtonWC", .parent = &centre, .pos = {kModeX, kModeY}, .size = kModeSize,
-                  .sprite = "ui_button", .caption = "Lig", .fontSize = kModeFont});
+  Button& season = uiButton(e, {.name = "ButtonWC",
+                                .parent = &centre,
+                                .pos = {kModeX, kModeY},
+                                .size = kModeSize,
+                                .sprite = "ui_button",
+                                .caption = "Lig",
+                                .fontSize = kModeFont});
   season.onClick = [&menu] { menu.ButtonWC(); };
 
   // Plates keep the small captions readable over the crowd.
-  uiImage(e, {.name = "exhibitionPlate", .parent = &centre, .pos = {-kModeX, kCaptionY}, .size = kCaptionSize,
-             .sprite = "ui_panel", .color = kPlate});
-  uiImage(e, {.name = "seasonPlate", .parent = &centre, .pos = {kModeX, kCaptionY}, .size = kCaptionSize,
-             .sprite = "ui_panel", .color = kPlate});
-  uiText(e, {.name = "exhibitionCaption", .parent = &centre, .pos = {-kModeX, kCaptionY}, .size = kCaptionSize,
-            .text = "İki takım seç, hemen oyna", .fontSize = kCaptionFont, .color = kPale});
-  GameObject& seasonLabel = uiObject(e, {.name = "SeasonManager", .parent = &centre, .pos = {kModeX, kCaptionY},
-                                        .size = kCaptionSize});
+  uiImage(e, {.name = "exhibitionPlate",
+              .parent = &centre,
+              .pos = {-kModeX, kCaptionY},
+              .size = kCaptionSize,
+              .sprite = "ui_panel",
+              .color = kPlate});
+  uiImage(e, {.name = "seasonPlate",
+              .parent = &centre,
+              .pos = {kModeX, kCaptionY},
+              .size = kCaptionSize,
+              .sprite = "ui_panel",
+              .color = kPlate});
+  uiText(e, {.name = "exhibitionCaption",
+             .parent = &centre,
+             .pos = {-kModeX, kCaptionY},
+             .size = kCaptionSize,
+             .text = "İki takım seç, hemen oyna",
+             .fontSize = kCaptionFont,
+             .color = kPale});
+  GameObject& seasonLabel =
+      uiObject(e, {.name = "SeasonManager", .parent = &centre, .pos = {kModeX, kCaptionY}, .size = kCaptionSize});
   auto& sm = seasonLabel.add<SeasonManager>();
-  Text& sezon = uiText(e, {.name = "sezonText", .parent = &centre, .pos = {kModeX, kCaptionY + 10},
-                          .size = {kCaptionSize.x, 30}, .text = "Sezon : 1", .fontSize = kSeasonFont,
-                          .color = kGold});
+  Text& sezon = uiText(e, {.name = "sezonText",
+                           .parent = &centre,
+                           .pos = {kModeX, kCaptionY + 10},
+                           .size = {kCaptionSize.x, 30},
+                           .text = "Sezon : 1",
+                           .fontSize = kSeasonFont,
+                           .color = kGold});
   sezon.bold = true;
   sm.sezonText = &sezon;
-  sm.sampiyonText = &uiText(e, {.name = "sampiyonText", .parent = &centre, .pos = {kModeX, kCaptionY - 16},
-                               .size = {kCaptionSize.x, 24}, .text = "Şampiyonluk seni bekliyor!",
-                               .fontSize = kSmallCaptionFont, .color = kPale});
+  sm.sampiyonText = &uiText(e, {.name = "sampiyonText",
+                                .parent = &centre,
+                                .pos = {kModeX, kCaptionY - 16},
+                                .size = {kCaptionSize.x, 24},
+                                .text = "Şampiyonluk seni bekliyor!",
+                                .fontSize = kSmallCaptionFont,
+                                .color = kPale});
 
   rowButton(e, "MarketeGit", &centre, 0, "ui_button", "Market").onClick = [&menu] { menu.MarketeGit(); };
   rowButton(e, "DestekOl", &centre, 1, "ui_button", "Destek Ol").onClick = [&menu] { menu.DestekOl(); };
@@ -218,32 +278,59 @@ void buildMenuScene(Engine& e) {
   // The opening, drawn over everything: the loading panel, then the transition panel above it.
   GameObject& panelLoading = canvasBlock(e, "panelLoading");
   uiImage(e, {.name = "panelLoadingBack", .parent = &panelLoading, .size = kBleed, .color = kLoadingBack});
-  uiImage(e, {.name = "panelLoadingLogo", .parent = &panelLoading, .pos = kOpeningLogoPos, .size = kOpeningLogoSize,
-             .sprite = "title_logo"});
-  uiImage(e, {.name = "loadingTrack", .parent = &panelLoading, .pos = kOpeningBarPos, .size = kOpeningBarSize,
-             .sprite = "ui_bar_back"});
-  Image& bar = uiImage(e, {.name = "loadingImg", .parent = &panelLoading, .pos = kOpeningBarPos,
-                          .size = kOpeningBarSize, .sprite = "ui_bar_fill"});
+  uiImage(e, {.name = "panelLoadingLogo",
+              .parent = &panelLoading,
+              .pos = kOpeningLogoPos,
+              .size = kOpeningLogoSize,
+              .sprite = "title_logo"});
+  uiImage(e, {.name = "loadingTrack",
+              .parent = &panelLoading,
+              .pos = kOpeningBarPos,
+              .size = kOpeningBarSize,
+              .sprite = "ui_bar_back"});
+  Image& bar = uiImage(e, {.name = "loadingImg",
+                           .parent = &panelLoading,
+                           .pos = kOpeningBarPos,
+                           .size = kOpeningBarSize,
+                           .sprite = "ui_bar_fill"});
   bar.filled = true;
   bar.setFillAmount(0);
-  Text& percent = uiText(e, {.name = "loadingText", .parent = &panelLoading, .pos = kPercentPos, .size = {120, 40},
-                            .text = "0%", .fontSize = kPercentFont});
+  Text& percent = uiText(e, {.name = "loadingText",
+                             .parent = &panelLoading,
+                             .pos = kPercentPos,
+                             .size = {120, 40},
+                             .text = "0%",
+                             .fontSize = kPercentFont});
   percent.bold = true;
   percent.outline = true;
-  uiText(e, {.name = "panelLoadingCaption", .parent = &panelLoading, .pos = kOpeningCaptionPos, .size = {400, 40},
-            .text = "Yükleniyor...", .fontSize = 26, .color = kPale});
+  uiText(e, {.name = "panelLoadingCaption",
+             .parent = &panelLoading,
+             .pos = kOpeningCaptionPos,
+             .size = {400, 40},
+             .text = "Yükleniyor...",
+             .fontSize = 26,
+             .color = kPale});
   menu.panelLoading = &panelLoading;
   menu.loadingImg = &bar;
   menu.loadingText = &percent;
 
   GameObject& panelTransition = canvasBlock(e, "panelTransition");
-  addBackdrop(e, {.name = "panelTransitionBack", .shadeName = "panelTransitionShade", .parent = &panelTransition,
+  addBackdrop(e, {.name = "panelTransitionBack",
+                  .shadeName = "panelTransitionShade",
+                  .parent = &panelTransition,
                   .sprite = kTransitionBackdrop});
-  uiImage(e, {.name = "panelTransitionLogo", .parent = &panelTransition, .pos = kTransitionLogoPos,
-             .size = kTransitionLogoSize, .sprite = "title_logo"});
-  Text& ready = uiText(e, {.name = "panelTransitionText", .parent = &panelTransition, .pos = kTransitionTextPos,
-                          .size = {600, 80}, .text = "Sahaya Çıkma Zamanı!",
-                          .fontSize = kTransitionFont, .color = kGold});
+  uiImage(e, {.name = "panelTransitionLogo",
+              .parent = &panelTransition,
+              .pos = kTransitionLogoPos,
+              .size = kTransitionLogoSize,
+              .sprite = "title_logo"});
+  Text& ready = uiText(e, {.name = "panelTransitionText",
+                           .parent = &panelTransition,
+                           .pos = kTransitionTextPos,
+                           .size = {600, 80},
+                           .text = "Sahaya Çıkma Zamanı!",
+                           .fontSize = kTransitionFont,
+                           .color = kGold});
   ready.bold = true;
   ready.outline = true;
   panelTransition.setActive(false);

@@ -44,13 +44,19 @@ namespace {
 // The buttons a front end's own keys reach (the desktop's keys and pad). Enter and Esc click
 // the first of their list that is shown and usable; an open coin panel comes first, as it
 // covers the screen's own buttons; in a match Esc toggles the pause.
-constexpr std::string_view kConfirmOrder[] = {"GetReward",      "ShowCoinAds",          "DoubleReward",
-                                              "ButtonResume",   "ButtonNext",           "ButtonNextPanelSelectTeam",
-                                              "ButtonNextGroupStage", "ButtonContinue", "ButtonRematch",
+constexpr std::string_view kConfirmOrder[] = {"GetReward",
+                                              "ShowCoinAds",
+                                              "DoubleReward",
+                                              "ButtonResume",
+                                              "ButtonNext",
+                                              "ButtonNextPanelSelectTeam",
+                                              "ButtonNextGroupStage",
+                                              "ButtonContinue",
+                                              "ButtonRematch",
                                               "ButtonExhibition"};
-constexpr std::string_view kBackOrder[] = {"CloseVideoPanel", "CloseDoubleCoinPanel",      "ButtonResume",
-                                           "ButtonPause",     "ButtonBackPanelSelectTeam", "ButtonBack",
-                                           "ButtonHome",      "MenuyeGit"};
+constexpr std::string_view kBackOrder[] = {
+    "CloseVideoPanel",           "CloseDoubleCoinPanel", "ButtonResume", "ButtonPause",
+    "ButtonBackPanelSelectTeam", "ButtonBack",           "ButtonHome",   "MenuyeGit"};
 constexpr std::pair<std::string_view, KeyShortcuts::Hold> kHeld[] = {{"btnMoveLeft", KeyShortcuts::Hold::MoveLeft},
                                                                      {"btnMoveRight", KeyShortcuts::Hold::MoveRight},
                                                                      {"btnJump", KeyShortcuts::Hold::Jump},
@@ -83,7 +89,10 @@ Button& uiButton(Engine& e, const ButtonParams& params) {
   auto& b = o.add<Button>();
   addKeyShortcuts(o);
   if (!params.caption.empty())
-    uiText(e, {.name = params.name + "Label", .parent = &o, .size = params.size, .text = params.caption,
+    uiText(e, {.name = params.name + "Label",
+               .parent = &o,
+               .size = params.size,
+               .text = params.caption,
                .fontSize = params.fontSize})
         .bold = true;
   return b;
@@ -112,16 +121,30 @@ constexpr float kLoadingBarStart = 0.6f;  // shown for a frame or two: a nearly 
 GameObject& addLoadingScreen(Engine& e, const std::string& caption, const std::string& loadLevel) {
   GameObject& screen = canvasBlock(e, "loadingBar");
   uiImage(e, {.name = "loadingBarBack", .parent = &screen, .size = kBleed, .color = kLoadingBack});
-  uiImage(e, {.name = "loadingBarLogo", .parent = &screen, .pos = kLoadingLogoPos, .size = kLoadingLogoSize,
-             .sprite = "title_logo"});
-  uiImage(e, {.name = "loadingBarTrack", .parent = &screen, .pos = kLoadingBarPos, .size = kLoadingBarSize,
-             .sprite = "ui_bar_back"});
-  Image& fill = uiImage(e, {.name = "loadingBarFill", .parent = &screen, .pos = kLoadingBarPos, .size = kLoadingBarSize,
-                           .sprite = "ui_bar_fill"});
+  uiImage(e, {.name = "loadingBarLogo",
+              .parent = &screen,
+              .pos = kLoadingLogoPos,
+              .size = kLoadingLogoSize,
+              .sprite = "title_logo"});
+  uiImage(e, {.name = "loadingBarTrack",
+              .parent = &screen,
+              .pos = kLoadingBarPos,
+              .size = kLoadingBarSize,
+              .sprite = "ui_bar_back"});
+  Image& fill = uiImage(e, {.name = "loadingBarFill",
+                            .parent = &screen,
+                            .pos = kLoadingBarPos,
+                            .size = kLoadingBarSize,
+                            .sprite = "ui_bar_fill"});
   fill.filled = true;
   fill.setFillAmount(kLoadingBarStart);
-  uiText(e, {.name = "loadingBarCaption", .parent = &screen, .pos = kLoadingCaptionPos, .size = {400, 40},
-            .text = caption, .fontSize = 26, .color = kPale});
+  uiText(e, {.name = "loadingBarCaption",
+             .parent = &screen,
+             .pos = kLoadingCaptionPos,
+             .size = {400, 40},
+             .text = caption,
+             .fontSize = 26,
+             .color = kPale});
   auto& ls = screen.add<LoadingScreen>();
   ls.loadingBar = &fill;
   ls.loadLevel = loadLevel;
@@ -148,19 +171,41 @@ GameObject& addVideoOffer(Engine& e, const std::string& title, std::function<voi
   GameObject& panel = canvasBlock(e, "videoPanel");
   uiImage(e, {.name = "videoPanelShade", .parent = &panel, .size = kBleed, .color = kModalShade});
   uiImage(e, {.name = "videoPanelBox", .parent = &panel, .size = kOfferCardSize, .sprite = "ui_panel"});
-  uiText(e, {.name = "videoPanelTitle", .parent = &panel, .pos = kOfferTitlePos, .size = kOfferTitleSize,
-             .text = title, .fontSize = 34, .color = kGold})
+  uiText(e, {.name = "videoPanelTitle",
+             .parent = &panel,
+             .pos = kOfferTitlePos,
+             .size = kOfferTitleSize,
+             .text = title,
+             .fontSize = 34,
+             .color = kGold})
       .bold = true;
-  uiImage(e, {.name = "videoPanelIcon", .parent = &panel, .pos = kOfferIconPos, .size = kOfferIconSize,
+  uiImage(e, {.name = "videoPanelIcon",
+              .parent = &panel,
+              .pos = kOfferIconPos,
+              .size = kOfferIconSize,
               .sprite = "icon_video"});
-  uiText(e, {.name = "videoPanelLine", .parent = &panel, .pos = kOfferLinePos, .size = kOfferLineSize,
-             .text = "Bir reklam izle, 100 altın kazan!", .fontSize = 24, .color = kPale});
-  uiButton(e, {.name = "ShowCoinAds", .parent = &panel, .pos = {-kOfferButtonX, kOfferButtonY},
-               .size = kOfferButtonSize, .sprite = "ui_button_green", .caption = "İzle",
+  uiText(e, {.name = "videoPanelLine",
+             .parent = &panel,
+             .pos = kOfferLinePos,
+             .size = kOfferLineSize,
+             .text = "Bir reklam izle, 100 altın kazan!",
+             .fontSize = 24,
+             .color = kPale});
+  uiButton(e, {.name = "ShowCoinAds",
+               .parent = &panel,
+               .pos = {-kOfferButtonX, kOfferButtonY},
+               .size = kOfferButtonSize,
+               .sprite = "ui_button_green",
+               .caption = "İzle",
                .fontSize = kOfferButtonFont})
       .onClick = std::move(show);
-  uiButton(e, {.name = "CloseVideoPanel", .parent = &panel, .pos = {kOfferButtonX, kOfferButtonY},
-               .size = kOfferButtonSize, .sprite = "ui_button", .caption = "Kapat", .fontSize = kOfferButtonFont})
+  uiButton(e, {.name = "CloseVideoPanel",
+               .parent = &panel,
+               .pos = {kOfferButtonX, kOfferButtonY},
+               .size = kOfferButtonSize,
+               .sprite = "ui_button",
+               .caption = "Kapat",
+               .fontSize = kOfferButtonFont})
       .onClick = std::move(close);
   return panel;
 }
@@ -177,10 +222,15 @@ constexpr float kMoneyFont = 26;
 
 Text& addCoinBox(Engine& e, const std::string& moneyName) {
   uiImage(e, {.name = "coinBox", .anchor = kTopRight, .pos = kCoinBoxPos, .size = kCoinBoxSize, .sprite = "ui_panel"});
-  uiImage(e, {.name = "icon_coin", .anchor = kTopRight, .pos = kCoinIconPos, .size = kCoinIconSize,
-              .sprite = "icon_coin"});
-  Text& money = uiText(e, {.name = moneyName, .anchor = kTopRight, .pos = kMoneyPos, .size = kMoneySize, .text = "0",
-                           .fontSize = kMoneyFont, .color = kGold});
+  uiImage(
+      e, {.name = "icon_coin", .anchor = kTopRight, .pos = kCoinIconPos, .size = kCoinIconSize, .sprite = "icon_coin"});
+  Text& money = uiText(e, {.name = moneyName,
+                           .anchor = kTopRight,
+                           .pos = kMoneyPos,
+                           .size = kMoneySize,
+                           .text = "0",
+                           .fontSize = kMoneyFont,
+                           .color = kGold});
   money.bold = true;
   money.align = TextAlign::Left;
   return money;
@@ -223,8 +273,12 @@ void addTeamCatalogue(Engine& e) {
 
 GameObject& addSoundToggle(Engine& e, GameObject* parent, Vec2 anchor, Vec2 pos) {
   constexpr Vec2 kSize{52, 52};
-  Button& button = uiButton(e, {.name = "ButtonSound", .parent = parent, .anchor = anchor, .pos = pos, .size = kSize,
-                               .sprite = "icon_sound_on"});
+  Button& button = uiButton(e, {.name = "ButtonSound",
+                                .parent = parent,
+                                .anchor = anchor,
+                                .pos = pos,
+                                .size = kSize,
+                                .sprite = "icon_sound_on"});
   GameObject& o = button.gameObject();
   auto& toggle = o.add<SoundToggle>();
   toggle.icon = o.get<Image>();

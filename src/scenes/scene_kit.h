@@ -20,10 +20,10 @@ inline constexpr Vec2 kBleed{2400, 2400};
 inline constexpr Vec2 kBackdropSize{1000, 600};
 
 // --- the palette: every screen's colours -----------------------------------------------------
-inline constexpr Color kPale{0.85f, 0.92f, 0.85f, 1};   // captions
-inline constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};    // titles, coin amounts, highlights
-inline constexpr Color kPlate{1, 1, 1, 0.9f};           // the white plates behind flags
-inline constexpr Color kModalShade{0, 0, 0, 0.6f};      // under a panel that holds the screen
+inline constexpr Color kPale{0.85f, 0.92f, 0.85f, 1};  // captions
+inline constexpr Color kGold{1.0f, 0.84f, 0.25f, 1};   // titles, coin amounts, highlights
+inline constexpr Color kPlate{1, 1, 1, 0.9f};          // the white plates behind flags
+inline constexpr Color kModalShade{0, 0, 0, 0.6f};     // under a panel that holds the screen
 inline constexpr Color kLoadingBack{0.04f, 0.16f, 0.08f, 1};
 // Over a stadium backdrop: the menu, the set-up and the result; the shop; the season screen.
 inline constexpr Color kPitchShade{0.02f, 0.08f, 0.04f, 0.5f};
@@ -110,8 +110,7 @@ inline std::string listSprite(const std::string& list, int index) { return list 
 
 // The video offer "videoPanel": a card with a title, the video icon, what watching pays, and
 // the buttons ShowCoinAds (show) and CloseVideoPanel (close).
-GameObject& addVideoOffer(Engine& e, const std::string& title, std::function<void()> show,
-                          std::function<void()> close);
+GameObject& addVideoOffer(Engine& e, const std::string& title, std::function<void()> show, std::function<void()> close);
 
 // The coin balance hung from the top-right corner: the panel "coinBox", the coin "icon_coin"
 // and the amount, a text named moneyName the scene's behaviour keeps up to date.

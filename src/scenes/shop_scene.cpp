@@ -45,32 +45,47 @@ constexpr Vec2 kPriceSize{88, 50};
 
 void headCard(Engine& e, GameObject& centre, ShopManager& shop) {
   uiImage(e, {.name = "headCard", .parent = &centre, .pos = kCardPos, .size = kCardSize, .sprite = "ui_panel"});
-  Image& head = uiImage(e, {.name = "head", .parent = &centre, .pos = kHeadPos, .size = kHeadSize,
-                           .sprite = "heads[0]"});
+  Image& head =
+      uiImage(e, {.name = "head", .parent = &centre, .pos = kHeadPos, .size = kHeadSize, .sprite = "heads[0]"});
   head.preserveAspect = true;
   shop.head = &head;
   for (int i = 0; i < coins::kHeadCount; ++i) shop.heads.push_back(listSprite("heads", i));
 
   // The left arrow counts down and the right one up, as a player reads a row.
-  uiButton(e, {.name = "NextPlayer", .parent = &centre, .pos = {-kArrowX, kHeadPos.y}, .size = kArrowSize,
-              .sprite = "icon_left"}).onClick = [&shop] {
-    shop.NextPlayer();
-  };
-  uiButton(e, {.name = "PrevPlayer", .parent = &centre, .pos = {kArrowX, kHeadPos.y}, .size = kArrowSize,
-              .sprite = "icon_right"}).onClick = [&shop] {
-    shop.PrevPlayer();
-  };
+  uiButton(e, {.name = "NextPlayer",
+               .parent = &centre,
+               .pos = {-kArrowX, kHeadPos.y},
+               .size = kArrowSize,
+               .sprite = "icon_left"})
+      .onClick = [&shop] { shop.NextPlayer(); };
+  uiButton(e, {.name = "PrevPlayer",
+               .parent = &centre,
+               .pos = {kArrowX, kHeadPos.y},
+               .size = kArrowSize,
+               .sprite = "icon_right"})
+      .onClick = [&shop] { shop.PrevPlayer(); };
 
-  Button& buy = uiButton(e, {.name = "buyButton", .parent = &centre, .pos = kDealPos, .size = kDealSize,
-                            .sprite = "ui_button_green"});
+  Button& buy = uiButton(
+      e, {.name = "buyButton", .parent = &centre, .pos = kDealPos, .size = kDealSize, .sprite = "ui_button_green"});
   buy.onClick = [&shop] { shop.BuyPlayer(); };
   GameObject& buyObject = buy.gameObject();
-  uiText(e, {.name = "buyButtonLabel", .parent = &buyObject, .pos = kBuyCaptionPos, .size = kBuyCaptionSize,
-            .text = "Satın Al", .fontSize = kDealFont}).bold = true;
-  uiImage(e, {.name = "priceCoin", .parent = &buyObject, .pos = kPriceIconPos, .size = kPriceIconSize,
-             .sprite = "icon_coin"});
-  Text& price = uiText(e, {.name = "amountText", .parent = &buyObject, .pos = kPricePos, .size = kPriceSize,
-                          .text = "1000", .fontSize = kDealFont, .color = kGold});
+  uiText(e, {.name = "buyButtonLabel",
+             .parent = &buyObject,
+             .pos = kBuyCaptionPos,
+             .size = kBuyCaptionSize,
+             .text = "Satın Al",
+             .fontSize = kDealFont})
+      .bold = true;
+  uiImage(
+      e,
+      {.name = "priceCoin", .parent = &buyObject, .pos = kPriceIconPos, .size = kPriceIconSize, .sprite = "icon_coin"});
+  Text& price = uiText(e, {.name = "amountText",
+                           .parent = &buyObject,
+                           .pos = kPricePos,
+                           .size = kPriceSize,
+                           .text = "1000",
+                           .fontSize = kDealFont,
+                           .color = kGold});
   price.bold = true;
   price.outline = true;
   shop.amountText = &price;
@@ -78,9 +93,13 @@ void headCard(Engine& e, GameObject& centre, ShopManager& shop) {
   // Until an arrow is first pressed the panel logic leaves both as built: head 1, owned, on show.
   buyObject.setActive(false);
   // The select button only says the head is the one worn; pressing it does nothing more.
-  shop.selectButton = &uiButton(e, {.name = "selectButton", .parent = &centre, .pos = kDealPos, .size = kDealSize,
-                                   .sprite = "ui_button", .caption = "Seçildi",
-                                   .fontSize = kDealFont})
+  shop.selectButton = &uiButton(e, {.name = "selectButton",
+                                    .parent = &centre,
+                                    .pos = kDealPos,
+                                    .size = kDealSize,
+                                    .sprite = "ui_button",
+                                    .caption = "Seçildi",
+                                    .fontSize = kDealFont})
                            .gameObject();
 }
 
@@ -92,14 +111,17 @@ void buildShopScene(Engine& e) {
   auto& shop = e.createObject("ShopManager").add<ShopManager>();
   auto& offer = e.createObject("RewardedAd").add<RewardedAd>();
 
-  Text& title = uiText(e, {.name = "shopTitle", .anchor = kTop, .pos = kTitlePos, .size = kTitleSize, .text = "Market",
-                          .fontSize = kTitleFont, .color = kGold});
+  Text& title = uiText(e, {.name = "shopTitle",
+                           .anchor = kTop,
+                           .pos = kTitlePos,
+                           .size = kTitleSize,
+                           .text = "Market",
+                           .fontSize = kTitleFont,
+                           .color = kGold});
   title.bold = true;
   title.outline = true;
-  uiButton(e, {.name = "MenuyeGit", .anchor = kTopLeft, .pos = kBackPos, .size = kBackSize,
-              .sprite = "icon_back"}).onClick = [&shop] {
-    shop.MenuyeGit();
-  };
+  uiButton(e, {.name = "MenuyeGit", .anchor = kTopLeft, .pos = kBackPos, .size = kBackSize, .sprite = "icon_back"})
+      .onClick = [&shop] { shop.MenuyeGit(); };
   shop.moneyText = &addCoinBox(e, "moneyText");
 
   GameObject& centre = canvasBlock(e, "shopScreen");

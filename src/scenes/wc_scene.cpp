@@ -137,8 +137,13 @@ void buildTable(Engine& e, GameObject& screen, WCController& wc) {
   auto& widget = table.add<UIGroupStage>();
 
   auto header = [&](const std::string& name, float x, float width, const std::string& caption, TextAlign align) {
-    Text& t = uiText(e, {.name = name, .parent = &table, .pos = {x, kTableHeaderY}, .size = {width, kTableRowHeight},
-                        .text = caption, .fontSize = kTableFont, .color = kHeaderColor});
+    Text& t = uiText(e, {.name = name,
+                         .parent = &table,
+                         .pos = {x, kTableHeaderY},
+                         .size = {width, kTableRowHeight},
+                         .text = caption,
+                         .fontSize = kTableFont,
+                         .color = kHeaderColor});
     t.bold = true;
     t.align = align;
   };
@@ -149,21 +154,36 @@ void buildTable(Engine& e, GameObject& screen, WCController& wc) {
   for (int r = 0; r < 18; ++r) {
     const float y = kTableFirstRowY - r * kTableRowHeight;
     if (r % 2 == 0)
-      uiImage(e, {.name = listSprite("tableRow", r), .parent = &table, .pos = {0, y},
-                 .size = {kStripeWidth, kTableRowHeight}, .color = kRowStripe});
-    uiText(e, {.name = listSprite("txt_Rank", r), .parent = &table, .pos = {kRankX, y},
-              .size = {kRankWidth, kTableRowHeight}, .text = std::to_string(r + 1), .fontSize = kTableFont,
-              .color = kDimText});
-    widget.flagTeam.push_back(
-        &uiImage(e, {.name = listSprite("flagTeam", r), .parent = &table, .pos = {kFlagX, y}, .size = kFlagSize,
-                    .sprite = "FlagTeam[0]"}));
-    Text& name = uiText(e, {.name = listSprite("txt_NameTeam", r), .parent = &table, .pos = {kNameX, y},
-                           .size = {kNameWidth, kTableRowHeight}, .fontSize = kTableFont});
+      uiImage(e, {.name = listSprite("tableRow", r),
+                  .parent = &table,
+                  .pos = {0, y},
+                  .size = {kStripeWidth, kTableRowHeight},
+                  .color = kRowStripe});
+    uiText(e, {.name = listSprite("txt_Rank", r),
+               .parent = &table,
+               .pos = {kRankX, y},
+               .size = {kRankWidth, kTableRowHeight},
+               .text = std::to_string(r + 1),
+               .fontSize = kTableFont,
+               .color = kDimText});
+    widget.flagTeam.push_back(&uiImage(e, {.name = listSprite("flagTeam", r),
+                                           .parent = &table,
+                                           .pos = {kFlagX, y},
+                                           .size = kFlagSize,
+                                           .sprite = "FlagTeam[0]"}));
+    Text& name = uiText(e, {.name = listSprite("txt_NameTeam", r),
+                            .parent = &table,
+                            .pos = {kNameX, y},
+                            .size = {kNameWidth, kTableRowHeight},
+                            .fontSize = kTableFont});
     name.align = TextAlign::Left;
     widget.txt_NameTeam.push_back(&name);
-    Text& points = uiText(e, {.name = listSprite("txt_Point", r), .parent = &table, .pos = {kPointsX, y},
-                             .size = {kPointsWidth, kTableRowHeight}, .text = "0",
-                             .fontSize = kTableFont});
+    Text& points = uiText(e, {.name = listSprite("txt_Point", r),
+                              .parent = &table,
+                              .pos = {kPointsX, y},
+                              .size = {kPointsWidth, kTableRowHeight},
+                              .text = "0",
+                              .fontSize = kTableFont});
     points.bold = true;
     widget.txt_Point.push_back(&points);
   }
@@ -174,43 +194,94 @@ void buildNextFixture(Engine& e, GameObject& screen, WCController& wc, WCSeasonL
   GameObject& panel = uiObject(e, {.name = "nextMatchPanel", .parent = &screen, .pos = kNextPos, .size = kNextSize});
   uiImage(e, {.name = "nextMatchPanelBox", .parent = &panel, .size = kNextSize, .sprite = "ui_panel"});
   wc.nextMatchPanel = &panel;
-  uiText(e, {.name = "nextMatchTitle", .parent = &panel, .pos = {0, kNextTitleY}, .size = kNextTitleSize,
-            .text = "Sıradaki Maç", .fontSize = 28, .color = kHeaderColor}).bold =
-      true;
-  labels.seasonLine = &uiText(e, {.name = "seasonLine", .parent = &panel, .pos = {0, kSeasonLineY},
-                                  .size = kSeasonLineSize, .fontSize = 20, .color = kDimText});
+  uiText(e, {.name = "nextMatchTitle",
+             .parent = &panel,
+             .pos = {0, kNextTitleY},
+             .size = kNextTitleSize,
+             .text = "Sıradaki Maç",
+             .fontSize = 28,
+             .color = kHeaderColor})
+      .bold = true;
+  labels.seasonLine = &uiText(e, {.name = "seasonLine",
+                                  .parent = &panel,
+                                  .pos = {0, kSeasonLineY},
+                                  .size = kSeasonLineSize,
+                                  .fontSize = 20,
+                                  .color = kDimText});
 
   // The opponent on the left, the human's team on the right, as on the pitch.
-  uiText(e, {.name = "sideLabelLeft", .parent = &panel, .pos = {-kFixtureSideX, kSideLabelY}, .size = kFixtureNameSize,
-            .text = "Rakip", .fontSize = 18, .color = kDimText});
-  uiText(e, {.name = "sideLabelRight", .parent = &panel, .pos = {kFixtureSideX, kSideLabelY}, .size = kFixtureNameSize,
-            .text = "Takımın", .fontSize = 18, .color = kDimText});
-  wc.flagLeft = &uiImage(e, {.name = "flagLeft", .parent = &panel, .pos = {-kFixtureSideX, kFixtureFlagY},
-                            .size = kFixtureFlagSize, .sprite = "FlagTeam[0]"});
-  wc.flagRight = &uiImage(e, {.name = "flagRight", .parent = &panel, .pos = {kFixtureSideX, kFixtureFlagY},
-                             .size = kFixtureFlagSize, .sprite = "FlagTeam[0]"});
-  uiText(e, {.name = "fixtureVersus", .parent = &panel, .pos = {0, kFixtureFlagY}, .size = kVersusSize, .text = "-",
-            .fontSize = 32}).bold = true;
-  wc.nameLeft = &uiText(e, {.name = "nameLeft", .parent = &panel, .pos = {-kFixtureSideX, kFixtureNameY},
-                           .size = kFixtureNameSize, .fontSize = 20});
-  wc.nameRight = &uiText(e, {.name = "nameRight", .parent = &panel, .pos = {kFixtureSideX, kFixtureNameY},
-                            .size = kFixtureNameSize, .fontSize = 20});
+  uiText(e, {.name = "sideLabelLeft",
+             .parent = &panel,
+             .pos = {-kFixtureSideX, kSideLabelY},
+             .size = kFixtureNameSize,
+             .text = "Rakip",
+             .fontSize = 18,
+             .color = kDimText});
+  uiText(e, {.name = "sideLabelRight",
+             .parent = &panel,
+             .pos = {kFixtureSideX, kSideLabelY},
+             .size = kFixtureNameSize,
+             .text = "Takımın",
+             .fontSize = 18,
+             .color = kDimText});
+  wc.flagLeft = &uiImage(e, {.name = "flagLeft",
+                             .parent = &panel,
+                             .pos = {-kFixtureSideX, kFixtureFlagY},
+                             .size = kFixtureFlagSize,
+                             .sprite = "FlagTeam[0]"});
+  wc.flagRight = &uiImage(e, {.name = "flagRight",
+                              .parent = &panel,
+                              .pos = {kFixtureSideX, kFixtureFlagY},
+                              .size = kFixtureFlagSize,
+                              .sprite = "FlagTeam[0]"});
+  uiText(e, {.name = "fixtureVersus",
+             .parent = &panel,
+             .pos = {0, kFixtureFlagY},
+             .size = kVersusSize,
+             .text = "-",
+             .fontSize = 32})
+      .bold = true;
+  wc.nameLeft = &uiText(e, {.name = "nameLeft",
+                            .parent = &panel,
+                            .pos = {-kFixtureSideX, kFixtureNameY},
+                            .size = kFixtureNameSize,
+                            .fontSize = 20});
+  wc.nameRight = &uiText(e, {.name = "nameRight",
+                             .parent = &panel,
+                             .pos = {kFixtureSideX, kFixtureNameY},
+                             .size = kFixtureNameSize,
+                             .fontSize = 20});
 
-  Button& next = uiButton(e, {.name = "ButtonNextGroupStage", .parent = &panel, .pos = kStartButtonPos,
-                             .size = kStartButtonSize, .sprite = "ui_button_green",
-                             .caption = WCSeasonLabels::kPlayCaption, .fontSize = 28});
+  Button& next = uiButton(e, {.name = "ButtonNextGroupStage",
+                              .parent = &panel,
+                              .pos = kStartButtonPos,
+                              .size = kStartButtonSize,
+                              .sprite = "ui_button_green",
+                              .caption = WCSeasonLabels::kPlayCaption,
+                              .fontSize = 28});
   next.onClick = [&wc] { wc.ButtonNextGroupStage(); };
   labels.nextCaption = e.findAnyNamed("ButtonNextGroupStageLabel")->get<Text>();
 
-  uiImage(e, {.name = "moneyCoin", .parent = &panel, .pos = kBalanceCoinPos, .size = kBalanceCoinSize,
-             .sprite = "icon_coin"});
-  Text& money = uiText(e, {.name = "moneyText", .parent = &panel, .pos = kBalancePos, .size = kBalanceSize, .text = "0",
-                          .fontSize = 24, .color = kHeaderColor});
+  uiImage(
+      e,
+      {.name = "moneyCoin", .parent = &panel, .pos = kBalanceCoinPos, .size = kBalanceCoinSize, .sprite = "icon_coin"});
+  Text& money = uiText(e, {.name = "moneyText",
+                           .parent = &panel,
+                           .pos = kBalancePos,
+                           .size = kBalanceSize,
+                           .text = "0",
+                           .fontSize = 24,
+                           .color = kHeaderColor});
   money.bold = true;
   money.align = TextAlign::Left;
   offers.moneyText = &money;
-  Text& badge = uiText(e, {.name = "doubleBadge", .parent = &panel, .pos = kDoubleBadgePos, .size = kDoubleBadgeSize,
-                          .text = "x2", .fontSize = 26, .color = kDoubleBadgeColor});
+  Text& badge = uiText(e, {.name = "doubleBadge",
+                           .parent = &panel,
+                           .pos = kDoubleBadgePos,
+                           .size = kDoubleBadgeSize,
+                           .text = "x2",
+                           .fontSize = 26,
+                           .color = kDoubleBadgeColor});
   badge.bold = true;
   badge.outline = true;
   GameObject& badgeObject = badge.gameObject();
@@ -218,15 +289,26 @@ void buildNextFixture(Engine& e, GameObject& screen, WCController& wc, WCSeasonL
   e.createObject("DoubleCoinBadge").add<DoubleCoinBadge>().badge = &badgeObject;
 
   // Back to the main menu mid-season; it writes nothing, like the chooser's back button.
-  Button& menu = uiButton(e, {.name = "ButtonBackGroupStage", .parent = &panel, .pos = {-kSquareSpacing, kSquareRowY},
-                             .size = kSquareSize, .sprite = "icon_home"});
+  Button& menu = uiButton(e, {.name = "ButtonBackGroupStage",
+                              .parent = &panel,
+                              .pos = {-kSquareSpacing, kSquareRowY},
+                              .size = kSquareSize,
+                              .sprite = "icon_home"});
   menu.onClick = [&wc] { wc.ButtonBackPanelSelectTeam(); };
-  uiButton(e, {.name = "DoubleCoinPanelOpen", .parent = &panel, .pos = {0, kSquareRowY}, .size = kSquareSize,
-              .sprite = "ui_button_green", .caption = "x2", .fontSize = 30})
+  uiButton(e, {.name = "DoubleCoinPanelOpen",
+               .parent = &panel,
+               .pos = {0, kSquareRowY},
+               .size = kSquareSize,
+               .sprite = "ui_button_green",
+               .caption = "x2",
+               .fontSize = 30})
       .onClick = [&offers] { offers.DoubleCoinPanelOpen(); };
-  uiButton(e, {.name = "OpenVideoPanel", .parent = &panel, .pos = {kSquareSpacing, kSquareRowY}, .size = kSquareSize,
-              .sprite = "icon_video"}).onClick =
-      [&offers] { offers.OpenVideoPanel(); };
+  uiButton(e, {.name = "OpenVideoPanel",
+               .parent = &panel,
+               .pos = {kSquareSpacing, kSquareRowY},
+               .size = kSquareSize,
+               .sprite = "icon_video"})
+      .onClick = [&offers] { offers.OpenVideoPanel(); };
 }
 
 // One offer card: a title, a picture, a line, and its watch and close buttons.
@@ -236,94 +318,169 @@ GameObject& offerCard(Engine& e, const std::string& name, const std::string& tit
   GameObject& panel = canvasBlock(e, name);
   uiImage(e, {.name = name + "Shade", .parent = &panel, .size = kBleed, .color = kModalShade});
   uiImage(e, {.name = name + "Box", .parent = &panel, .size = kOfferCardSize, .sprite = "ui_panel"});
-  uiText(e, {.name = name + "Title", .parent = &panel, .pos = kOfferTitlePos, .size = kOfferTitleSize, .text = title,
-            .fontSize = 34, .color = kHeaderColor}).bold = true;
+  uiText(e, {.name = name + "Title",
+             .parent = &panel,
+             .pos = kOfferTitlePos,
+             .size = kOfferTitleSize,
+             .text = title,
+             .fontSize = 34,
+             .color = kHeaderColor})
+      .bold = true;
   uiImage(e, {.name = name + "Icon", .parent = &panel, .pos = kOfferIconPos, .size = kOfferIconSize, .sprite = icon});
-  uiText(e, {.name = name + "Line", .parent = &panel, .pos = kOfferLinePos, .size = kOfferLineSize, .text = line,
-            .fontSize = 22, .color = kDimText});
-  uiButton(e, {.name = watchName, .parent = &panel, .pos = {-kOfferButtonX, kOfferButtonY}, .size = kOfferButtonSize,
-              .sprite = "ui_button_green", .caption = "İzle", .fontSize = 28})
+  uiText(e, {.name = name + "Line",
+             .parent = &panel,
+             .pos = kOfferLinePos,
+             .size = kOfferLineSize,
+             .text = line,
+             .fontSize = 22,
+             .color = kDimText});
+  uiButton(e, {.name = watchName,
+               .parent = &panel,
+               .pos = {-kOfferButtonX, kOfferButtonY},
+               .size = kOfferButtonSize,
+               .sprite = "ui_button_green",
+               .caption = "İzle",
+               .fontSize = 28})
       .onClick = std::move(watch);
-  uiButton(e, {.name = closeName, .parent = &panel, .pos = {kOfferButtonX, kOfferButtonY}, .size = kOfferButtonSize,
-              .sprite = "ui_button", .caption = "Kapat", .fontSize = 28})
+  uiButton(e, {.name = closeName,
+               .parent = &panel,
+               .pos = {kOfferButtonX, kOfferButtonY},
+               .size = kOfferButtonSize,
+               .sprite = "ui_button",
+               .caption = "Kapat",
+               .fontSize = 28})
       .onClick = std::move(close);
   return panel;
 }
 
 void buildOffers(Engine& e, DoubleCoinReward& offers) {
-  offers.doubleCoinPanel =
-      &offerCard(e, "doubleCoinPanel", "Altınları İkiye Katla", "icon_video",
-                 "Bir reklam izle, sıradaki lig maçında iki kat altın kazan!", "DoubleReward",
-                 [&offers] { offers.DoubleReward(); }, "CloseDoubleCoinPanel", [&offers] { offers.CloseDoubleCoinPanel(); });
-  offers.freeCoinPanel = &offerCard(e, "freeCoinPanel", "Bedava Altın", "icon_coin", "Bir reklam izle, 100 altın kazan!",
-                                    "ShowCoinAds", [&offers] { offers.ShowCoinAds(); }, "CloseVideoPanel",
-                                    [&offers] { offers.CloseVideoPanel(); });
+  offers.doubleCoinPanel = &offerCard(
+      e, "doubleCoinPanel", "Altınları İkiye Katla", "icon_video",
+      "Bir reklam izle, sıradaki lig maçında iki kat altın kazan!", "DoubleReward",
+      [&offers] { offers.DoubleReward(); }, "CloseDoubleCoinPanel", [&offers] { offers.CloseDoubleCoinPanel(); });
+  offers.freeCoinPanel = &offerCard(
+      e, "freeCoinPanel", "Bedava Altın", "icon_coin", "Bir reklam izle, 100 altın kazan!", "ShowCoinAds",
+      [&offers] { offers.ShowCoinAds(); }, "CloseVideoPanel", [&offers] { offers.CloseVideoPanel(); });
 }
 
 void buildChooser(Engine& e, GameObject& screen, WCController& wc) {
   GameObject& panel = uiObject(e, {.name = "panelSelectTeam", .parent = &screen, .size = kChooserSize});
   uiImage(e, {.name = "panelSelectTeamBox", .parent = &panel, .size = kChooserSize, .sprite = "ui_panel"});
   wc.panelSelectTeam = &panel;
-  wc.StarWC = &uiImage(e, {.name = "StarWC", .parent = &panel, .pos = {0, kChooserStarY}, .size = kChooserStarSize,
-                          .sprite = "Star[0]"});
-  uiText(e, {.name = "chooserTitle", .parent = &panel, .pos = {0, kChooserTitleY}, .size = kChooserTitleSize,
-            .text = "Takımını Seç", .fontSize = 34, .color = kHeaderColor}).bold =
-      true;
-  wc.flagTeamWC = &uiImage(e, {.name = "flagTeamWC", .parent = &panel, .pos = {0, kChooserFlagY},
-                              .size = kChooserFlagSize, .sprite = "FlagTeam[0]"});
-  wc.txt_NameTeamWC = &uiText(e, {.name = "txt_NameTeamWC", .parent = &panel, .pos = {0, kChooserNameY},
-                                 .size = kChooserNameSize, .fontSize = 30});
+  wc.StarWC = &uiImage(
+      e,
+      {.name = "StarWC", .parent = &panel, .pos = {0, kChooserStarY}, .size = kChooserStarSize, .sprite = "Star[0]"});
+  uiText(e, {.name = "chooserTitle",
+             .parent = &panel,
+             .pos = {0, kChooserTitleY},
+             .size = kChooserTitleSize,
+             .text = "Takımını Seç",
+             .fontSize = 34,
+             .color = kHeaderColor})
+      .bold = true;
+  wc.flagTeamWC = &uiImage(e, {.name = "flagTeamWC",
+                               .parent = &panel,
+                               .pos = {0, kChooserFlagY},
+                               .size = kChooserFlagSize,
+                               .sprite = "FlagTeam[0]"});
+  wc.txt_NameTeamWC = &uiText(e, {.name = "txt_NameTeamWC",
+                                  .parent = &panel,
+                                  .pos = {0, kChooserNameY},
+                                  .size = kChooserNameSize,
+                                  .fontSize = 30});
   wc.txt_NameTeamWC->bold = true;
-  wc.txt_idTeamWC = &uiText(e, {.name = "txt_idTeamWC", .parent = &panel, .pos = {0, kChooserIdY},
-                                .size = kChooserIdSize, .text = "1/18", .fontSize = 22, .color = kDimText});
+  wc.txt_idTeamWC = &uiText(e, {.name = "txt_idTeamWC",
+                                .parent = &panel,
+                                .pos = {0, kChooserIdY},
+                                .size = kChooserIdSize,
+                                .text = "1/18",
+                                .fontSize = 22,
+                                .color = kDimText});
 
-  Button& left = uiButton(e, {.name = "ButtonLeftSelectTeamWC", .parent = &panel,
-                             .pos = {-kChooserArrowX, kChooserFlagY}, .size = kChooserArrowSize,
-                             .sprite = "icon_left"});
+  Button& left = uiButton(e, {.name = "ButtonLeftSelectTeamWC",
+                              .parent = &panel,
+                              .pos = {-kChooserArrowX, kChooserFlagY},
+                              .size = kChooserArrowSize,
+                              .sprite = "icon_left"});
   left.onClick = [&wc] { wc.ButtonLeftSelectTeamWC(); };
-  Button& right = uiButton(e, {.name = "ButtonRightSelectTeamWC", .parent = &panel,
-                              .pos = {kChooserArrowX, kChooserFlagY}, .size = kChooserArrowSize,
-                              .sprite = "icon_right"});
+  Button& right = uiButton(e, {.name = "ButtonRightSelectTeamWC",
+                               .parent = &panel,
+                               .pos = {kChooserArrowX, kChooserFlagY},
+                               .size = kChooserArrowSize,
+                               .sprite = "icon_right"});
   right.onClick = [&wc] { wc.ButtonRightSelectTeamWC(); };
-  Button& back = uiButton(e, {.name = "ButtonBackPanelSelectTeam", .parent = &panel, .pos = kChooserBackPos,
-                             .size = kChooserBackSize, .sprite = "icon_back"});
+  Button& back = uiButton(e, {.name = "ButtonBackPanelSelectTeam",
+                              .parent = &panel,
+                              .pos = kChooserBackPos,
+                              .size = kChooserBackSize,
+                              .sprite = "icon_back"});
   back.onClick = [&wc] { wc.ButtonBackPanelSelectTeam(); };
-  Button& confirm = uiButton(e, {.name = "ButtonNextPanelSelectTeam", .parent = &panel, .pos = kChooserNextPos,
-                                .size = kChooserNextSize, .sprite = "ui_button_green",
-                                .caption = "Sezona Başla", .fontSize = 25});
+  Button& confirm = uiButton(e, {.name = "ButtonNextPanelSelectTeam",
+                                 .parent = &panel,
+                                 .pos = kChooserNextPos,
+                                 .size = kChooserNextSize,
+                                 .sprite = "ui_button_green",
+                                 .caption = "Sezona Başla",
+                                 .fontSize = 25});
   confirm.onClick = [&wc] { wc.ButtonNextPanelSelectTeam(); };
   addDifficultyRow(e, &panel, kCenter, kChooserDifficultyPos, kChooserDifficultyArrow);
 }
 
 // The champion and lost panels share a layout: a title, a line, the leader, and the way on.
 GameObject& buildEndPanel(Engine& e, GameObject& screen, WCController& wc, WCSeasonLabels& labels,
-                          const std::string& name, const std::string& title, Color titleColor, const std::string& line) {
+                          const std::string& name, const std::string& title, Color titleColor,
+                          const std::string& line) {
   GameObject& panel = uiObject(e, {.name = name, .parent = &screen, .size = kEndPanelSize});
   uiImage(e, {.name = name + "Box", .parent = &panel, .size = kEndPanelSize, .sprite = "ui_panel"});
-  uiText(e, {.name = name + "Title", .parent = &panel, .pos = {0, kEndTitleY}, .size = kEndTitleSize, .text = title,
-            .fontSize = 44, .color = titleColor}).bold = true;
-  uiText(e, {.name = name + "Line", .parent = &panel, .pos = {0, kEndLineY}, .size = kEndLineSize, .text = line,
-            .fontSize = 22, .color = kDimText});
-  labels.championFlags.push_back(
-      &uiImage(e, {.name = name + "Flag", .parent = &panel, .pos = {0, kEndFlagY}, .size = kEndFlagSize,
-                  .sprite = "FlagTeam[0]"}));
-  Text& leader = uiText(e, {.name = name + "Name", .parent = &panel, .pos = {0, kEndNameY}, .size = kEndNameSize,
-                           .fontSize = 28});
+  uiText(e, {.name = name + "Title",
+             .parent = &panel,
+             .pos = {0, kEndTitleY},
+             .size = kEndTitleSize,
+             .text = title,
+             .fontSize = 44,
+             .color = titleColor})
+      .bold = true;
+  uiText(e, {.name = name + "Line",
+             .parent = &panel,
+             .pos = {0, kEndLineY},
+             .size = kEndLineSize,
+             .text = line,
+             .fontSize = 22,
+             .color = kDimText});
+  labels.championFlags.push_back(&uiImage(
+      e,
+      {.name = name + "Flag", .parent = &panel, .pos = {0, kEndFlagY}, .size = kEndFlagSize, .sprite = "FlagTeam[0]"}));
+  Text& leader =
+      uiText(e, {.name = name + "Name", .parent = &panel, .pos = {0, kEndNameY}, .size = kEndNameSize, .fontSize = 28});
   leader.bold = true;
   labels.championNames.push_back(&leader);
 
-  Button& again = uiButton(e, {.name = "NewGame", .parent = &panel, .pos = kNewGamePos, .size = kNewGameSize,
-                              .sprite = "ui_button_green", .caption = "Yeni Sezon", .fontSize = 28});
+  Button& again = uiButton(e, {.name = "NewGame",
+                               .parent = &panel,
+                               .pos = kNewGamePos,
+                               .size = kNewGameSize,
+                               .sprite = "ui_button_green",
+                               .caption = "Yeni Sezon",
+                               .fontSize = 28});
   again.onClick = [&wc] { wc.NewGame(); };
-  Button& quit = uiButton(e, {.name = "Quit", .parent = &panel, .pos = kQuitPos, .size = kSmallButtonSize,
-                             .sprite = "ui_button_red", .caption = "Çıkış", .fontSize = 22});
+  Button& quit = uiButton(e, {.name = "Quit",
+                              .parent = &panel,
+                              .pos = kQuitPos,
+                              .size = kSmallButtonSize,
+                              .sprite = "ui_button_red",
+                              .caption = "Çıkış",
+                              .fontSize = 22});
   quit.onClick = [&wc] { wc.Quit(); };
-  Button& support = uiButton(e, {.name = "DestekOl", .parent = &panel, .pos = kDestekPos, .size = kSmallButtonSize,
-                                .sprite = "ui_button", .caption = "Destek Ol", .fontSize = 22});
+  Button& support = uiButton(e, {.name = "DestekOl",
+                                 .parent = &panel,
+                                 .pos = kDestekPos,
+                                 .size = kSmallButtonSize,
+                                 .sprite = "ui_button",
+                                 .caption = "Destek Ol",
+                                 .fontSize = 22});
   support.onClick = [&wc] { wc.DestekOl(); };
   return panel;
 }
-
 
 }  // namespace
 
@@ -339,10 +496,10 @@ void buildWCScene(Engine& e) {
   buildNextFixture(e, screen, wc, labels, offers);
   buildChooser(e, screen, wc);
   labels.chooserStars = wc.StarWC;
-  wc.sampiyon = &buildEndPanel(e, screen, wc, labels, "sampiyon", "ŞAMPİYON!", kHeaderColor,
-                               "Tebrikler, ligi zirvede bitirdin!");
-  wc.kaybettin = &buildEndPanel(e, screen, wc, labels, "kaybettin", "Şampiyon Olamadın", kLostTitle,
-                                "Bu sezonun şampiyonu:");
+  wc.sampiyon =
+      &buildEndPanel(e, screen, wc, labels, "sampiyon", "ŞAMPİYON!", kHeaderColor, "Tebrikler, ligi zirvede bitirdin!");
+  wc.kaybettin =
+      &buildEndPanel(e, screen, wc, labels, "kaybettin", "Şampiyon Olamadın", kLostTitle, "Bu sezonun şampiyonu:");
   buildOffers(e, offers);
   wc.loadingBar = &addLoadingScreen(e, "Maç Yükleniyor...", kMatchScene);
 }

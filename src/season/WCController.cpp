@@ -73,8 +73,10 @@ void WCController::onFrame() {
 // A season begun before the season kept its own key adopts the team it is played with.
 void WCController::takeSeasonTeam() {
   const int team = store().getInt(keys::valuePlayerWC, 0);
-  if (team == 0) store().setInt(keys::valuePlayerWC, store().getInt(keys::valuePlayer, 1));
-  else store().setInt(keys::valuePlayer, team);
+  if (team == 0)
+    store().setInt(keys::valuePlayerWC, store().getInt(keys::valuePlayer, 1));
+  else
+    store().setInt(keys::valuePlayer, team);
 }
 
 // --- the team chooser ----------------------------------------------------------------------

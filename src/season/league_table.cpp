@@ -30,8 +30,9 @@ void enterResult(SaveStore& s, int firstTeam, int secondTeam, Result result) {
 bool enterPlayerResult(SaveStore& s, int goalsLeft, int goalsRight) {
   // The human plays on the right. A bad stored team number is logged by the screens that show
   // it; here it only has to count alike.
-  const Result result =
-      goalsRight > goalsLeft ? Result::FirstWins : goalsRight == goalsLeft ? Result::Draw : Result::SecondWins;
+  const Result result = goalsRight > goalsLeft    ? Result::FirstWins
+                        : goalsRight == goalsLeft ? Result::Draw
+                                                  : Result::SecondWins;
   SaveStore::Batch pointsAndCoins(s);
   enterResult(s, s.getInt(keys::valuePlayer, 1), s.getInt(keys::valueAI, 1), result);
   const bool doubled = s.getInt(keys::doubleFlag, 0) == 1;

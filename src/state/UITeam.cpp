@@ -28,8 +28,8 @@ const T& UITeam::pick(const std::vector<T>& list, std::int64_t index, const char
     if (std::string_view(what) == "shoe" || std::string_view(what) == "star")
       log().line(std::string("teams: there is no ") + what + " " + std::to_string(index) + "; showing the first");
     else
-      log().line("teams: team number " + std::to_string(index + 1) + " is outside 1.." +
-                 std::to_string(list.size()) + "; showing team 1's " + what);
+      log().line("teams: team number " + std::to_string(index + 1) + " is outside 1.." + std::to_string(list.size()) +
+                 "; showing team 1's " + what);
   }
   return list.empty() ? empty : list.front();
 }

@@ -37,7 +37,9 @@ inline std::string valueTeamWC(int position, int column = 0) {
   return "valueTeamWC:" + std::to_string(position) + "," + std::to_string(column);
 }
 // Team number drawn into fixture slot s: Lists,c (c is always 0).
-inline std::string list(int slot, int column = 0) { return "List" + std::to_string(slot) + "," + std::to_string(column); }
+inline std::string list(int slot, int column = 0) {
+  return "List" + std::to_string(slot) + "," + std::to_string(column);
+}
 // Ownership of head h (2..36): player2 .. player36.
 inline std::string player(int head) { return "player" + std::to_string(head); }
 

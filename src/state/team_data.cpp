@@ -3,10 +3,10 @@
 namespace kick {
 
 namespace {
-constexpr Rgb kSkinLight{241, 200, 167}, kSkinFair{232, 184, 148}, kSkinOlive{203, 152, 110},
-    kSkinTan{176, 122, 83}, kSkinBrown{132, 88, 56}, kSkinDark{92, 60, 38};
-constexpr Rgb kHairBlack{30, 24, 20}, kHairBrown{90, 58, 34}, kHairBlond{222, 186, 104},
-    kHairRed{168, 78, 38}, kHairDark{52, 36, 26};
+constexpr Rgb kSkinLight{241, 200, 167}, kSkinFair{232, 184, 148}, kSkinOlive{203, 152, 110}, kSkinTan{176, 122, 83},
+    kSkinBrown{132, 88, 56}, kSkinDark{92, 60, 38};
+constexpr Rgb kHairBlack{30, 24, 20}, kHairBrown{90, 58, 34}, kHairBlond{222, 186, 104}, kHairRed{168, 78, 38},
+    kHairDark{52, 36, 26};
 }  // namespace
 
 const std::array<TeamInfo, kTeamCount> kTeams{{
@@ -24,7 +24,15 @@ const std::array<TeamInfo, kTeamCount> kTeams{{
     {"Hırvatistan", "CRO", {255, 255, 255}, {255, 0, 0}, {23, 23, 150}, kSkinLight, kHairBrown, HairStyle::Long, false},
     {"Uruguay", "URU", {90, 170, 225}, {20, 20, 20}, {20, 20, 20}, kSkinFair, kHairBlack, HairStyle::Long, true},
     {"Meksika", "MEX", {0, 104, 71}, {255, 255, 255}, {255, 255, 255}, kSkinTan, kHairBlack, HairStyle::Short, true},
-    {"Japonya", "JPN", {0, 40, 130}, {255, 255, 255}, {255, 255, 255}, kSkinFair, kHairBlack, HairStyle::SidePart, false},
+    {"Japonya",
+     "JPN",
+     {0, 40, 130},
+     {255, 255, 255},
+     {255, 255, 255},
+     kSkinFair,
+     kHairBlack,
+     HairStyle::SidePart,
+     false},
     {"Güney Kore", "KOR", {205, 46, 58}, {0, 0, 0}, {0, 0, 0}, kSkinFair, kHairBlack, HairStyle::Buzz, false},
     {"Fas", "MAR", {193, 39, 45}, {0, 98, 51}, {0, 98, 51}, kSkinTan, kHairBlack, HairStyle::Bald, true},
     {"Nijerya", "NGA", {0, 135, 81}, {255, 255, 255}, {0, 135, 81}, kSkinDark, kHairBlack, HairStyle::Afro, false},

@@ -15,12 +15,12 @@ struct Rgb {
 enum class HairStyle : std::uint8_t { Short, Curly, Bald, Long, Mohawk, Buzz, Afro, SidePart };
 
 struct TeamInfo {
-  const char* name;   // Turkish name shown on every screen
-  const char* code;   // three-letter code, for logs and tests
-  Rgb shirt;          // main shirt colour
-  Rgb trim;           // collar, sleeves and number
+  const char* name;  // Turkish name shown on every screen
+  const char* code;  // three-letter code, for logs and tests
+  Rgb shirt;         // main shirt colour
+  Rgb trim;          // collar, sleeves and number
   Rgb shorts;
-  Rgb skin;           // the computer footballer's look when he plays for this team
+  Rgb skin;  // the computer footballer's look when he plays for this team
   Rgb hair;
   HairStyle hairStyle;
   bool beard;

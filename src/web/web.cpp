@@ -20,15 +20,19 @@ namespace kick {
 
 namespace {
 
-constexpr double kStep = 1.0 / 60;     // the game's frame: 60 a second whatever the display's rate
-constexpr int kMaxStepsPerFrame = 4;   // after a stall the game slows down rather than racing
-constexpr double kMaxPixelRatio = 2;   // a phone's 2.6 would fill 2400 x 1080 pixels for little gain
-constexpr int kSoundAfterFrames = 2;   // the clips are made once the first frames are on screen
+constexpr double kStep = 1.0 / 60;    // the game's frame: 60 a second whatever the display's rate
+constexpr int kMaxStepsPerFrame = 4;  // after a stall the game slows down rather than racing
+constexpr double kMaxPixelRatio = 2;  // a phone's 2.6 would fill 2400 x 1080 pixels for little gain
+constexpr int kSoundAfterFrames = 2;  // the clips are made once the first frames are on screen
 constexpr const char* kCanvas = "#canvas";
 
 // The page's side (src/web/js/pre.js and src/web/shell/boot.js).
-EM_JS(void, webSaveSoon, (), { if (Module.kickaboutSave) Module.kickaboutSave.soon(); });
-EM_JS(void, webSaveNow, (), { if (Module.kickaboutSave) Module.kickaboutSave.flush(); });
+EM_JS(void, webSaveSoon, (), {
+  if (Module.kickaboutSave) Module.kickaboutSave.soon();
+});
+EM_JS(void, webSaveNow, (), {
+  if (Module.kickaboutSave) Module.kickaboutSave.flush();
+});
 EM_JS(double, webPixelRatio, (), { return window.devicePixelRatio || 1; });
 EM_JS(void, webFirstFrame, (), {
   if (Module.onFirstFrame) Module.onFirstFrame();
@@ -38,7 +42,7 @@ EM_JS(int, webOpenLink, (const char* url), {
   var link = UTF8ToString(url);
   var w = window.open(link, '_blank', 'noopener');
   if (w) return 1;
-  var later = function () {
+  var later = function() {
     document.removeEventListener('touchend', later, true);
     document.removeEventListener('click', later, true);
     window.open(link, '_blank', 'noopener');

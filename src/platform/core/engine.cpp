@@ -183,8 +183,10 @@ GameObject& Engine::newObject(std::string name, GameObject* parent) {
   order_.push_back(index);
   withBehavioursStale_ = true;
   if (parent) o.setParent(parent);
-  if (buildDepth_ > 0) building_.push_back(o.id());
-  else o.built_ = true;
+  if (buildDepth_ > 0)
+    building_.push_back(o.id());
+  else
+    o.built_ = true;
   return o;
 }
 
@@ -585,8 +587,10 @@ void Engine::stopSequence(SequenceHandle h) {
   if (!h.valid() || h.id.index >= sequences_.size()) return;
   SeqSlot& slot = sequences_[h.id.index];
   if (slot.generation != h.id.generation || !slot.handle) return;
-  if (slot.running) slot.stopRequested = true;
-  else freeSequence(h.id.index);
+  if (slot.running)
+    slot.stopRequested = true;
+  else
+    freeSequence(h.id.index);
 }
 
 bool Engine::sequenceRunning(SequenceHandle h) const {

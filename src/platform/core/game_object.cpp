@@ -82,8 +82,10 @@ void GameObject::refreshActive(bool parentActive) {
   const bool was = activeInHierarchy_;
   activeInHierarchy_ = now;
   if (now != was && built_ && !destroyed_) {
-    if (now) engine_->onBecameActive(*this);
-    else engine_->onBecameInactive(*this);
+    if (now)
+      engine_->onBecameActive(*this);
+    else
+      engine_->onBecameInactive(*this);
   }
   for (ObjectId c : children_)
     if (GameObject* child = engine_->get(c)) child->refreshActive(now);

@@ -22,8 +22,8 @@ enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, Until };
 
 struct WaitState {
   WaitKind kind = WaitKind::None;
-  double until = 0;              // game or real time at which the wait ends
-  long long afterFrame = 0;      // NextFrame: resumes in a frame later than this one
+  double until = 0;          // game or real time at which the wait ends
+  long long afterFrame = 0;  // NextFrame: resumes in a frame later than this one
   std::function<bool()> condition;
 };
 

@@ -64,8 +64,10 @@ Vec2 PhysicsWorld::gravity() const {
 void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
   if (a < 0 || a > 15 || b < 0 || b > 15) return;
   auto set = [&](int x, int y) {
-    if (collide) masks_[x] = static_cast<std::uint16_t>(masks_[x] | (1u << y));
-    else masks_[x] = static_cast<std::uint16_t>(masks_[x] & ~(1u << y));
+    if (collide)
+      masks_[x] = static_cast<std::uint16_t>(masks_[x] | (1u << y));
+    else
+      masks_[x] = static_cast<std::uint16_t>(masks_[x] & ~(1u << y));
   };
   set(a, b);
   set(b, a);
@@ -267,8 +269,10 @@ void PhysicsWorld::deliver(const ContactEvent& e) {
       Behaviour* beh = target->behaviours()[i];
       if (!beh->created() || !engine_.get(target->id())) continue;
       if (e.trigger) {
-        if (e.begin) beh->onTriggerBegin(other);
-        else beh->onTriggerEnd(other);
+        if (e.begin)
+          beh->onTriggerBegin(other);
+        else
+          beh->onTriggerEnd(other);
       } else {
         beh->onCollisionBegin(other);
       }
@@ -357,8 +361,10 @@ void Rigidbody2D::setVelocity(Vec2 v) {
 
 void Rigidbody2D::addForce(Vec2 f, ForceMode mode) {
   if (!body_) return;
-  if (mode == ForceMode::Force) body_->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
-  else body_->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
+  if (mode == ForceMode::Force)
+    body_->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+  else
+    body_->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
 }
 
 float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRadToDeg : 0.0f; }

@@ -26,7 +26,7 @@ class Engine;
 class Rigidbody2D : public Component {
  public:
   BodyType type = BodyType::Dynamic;
-  float mass = 1;            // kilograms, whatever the collider sizes
+  float mass = 1;  // kilograms, whatever the collider sizes
   float gravityScale = 1;
   float linearDamping = 0;
   bool fixedRotation = false;
@@ -117,7 +117,7 @@ class PhysicsWorld final : public Simulation {
   struct ContactEvent {
     bool begin;
     bool trigger;
-    ObjectId a, b;            // the colliders' objects
+    ObjectId a, b;  // the colliders' objects
     Collider2D* ca;
     Collider2D* cb;
   };

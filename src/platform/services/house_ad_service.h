@@ -20,10 +20,10 @@ namespace kick {
 class HouseAdService final : public AdService {
  public:
   struct Timing {
-    double loadDelay = 0.8;       // real seconds from a request to its answer
-    double fullScreenGap = 180;   // see the fill policy above
-    double closeAfter = 2;        // the full-screen card's close button works after this
-    double rewardSeconds = 5;     // the rewarded card's countdown
+    double loadDelay = 0.8;      // real seconds from a request to its answer
+    double fullScreenGap = 180;  // see the fill policy above
+    double closeAfter = 2;       // the full-screen card's close button works after this
+    double rewardSeconds = 5;    // the rewarded card's countdown
   };
   enum class CardKind { Interstitial, Rewarded, AppOpen };
   // What a full-screen card promotes; they take turns.
@@ -88,7 +88,7 @@ class HouseAdService final : public AdService {
 
   Timing timing_;
   double now_ = 0;
-  double lastFullScreenClosed_ = -1;  // below 0: none closed yet
+  double lastFullScreenClosed_ = -1;       // below 0: none closed yet
   std::map<std::uint32_t, bool> banners_;  // visible
   std::map<std::uint32_t, Interstitial> interstitials_;
   std::vector<std::uint32_t> rewarded_;

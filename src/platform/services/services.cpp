@@ -39,8 +39,10 @@ bool Services::pausesGame() const {
 void CountingSoundPlayer::play(const std::string& clip) {
   ++total_;
   auto it = std::find_if(counts_.begin(), counts_.end(), [&](const auto& c) { return c.first == clip; });
-  if (it == counts_.end()) counts_.emplace_back(clip, 1);
-  else ++it->second;
+  if (it == counts_.end())
+    counts_.emplace_back(clip, 1);
+  else
+    ++it->second;
   if (recent_.size() == kRecent) recent_.pop_front();
   recent_.push_back(clip);
   if (logLine) logLine("sound: " + clip);

@@ -29,8 +29,10 @@ void SaveStore::set(std::string_view key, Value value) {
   if (it != values_.end() && it->second == value) return;  // unchanged: no I/O at all
   if (batchDepth_ > 0)
     beforeChange(std::string(key), it == values_.end() ? std::nullopt : std::optional<Value>(it->second));
-  if (it == values_.end()) it = values_.emplace(std::string(key), std::move(value)).first;
-  else it->second = std::move(value);
+  if (it == values_.end())
+    it = values_.emplace(std::string(key), std::move(value)).first;
+  else
+    it->second = std::move(value);
   ++writesIssued_;
   persistSet(it->first, it->second);
 }
@@ -72,8 +74,10 @@ void SaveStore::endBatch(bool unwinding) {
   }
   // Newest first, so a key changed twice ends with the value it had before the group.
   for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
-    if (it->second) values_.insert_or_assign(it->first, std::move(*it->second));
-    else values_.erase(it->first);
+    if (it->second)
+      values_.insert_or_assign(it->first, std::move(*it->second));
+    else
+      values_.erase(it->first);
   }
   if (begun) persistRollback();
 }

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace kick {
 
 namespace fs = std::filesystem;
@@ -25,7 +24,9 @@ std::string createSchema() {
   return "BEGIN;"
          "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, ival INTEGER, sval TEXT,"
          " CHECK ((ival IS NULL) <> (sval IS NULL))) WITHOUT ROWID;"
-         "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
+         "PRAGMA user_version = " +
+         std::to_string(kSchemaVersion) +
+         ";"
          "COMMIT;";
 }
 
@@ -92,8 +93,7 @@ std::string notAFile(const std::string& path) {
   switch (st.type()) {
     case fs::file_type::regular:
     case fs::file_type::not_found:
-    case fs::file_type::none:
-      return {};
+    case fs::file_type::none: return {};
     case fs::file_type::directory: return "a folder";
     case fs::file_type::fifo: return "a named pipe";
     case fs::file_type::character:
@@ -148,7 +148,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, StoreLog
       return store;
     }
     log("save: " + path + " was damaged (" + damage + "); moved aside to " + aside +
-             " and starting with an empty save");
+        " and starting with an empty save");
     outcome = store->attach(access, reason);
     if (outcome != Outcome::Ready) outcome = Outcome::Unwritable;  // a fresh file that fails is the medium's fault
   }
@@ -158,8 +158,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, StoreLog
     const std::int64_t bad = store->badRows_;
     std::string aside;
     if (!store->copyAside(aside, reason)) {
-      cannotWrite("it has " + rowsText(bad) + " the game cannot have written and could not be copied aside: " +
-                  reason);
+      cannotWrite("it has " + rowsText(bad) + " the game cannot have written and could not be copied aside: " + reason);
       store->readAsFound();
       return store;
     }
@@ -167,12 +166,13 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, StoreLog
     outcome = store->attach(access, reason);
     if (outcome == Outcome::Ready)
       log("save: " + path + " had " + rowsText(bad) + " the game cannot have written; dropped " +
-               (bad == 1 ? "it" : "them") + ", kept the " + std::to_string(store->soundRows_) +
-               " other values and copied the original aside to " + aside);
+          (bad == 1 ? "it" : "them") + ", kept the " + std::to_string(store->soundRows_) +
+          " other values and copied the original aside to " + aside);
   }
   if (outcome == Outcome::Newer)
-    log("save: " + path + " was written by a newer version of Kickabout; it is left untouched and "
-             "progress of this run is kept in memory only");
+    log("save: " + path +
+        " was written by a newer version of Kickabout; it is left untouched and "
+        "progress of this run is kept in memory only");
   if (outcome == Outcome::Unwritable) cannotWrite(reason);
   return store;
 }
@@ -264,10 +264,11 @@ SqliteStore::Outcome SqliteStore::checkAndLoad(Pass pass, std::string& reason) {
   }
 
   std::int64_t version = 0;
-  if (int rc = query("PRAGMA user_version", [&](sqlite3_stmt* st) {
-        version = sqlite3_column_int64(st, 0);
-        return true;
-      });
+  if (int rc = query("PRAGMA user_version",
+                     [&](sqlite3_stmt* st) {
+                       version = sqlite3_column_int64(st, 0);
+                       return true;
+                     });
       rc != SQLITE_OK)
     return failed(rc);
   if (version > kSchemaVersion) return Outcome::Newer;

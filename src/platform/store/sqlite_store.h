@@ -71,9 +71,9 @@ class SqliteStore final : public SaveStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   std::int64_t changesAtClose_ = 0;
-  std::int64_t badRows_ = 0;     // bad rows the last look found
-  std::int64_t soundRows_ = 0;   // and the rows kept beside them
-  bool dropBadRows_ = false;     // set once the original is copied aside: the writing pass deletes them
+  std::int64_t badRows_ = 0;    // bad rows the last look found
+  std::int64_t soundRows_ = 0;  // and the rows kept beside them
+  bool dropBadRows_ = false;    // set once the original is copied aside: the writing pass deletes them
 };
 
 }  // namespace kick

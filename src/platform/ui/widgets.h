@@ -113,7 +113,7 @@ class FootballerLook : public Component {
   const SpriteRenderer* boots = nullptr;  // on a child object, or none
   int kit = 0;                            // the team whose shorts and socks he wears (0-based)
   int bootStyle = 0;
-  bool playsLeftToRight = false;          // unflipped, he faces +x
+  bool playsLeftToRight = false;  // unflipped, he faces +x
   // The bottom of his body box: its centre's height above his origin and its half height, in
   // his own units; without a box the boots' sole stands for it.
   bool hasBodyBox = false;
