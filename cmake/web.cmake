@@ -60,13 +60,8 @@ function(kick_web_page target)
   set(site ${CMAKE_BINARY_DIR}/site)
   set(fonts ${CMAKE_BINARY_DIR}/fonts)
   set(web ${CMAKE_CURRENT_SOURCE_DIR}/src/web)
-  # The fonts, cut to the letters the sources hold, are cut again whenever a source changes.
-  file(GLOB_RECURSE letter_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp
-       ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
-  add_custom_command(OUTPUT ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/web/fonts.sh ${fonts}
-    DEPENDS ${letter_sources} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/web/fonts.sh
-    COMMENT "Cutting the fonts to the game's letters")
+  # The fonts, cut to the letters the sources hold (the art's rule in CMakeLists.txt, which
+  # also builds them into the game).
   add_custom_target(web_fonts DEPENDS ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
   add_dependencies(${target} web_fonts)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site}

@@ -7,6 +7,8 @@ PACKAGES=(
   libbox2d-dev libsqlite3-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libcairo2-dev fonts-dejavu-core
+  # the font the game carries inside itself is DejaVu cut to its letters (scripts/web/fonts.sh)
+  python3-fonttools
   xvfb xauth
   # the house style's check (scripts/check-format.sh)
   clang-format

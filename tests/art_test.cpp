@@ -4,10 +4,15 @@
 
 #if __has_include(<cairo.h>)  // the art library is only built where Cairo is available
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -313,6 +318,68 @@ TEST_F(PictureCacheTest, DamagedOrStaleEntriesAreDroppedNotTrusted) {
   art::CachedPicture back;
   EXPECT_FALSE(cache.load("stadiums[0]", 40, 30, back));
   EXPECT_FALSE(std::filesystem::exists(cache.fileFor("stadiums[0]", 40, 30)));
+}
+
+// An entry written by hand: a header claiming w x h for key, then `pixels` words of pixels.
+void writeEntry(const std::filesystem::path& path, std::string_view key, int w, int h, std::size_t pixels) {
+  const std::string_view version = art::artVersion();
+  struct {
+    char magic[8] = {'K', 'I', 'C', 'K', 'P', 'I', 'C', '1'};
+    std::int32_t width, height;
+    std::uint32_t flags = 0, keyLength, versionLength, reserved = 0;
+    std::uint64_t checksum = 0;
+  } header;
+  static_assert(sizeof header == 40);
+  header.width = w;
+  header.height = h;
+  header.keyLength = static_cast<std::uint32_t>(key.size());
+  header.versionLength = static_cast<std::uint32_t>(version.size());
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&header), sizeof header);
+  out << key << version << std::string(pixels * 4, '\x7f');
+}
+
+// Whatever sits at an entry's name is looked at before it is read: nothing there can block the
+// start, lead outside the folder or have memory taken for a size the file does not hold.
+TEST_F(PictureCacheTest, AnEntryThatIsNotWhatItClaimsIsNeverRead) {
+  const auto entry = cache.fileFor("stadiums[0]", 40, 30);
+  const auto labelEntry = cache.fileFor("text:label", 0, 0);
+  const std::filesystem::path elsewhere = folder.string() + "-elsewhere.pic";
+  const struct {
+    const char* what;
+    int w, h;  // asked for; 0 x 0 reads the size from the header (a label)
+    std::function<void()> make;
+  } cases[] = {
+      {"a named pipe", 40, 30, [&] { ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0); }},
+      {"a folder", 40, 30, [&] { std::filesystem::create_directory(entry); }},
+      // A sound entry, but reached through a link that could lead anywhere.
+      {"a link to an entry", 40, 30,
+       [&] {
+         ASSERT_TRUE(cache.store("stadiums[0]", picture));
+         std::filesystem::rename(entry, elsewhere);
+         std::filesystem::create_symlink(elsewhere, entry);
+       }},
+      {"a header larger than any picture", 0, 0, [&] { writeEntry(labelEntry, "text:label", 16384, 16384, 16); }},
+      {"a header larger than its file", 0, 0, [&] { writeEntry(labelEntry, "text:label", 8000, 8000, 16); }},
+      {"a size asked for, the file short of it", 8000, 8000,
+       [&] { writeEntry(cache.fileFor("stadiums[0]", 8000, 8000), "stadiums[0]", 8000, 8000, 64); }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(elsewhere);
+    std::filesystem::create_directories(folder);
+    c.make();
+    const bool linked = std::filesystem::exists(elsewhere);
+    const std::string key = c.w == 0 ? "text:label" : "stadiums[0]";
+    const auto at = cache.fileFor(key, c.w, c.h);
+    art::CachedPicture back;
+    EXPECT_FALSE(cache.load(key, c.w, c.h, back)) << c.what;
+    EXPECT_EQ(back.pixels.capacity(), 0u) << c.what << ": memory was taken for the claimed size";
+    // The cache's own name is freed for a fresh entry; what a link pointed at is left alone.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at))) << c.what;
+    EXPECT_EQ(std::filesystem::is_regular_file(elsewhere), linked) << c.what;
+  }
+  std::filesystem::remove(elsewhere);
 }
 
 TEST_F(PictureCacheTest, TrimKeepsTheNewestWithinTheBudget) {

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "ads/AdManager.h"
+#include "art/fonts.h"
 #include "desktop/audio.h"
 #include "desktop/frontend.h"
 #include "desktop/layout.h"
@@ -207,6 +208,55 @@ TEST_F(DesktopTest, TheFirstFramePaintsOnlyWhatItShows) {
 TEST_F(DesktopTest, TurkishLettersAllHaveGlyphs) {
   for (bool bold : {false, true}) EXPECT_TRUE(frontend.scene().texts().covers("çğıİöşüÇĞÖŞÜ Duraklatıldı", bold));
   EXPECT_FALSE(frontend.scene().texts().covers("\xe4\xb8\x80", false));  // a CJK ideograph: no glyph
+}
+
+// Without the system's font files labels are still drawn, with the copy the game carries, and
+// the log says once which files were looked for and where.
+TEST(DesktopText, LabelsAreDrawnWithOrWithoutTheSystemsFontFiles) {
+  const struct {
+    const char* what;
+    std::vector<std::filesystem::path> folders;
+    std::vector<std::string> missing;  // the files the one log line must name
+  } cases[] = {
+      {"the system's files", art::FontFiles::systemFolders(), {}},
+      {"no font installed",
+       {"/nonexistent/fonts"},
+       {"/nonexistent/fonts/DejaVuSans.ttf (No such file or directory)",
+        "/nonexistent/fonts/DejaVuSans-Bold.ttf (No such file or directory)"}},
+  };
+  for (const auto& c : cases) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 400, 80, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    Log log;
+    log.setQuiet(true);
+    {
+      desktop::TextCache texts(renderer, log, nullptr, c.folders);
+      for (bool bold : {false, true}) {
+        const desktop::TextImage* label = texts.get("Kayıt yapılamıyor", {.pixelSize = 24, .bold = bold}, 0, 0);
+        ASSERT_NE(label, nullptr) << c.what;
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect at{0, 0, label->w, label->h};
+        SDL_RenderCopy(renderer, label->texture, nullptr, &at);
+        int lit = 0;
+        for (int i = 0; i < target->w * target->h; ++i)
+          lit += (static_cast<std::uint32_t*>(target->pixels)[i] & 0xff) > 128;
+        EXPECT_GT(lit, 100) << c.what << (bold ? ", bold" : "");
+        EXPECT_TRUE(texts.covers("çğıİöşüÇĞÖŞÜ", bold)) << c.what;
+      }
+    }
+    if (c.missing.empty()) {
+      EXPECT_TRUE(log.pending().empty()) << c.what;
+    } else {
+      ASSERT_EQ(log.pending().size(), 1u) << c.what;
+      for (const std::string& file : c.missing)
+        EXPECT_NE(log.pending()[0].find(file), std::string::npos) << log.pending()[0];
+      EXPECT_NE(log.pending()[0].find("built into the game"), std::string::npos) << log.pending()[0];
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+  }
 }
 
 // Bytes that are not UTF-8 (a broken sequence, a lone continuation, a cut-off letter) are

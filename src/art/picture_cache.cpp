@@ -1,8 +1,11 @@
 #include "art/picture_cache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr char kMagic[8] = {'K', 'I', 'C', 'K', 'P', 'I', 'C', '1'};
 constexpr std::uint32_t kOpaque = 1;
-constexpr int kMaxSide = 16384;
+constexpr int kMaxSide = kMaxPictureSide;
 constexpr std::size_t kMaxKey = 512;
 
 // The fixed part of an entry's header; the key and the art version follow it, then the pixels.
@@ -30,6 +33,14 @@ struct Header {
   std::uint64_t checksum;
 };
 static_assert(sizeof(Header) == 40);
+
+// The bytes of a whole entry: the header, its key and version, then the pixels.
+constexpr std::uintmax_t entryBytes(const Header& hd, int w, int h) {
+  return sizeof(Header) + hd.keyLength + hd.versionLength +
+         static_cast<std::uintmax_t>(w) * static_cast<std::uintmax_t>(h) * sizeof(std::uint32_t);
+}
+constexpr std::uintmax_t kMaxEntryBytes =
+    sizeof(Header) + 2 * kMaxKey + std::uintmax_t{kMaxSide} * kMaxSide * sizeof(std::uint32_t);
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -105,8 +116,26 @@ bool PictureCache::load(std::string_view key, int w, int h, CachedPicture& out) 
   const bool anySize = w == 0 && h == 0;
   if (!enabled() || (!anySize && (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide))) return false;
   const fs::path path = fileFor(key, w, h);
-  File f(std::fopen(path.c_str(), "rb"));
-  if (!f) return false;
+  // Whatever sits at the name is looked at before it is read: a named pipe would block a plain
+  // open for good, a link may lead anywhere. Neither is an entry this cache wrote.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) removeQuietly(path);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < static_cast<off_t>(sizeof(Header)) ||
+      static_cast<std::uintmax_t>(st.st_size) > kMaxEntryBytes) {
+    ::close(fd);
+    removeQuietly(path);
+    return false;
+  }
+  File f(::fdopen(fd, "rb"));
+  if (!f) {
+    ::close(fd);
+    return false;
+  }
+  const auto fileBytes = static_cast<std::uintmax_t>(st.st_size);
   const std::string_view version = artVersion();
   Header hd{};
   std::string storedKey, storedVersion;
@@ -117,6 +146,8 @@ bool PictureCache::load(std::string_view key, int w, int h, CachedPicture& out) 
     w = hd.width;
     h = hd.height;
   }
+  // The header's size must be the file's before anything is allocated for it.
+  good = good && entryBytes(hd, w, h) == fileBytes;
   const std::size_t count = good ? static_cast<std::size_t>(w) * static_cast<std::size_t>(h) : 0;
   if (good) {
     storedKey.resize(hd.keyLength);
@@ -167,7 +198,11 @@ bool PictureCache::store(std::string_view key, const CachedPicture& p, bool byKe
   hd.checksum = headerChecksum(hd, pixelChecksum(p.pixels.data(), count));
   bool ok;
   {
-    File f(std::fopen(temp.c_str(), "wb"));
+    // A name of our own, made here: never a file or link someone left under it.
+    removeQuietly(temp);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    File f(fd >= 0 ? ::fdopen(fd, "wb") : nullptr);
+    if (fd >= 0 && !f) ::close(fd);
     ok = f && std::fwrite(&hd, sizeof hd, 1, f.get()) == 1 &&
          std::fwrite(key.data(), 1, key.size(), f.get()) == key.size() &&
          std::fwrite(version.data(), 1, version.size(), f.get()) == version.size() &&

@@ -12,6 +12,10 @@
 
 namespace art {
 
+// The largest side of a picture the game paints (the front end clamps to it); the cache keeps
+// nothing larger and reads no entry whose header claims more.
+inline constexpr int kMaxPictureSide = 8192;
+
 // The version of the drawings: a digest of src/art's sources made at build time, so it changes
 // whenever any picture may have changed.
 std::string_view artVersion();
@@ -35,7 +39,9 @@ class PictureCache {
   const std::filesystem::path& folder() const { return folder_; }
 
   // The picture under key at w x h; false when there is none. A stale entry (another art
-  // version) or a damaged one (short, wrong header, bad checksum) is removed and reads as none.
+  // version) or a damaged one (short, wrong header, bad checksum) is removed and reads as none,
+  // and so is anything at the entry's name that is not a regular file of the size its header
+  // claims (a pipe, a link, a folder): it is looked at without blocking, before any allocation.
   // w = h = 0 asks for the picture kept under the key alone, whatever its size (a label's).
   bool load(std::string_view key, int w, int h, CachedPicture& out) const;
   // Keeps a picture under key (pixels as CachedPicture holds them); false when it cannot be

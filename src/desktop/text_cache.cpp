@@ -1,10 +1,5 @@
 #include "desktop/text_cache.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -66,31 +61,11 @@ std::u32string decodeUtf8(std::string_view s) {
   return out;
 }
 
-const char* TextCache::regularFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
-const char* TextCache::boldFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"; }
-
-TextCache::TextCache(SDL_Renderer* renderer, Log& log, TextureCache* pictures)
-    : renderer_(renderer), log_(log), pictures_(pictures) {
+TextCache::TextCache(SDL_Renderer* renderer, Log& log, TextureCache* pictures,
+                     std::vector<std::filesystem::path> fontFolders)
+    : renderer_(renderer), log_(log), pictures_(pictures), files_(std::move(fontFolders)) {
   ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
   if (!ttfReady_) log_.line(std::string("desktop: text is off, SDL_ttf failed: ") + TTF_GetError());
-}
-
-const TextCache::FontFile& TextCache::fontFile(bool bold) {
-  FontFile& file = files_[bold ? 1 : 0];
-  if (file.tried) return file;
-  file.tried = true;
-  const int fd = ::open(bold ? boldFontPath() : regularFontPath(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return file;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-    void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (p != MAP_FAILED) {
-      file.data = p;
-      file.size = static_cast<std::size_t>(st.st_size);
-    }
-  }
-  ::close(fd);
-  return file;
 }
 
 TextCache::~TextCache() {
@@ -98,8 +73,6 @@ TextCache::~TextCache() {
   for (auto& [k, f] : fonts_)
     if (f) TTF_CloseFont(f);
   fonts_.clear();
-  for (FontFile& file : files_)
-    if (file.data) ::munmap(const_cast<void*>(file.data), file.size);
   // TTF_Init is counted: this undoes ours only.
   if (ttfReady_) TTF_Quit();
 }
@@ -113,16 +86,18 @@ TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
   if (!ttfReady_) return nullptr;
   const auto key = std::make_tuple(pixelSize, bold, outline);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  const FontFile& file = fontFile(bold);
-  TTF_Font* f =
-      file.data ? TTF_OpenFontRW(SDL_RWFromConstMem(file.data, static_cast<int>(file.size)), 1, pixelSize) : nullptr;
+  if (!warned_) {
+    if (const std::string note = files_.fallbackNote(); !note.empty()) log_.line("desktop: " + note);
+  }
+  const art::FontFace& file = files_.face(bold);
+  TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(file.data, static_cast<int>(file.size)), 1, pixelSize);
   if (!f) {
     if (!warned_) log_.line(std::string("desktop: cannot open the font, labels are skipped: ") + TTF_GetError());
-    warned_ = true;
   } else {
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     if (outline > 0) TTF_SetFontOutline(f, outline);
   }
+  warned_ = true;  // whatever the first open had to say is said once
   fonts_[key] = f;
   return f;
 }

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "art/fonts.h"
 #include "desktop/texture_cache.h"
 #include "platform/ui/widgets.h"
 
@@ -40,9 +41,11 @@ struct TextImage {
 
 class TextCache {
  public:
-  // Opens the fonts lazily; a missing font file logs one line and labels are skipped.
-  // pictures: where rendered labels are kept between runs (its disk), or nullptr.
-  TextCache(SDL_Renderer* renderer, Log& log, TextureCache* pictures = nullptr);
+  // Opens the fonts lazily: the system's files, else the copy built into the game, saying once
+  // in the log which files were looked for and where. pictures: where rendered labels are kept
+  // between runs (its disk), or nullptr. fontFolders: where the font files are looked for.
+  TextCache(SDL_Renderer* renderer, Log& log, TextureCache* pictures = nullptr,
+            std::vector<std::filesystem::path> fontFolders = art::FontFiles::systemFolders());
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -56,10 +59,6 @@ class TextCache {
   void endFrame();
   void clear();
   std::size_t size() const { return entries_.size(); }
-
-  // The regular and bold font files this front end reads.
-  static const char* regularFontPath();
-  static const char* boldFontPath();
 
  private:
   struct Entry {
@@ -75,14 +74,8 @@ class TextCache {
   SDL_Renderer* renderer_;
   Log& log_;
   TextureCache* pictures_;
-  // Each font file, mapped into memory once; every size and outline of it reads from there.
-  struct FontFile {
-    const void* data = nullptr;
-    std::size_t size = 0;
-    bool tried = false;
-  };
-  const FontFile& fontFile(bool bold);
-  FontFile files_[2];
+  // Each face, in memory once; every size and outline of it reads from there.
+  art::FontFiles files_;
   std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, Entry> entries_;
   std::string key_;  // reused so a lookup does not allocate

@@ -156,8 +156,8 @@ TextureCache::Ref TextureCache::getRef(std::string_view key, int w, int h, const
 
 TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h, const Painter& paint, Look look,
                                              std::string_view diskKey) {
-  w = std::clamp(w, 1, 8192);
-  h = std::clamp(h, 1, 8192);
+  w = std::clamp(w, 1, art::kMaxPictureSide);
+  h = std::clamp(h, 1, art::kMaxPictureSide);
   if (auto it = entries_.find(KeyView{key, w, h, look}); it != entries_.end()) {
     it->second.lastUsed = frame_;
     return it->second.ref;

@@ -1,0 +1,84 @@
+#include "art/fonts.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "art/builtin_fonts.h"  // generated at build time: the cut faces as bytes
+
+namespace art {
+
+namespace {
+// A font file is a few hundred kilobytes; anything far larger is not one.
+constexpr off_t kMaxFontBytes = 64 << 20;
+
+// Maps the file into face; "" when it did, else why not.
+std::string mapFile(const std::filesystem::path& path, FontFace& face) {
+  // Not blocking on a pipe left at the name; the size says whether it is a plain file at all.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  std::string why;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > kMaxFontBytes) {
+    why = "not a font file";
+  } else if (void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+             p == MAP_FAILED) {
+    why = std::strerror(errno);
+  } else {
+    face.data = static_cast<const unsigned char*>(p);
+    face.size = static_cast<std::size_t>(st.st_size);
+  }
+  ::close(fd);
+  return why;
+}
+}  // namespace
+
+std::vector<std::filesystem::path> FontFiles::systemFolders() { return {"/usr/share/fonts/truetype/dejavu"}; }
+
+const char* FontFiles::fileName(bool bold) { return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
+
+FontFiles::FontFiles(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
+
+FontFiles::~FontFiles() {
+  for (FontFace& f : faces_)
+    if (f.data && !f.builtIn) ::munmap(const_cast<unsigned char*>(f.data), f.size);
+}
+
+void FontFiles::find() {
+  if (found_) return;
+  found_ = true;
+  std::string missed;
+  for (bool bold : {false, true}) {
+    FontFace& face = faces_[bold ? 1 : 0];
+    std::string tried;
+    for (const auto& folder : folders_) {
+      const std::string why = mapFile(folder / fileName(bold), face);
+      if (why.empty()) break;
+      tried += (tried.empty() ? "" : ", ") + (folder / fileName(bold)).string() + " (" + why + ")";
+    }
+    if (face.data) continue;
+    const BuiltinFont& own = bold ? kBuiltinBold : kBuiltinRegular;
+    face = {own.data, own.size, true};
+    if (!missed.empty()) missed += "; ";
+    missed += tried.empty() ? std::string(fileName(bold)) + " (no folder to look in)" : tried;
+  }
+  if (!missed.empty()) note_ = "no font file found: " + missed + "; using the copy built into the game";
+}
+
+const FontFace& FontFiles::face(bool bold) {
+  find();
+  return faces_[bold ? 1 : 0];
+}
+
+std::string FontFiles::fallbackNote() {
+  find();
+  return note_;
+}
+
+}  // namespace art

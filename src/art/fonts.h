@@ -1,0 +1,45 @@
+#pragma once
+// The game's two faces, DejaVu Sans and DejaVu Sans Bold (every Turkish letter), as bytes in
+// memory: Debian's files where they are installed, else the cut of them the game carries inside
+// itself (the letters its sources hold), so a machine without fonts still shows every label.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace art {
+
+struct FontFace {
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
+  bool builtIn = false;  // the game's own cut, not a file of the system
+};
+
+class FontFiles {
+ public:
+  // Where Debian puts the faces.
+  static std::vector<std::filesystem::path> systemFolders();
+  // The faces' file names: "DejaVuSans.ttf", "DejaVuSans-Bold.ttf".
+  static const char* fileName(bool bold);
+
+  // Looks for the files in folders, first to last, when a face is first asked for.
+  explicit FontFiles(std::vector<std::filesystem::path> folders = systemFolders());
+  ~FontFiles();
+  FontFiles(const FontFiles&) = delete;
+  FontFiles& operator=(const FontFiles&) = delete;
+
+  // The face: always one, from a file or built in; kept (mapped) for this object's life.
+  const FontFace& face(bool bold);
+  // When either face is the built-in one, a sentence naming each file looked for, where, and
+  // why it was not taken; "" when both came from files.
+  std::string fallbackNote();
+
+ private:
+  void find();
+  std::vector<std::filesystem::path> folders_;
+  FontFace faces_[2];
+  std::string note_;
+  bool found_ = false;
+};
+
+}  // namespace art
