@@ -1,5 +1,12 @@
 // The automation interface: commands, their JSON lines and errors with line numbers.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -89,6 +96,69 @@ TEST_F(Automation, UntilReportsWhetherTheSceneCameInTime) {
   EXPECT_EQ(out[0]["ok"], false);
   EXPECT_EQ(out[1]["ok"], true);
   EXPECT_GE(out[2]["log"].size(), 2u);  // kickoff and give-up whistles
+}
+
+// A script is read from a regular file or a pipe, one bounded line at a time, and the exit code
+// says whether it ran whole: 0 all went well, 1 a command failed, 2 it could not be read whole.
+TEST_F(Automation, AScriptIsAFileOrAPipeOfBoundedLinesAndItsExitCodeSaysHowItWent) {
+  engine.loadSceneNow("Menu");
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("kick-script-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto file = [&](const std::string& name, const std::string& text) {
+    std::ofstream((dir / name).string(), std::ios::binary) << text;
+    return (dir / name).string();
+  };
+  const std::string longLine(ScriptRunner::kMaxLineBytes + 1, 'x');
+  const struct {
+    const char* what;
+    std::function<std::string()> make;  // the path
+    int code;
+    std::vector<std::string> answers;  // the first word of each line printed
+    std::string why;                   // what the message on standard error says
+  } cases[] = {
+      {"a sound script", [&] { return file("good", "scene\nscene"); }, 0, {"scene", "scene"}, ""},
+      {"a command that fails", [&] { return file("bad", "scene\nfly\nscene\n"); }, 1, {"scene", "error", "scene"}, ""},
+      {"a line beyond the bound",
+       [&] { return file("long", "scene\n" + longLine + "\nscene\n"); },
+       2,
+       {"scene", "error"},
+       ""},
+      {"a missing file", [&] { return (dir / "missing").string(); }, 2, {}, "No such file or directory"},
+      {"a folder", [&] { return dir.string(); }, 2, {}, "it is a folder"},
+      {"an endless device", [] { return std::string("/dev/zero"); }, 2, {}, "it is a device"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    ScriptRunner runner(h, out);
+    const std::string path = c.make();
+    testing::internal::CaptureStderr();
+    const int code = runner.runFile(path);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, c.code) << c.what;
+    std::vector<std::string> answers;
+    std::istringstream o(out.str());
+    for (std::string l; std::getline(o, l);) answers.push_back(nlohmann::json::parse(l).begin().key());
+    EXPECT_EQ(answers, c.answers) << c.what;
+    if (c.why.empty())
+      EXPECT_EQ(said, "") << c.what;
+    else
+      EXPECT_NE(said.find("cannot read script " + path + ": " + c.why), std::string::npos) << c.what << ": " << said;
+    if (c.code == 2 && !c.answers.empty()) {
+      EXPECT_NE(out.str().find("line 2 is longer than 1048576 bytes"), std::string::npos) << out.str();
+    }
+  }
+
+  // A named pipe is a script too: its lines come as a writer sends them.
+  const std::string fifo = (dir / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(fifo) << "scene\n"; });
+  std::ostringstream out;
+  ScriptRunner runner(h, out);
+  EXPECT_EQ(runner.runFile(fifo), 0);
+  writer.join();
+  EXPECT_NE(out.str().find("\"scene\":\"Menu\""), std::string::npos) << out.str();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

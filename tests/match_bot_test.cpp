@@ -57,5 +57,21 @@ TEST_F(WholeMatches, TheComputerScoresAgainstAHumanWhoStandsStill) {
   EXPECT_EQ(GameController::number_GoalsRight, 0);
 }
 
+// A line the store wrote while the save opened reached standard error then; the season bot's
+// report does not print it a second time.
+TEST_F(WholeMatches, TheSeasonBotPrintsEachLineOfTheLogOnce) {
+  engine.log().setQuiet(false);
+  testing::internal::CaptureStderr();
+  engine.log().line("save: a line from the opening of the save");
+  AppOptions options;
+  options.scene = "Shop";  // no way to the season from here: the bot stops at once and reports
+  std::ostringstream out;
+  EXPECT_EQ(runSeasonBot(h, options, out), 2);
+  const std::string said = testing::internal::GetCapturedStderr();
+  std::size_t count = 0;
+  for (std::size_t at = said.find("save: "); at != std::string::npos; at = said.find("save: ", at + 1)) ++count;
+  EXPECT_EQ(count, 1u) << said;
+}
+
 }  // namespace
 }  // namespace kick

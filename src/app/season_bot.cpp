@@ -35,6 +35,9 @@ class SeasonBot {
 
   // The exit code: 0 when the season ran to its end panel with the table's leader as "lider".
   int run() {
+    // Lines logged so far (the store's, as the save opened) went to standard error already;
+    // from here on the bot forwards the log itself, without the sound lines.
+    e_.log().take();
     e_.log().setQuiet(true);
     if (!play()) return 2;
     return matchday_ == kSeasonMatchdays && champion_ == e_.store().getInt(keys::lider, 0) ? 0 : 1;

@@ -1,9 +1,13 @@
 #include "headless/script.h"
 
+#include <sys/stat.h>
+
 #include <cassert>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <istream>
@@ -78,26 +82,71 @@ void ScriptRunner::error(const std::string& text, int lineNo) {
   out_ << jsonLine({{"error", text}, {"line", lineNo}}) << '\n';
 }
 
+namespace {
+enum class LineRead { Line, End, TooLong };
+
+// One line without its newline, read byte by byte so that no line takes more than the bound
+// (an endless input such as /dev/zero has no newline at all).
+LineRead readLine(std::istream& in, std::string& line, std::size_t maxBytes) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  for (bool any = false;; any = true) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) return any ? LineRead::Line : LineRead::End;
+    if (c == '\n') return LineRead::Line;
+    if (line.size() >= maxBytes) return LineRead::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
+// Why a script path cannot be read as a script ("" when it can): only a regular file or a pipe
+// holds lines; a folder reads as nothing, a device may never end.
+std::string notAScript(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) return {};
+  if (S_ISDIR(st.st_mode)) return "it is a folder";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device";
+  return "it is not a file or a pipe";
+}
+}  // namespace
+
 int ScriptRunner::run(std::istream& in) {
   int lineNo = 0;
-  for (std::string line; std::getline(in, line);) {
+  std::string line;
+  while (!h_.engine().quitRequested()) {
+    const LineRead read = readLine(in, line, kMaxLineBytes);
+    if (read == LineRead::End) break;
     ++lineNo;
+    if (read == LineRead::TooLong) {
+      error("line " + std::to_string(lineNo) + " is longer than " + std::to_string(kMaxLineBytes) +
+                " bytes; the script stops here",
+            lineNo);
+      cutShort_ = true;
+      break;
+    }
     runLine(line, lineNo);
     out_.flush();
-    if (h_.engine().quitRequested()) break;
   }
+  out_.flush();
   return errors_;
 }
 
 int ScriptRunner::runFile(const std::string& path) {
-  if (path == "-") return run(std::cin) == 0 ? 0 : 1;
-  std::ifstream in(path);
-  if (!in) {
-    std::cerr << "kickabout: cannot read script " << path << "\n";
+  if (path == "-") return exitCode(run(std::cin));
+  if (const std::string why = notAScript(path); !why.empty()) {
+    std::cerr << "kickabout: cannot read script " << path << ": " << why << "\n";
     return 2;
   }
-  return run(in) == 0 ? 0 : 1;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << "kickabout: cannot read script " << path << ": " << std::strerror(errno) << "\n";
+    return 2;
+  }
+  return exitCode(run(in));
 }
+
+int ScriptRunner::exitCode(int errors) const { return cutShort_ ? 2 : errors == 0 ? 0 : 1; }
 
 bool ScriptRunner::runLine(const std::string& rawLine, int lineNo) {
   std::string line = rawLine;

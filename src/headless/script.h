@@ -24,6 +24,8 @@ class ScriptRunner {
   // place X Y is in metres (world) or reference pixels (canvas), VX VY in metres a second.
   static constexpr double kMaxPlace = 10000;
   static constexpr double kMaxPlaceSpeed = 1000;
+  // The longest line a script may hold (a megabyte); a longer one stops the run.
+  static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
   // A command: gets the words after the command; prints its answer to out; returns an error
   // text, or "" when it succeeded.
@@ -35,10 +37,12 @@ class ScriptRunner {
   // in the table is replaced.
   void addCommand(const std::string& name, Extension ext);
 
-  // Runs every line of a script; returns the number of errors printed.
+  // Runs every line of a script; returns the number of errors printed. A line longer than
+  // kMaxLineBytes is an error that stops the run (its rest is not read).
   int run(std::istream& in);
-  // Runs a script file ("-" for standard input) and returns the exit code: 0 when every
-  // command succeeded, 1 when any printed an error, 2 when the file cannot be read.
+  // Runs a script file ("-" for standard input; a regular file or a pipe, nothing else) and
+  // returns the exit code: 0 when every command succeeded, 1 when any printed an error, 2 when
+  // the script could not be read to its end (missing, a folder or a device, a line too long).
   int runFile(const std::string& path);
   // Runs one line (lineNo is for error messages); false when it printed an error.
   bool runLine(const std::string& line, int lineNo);
@@ -59,10 +63,13 @@ class ScriptRunner {
   // A command of the runner's own taking from minArgs to maxArgs words.
   void builtIn(const std::string& name, std::size_t minArgs, std::size_t maxArgs, Command command);
   void error(const std::string& text, int lineNo);
+  // The exit code of a run that printed `errors` errors (runFile's).
+  int exitCode(int errors) const;
   Harness& h_;
   std::ostream& out_;
   std::map<std::string, Command> commands_;
   int errors_ = 0;
+  bool cutShort_ = false;  // the script was not read to its end
 };
 
 }  // namespace kick
