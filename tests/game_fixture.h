@@ -4,6 +4,7 @@
 
 #include "headless/harness.h"
 #include "match/GameController.h"
+#include "match/MatchInputs.h"
 #include "menus/Menu.h"
 #include "platform/services/services.h"
 #include "platform/store/save_store.h"
@@ -21,6 +22,8 @@ class GameFixture : public ::testing::Test {
     GameController::number_GoalsLeft = GameController::number_GoalsRight = 0;
     WCController::listGroup1.clear();
     WCController::listGroup2.clear();
+    MatchInputs::feed = nullptr;
+    MatchInputs::observer = nullptr;
     registerGame(engine);
   }
   SaveStore& store() { return engine.store(); }

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/bots.h"
+#include "app/replay.h"
 #include "headless/harness.h"
 #include "headless/script.h"
 #include "menus/settings.h"
@@ -84,6 +85,9 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
       ->check(CLI::IsMember({"Kolay", "Normal", "Zor"}));
   app.add_option("--policy", o.policy, "With --autoplay: how the bot plays the human's side")
       ->check(CLI::IsMember({"human", "exact", "park", "still", "hold-left", "hold-right", "jump", "shoot"}));
+  app.add_option("--record", o.record, "Write the record of each match played (autoplay or script) to FILE");
+  auto* replay = app.add_option("--replay", o.replay, "Play the matches recorded in FILE back and check them");
+  replay->excludes(autoplay)->excludes(app.get_option("--script"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -92,7 +96,7 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
   o.seedGiven = seed->count() > 0;
   if (!o.seedGiven) o.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   // Scripts and bots run on a throwaway save unless a file is named.
-  if ((!o.script.empty() || o.autoplay) && o.savePath.empty()) o.memory = true;
+  if ((!o.script.empty() || o.autoplay || !o.replay.empty()) && o.savePath.empty()) o.memory = true;
   return -1;
 }
 
@@ -140,13 +144,24 @@ namespace {
     std::cerr << "kickabout: there is no scene named \"" << first << "\"\n";
     return 2;
   }
+  if (!o.replay.empty()) return runReplay(harness, o, std::cout);
   if (o.autoplay && o.script.empty())
     return o.season ? runSeasonBot(harness, o, std::cout) : runMatchBot(harness, o, std::cout);
-  engine->loadSceneNow(first);
   if (o.script.empty()) {
-    std::cerr << "kickabout: --headless needs --script FILE or --autoplay\n";
+    std::cerr << "kickabout: --headless needs --script FILE, --autoplay or --replay FILE\n";
     return 2;
   }
+  Recorder recorder;
+  if (!o.record.empty()) {
+    std::string error;
+    if (!recorder.open(o.record, error)) {
+      std::cerr << "kickabout: " << error << "\n";
+      return 2;
+    }
+    recorder.setSeed(o.seed);
+    MatchInputs::observer = &recorder;
+  }
+  engine->loadSceneNow(first);
   ScriptRunner runner(harness, std::cout);
   addGameCommands(runner);
   return runner.runFile(o.script);

@@ -29,6 +29,8 @@ struct AppOptions {
   std::string review;                 // dialog or fake; empty: dialog in a window, fake otherwise
   std::string difficulty = "Normal";  // with --autoplay: "Kolay", "Normal" or "Zor"
   std::string policy = "exact";       // with --autoplay: how the bot plays (app/bots.h)
+  std::string record;                 // --record FILE: the record of each match played
+  std::string replay;                 // --replay FILE: plays a record back
 };
 
 // Parses the command line; returns an exit code >= 0 when the app should stop at once.

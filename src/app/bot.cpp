@@ -10,12 +10,16 @@
 #include <cstdio>
 #include <deque>
 #include <iostream>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/bots.h"
+#include "app/replay.h"
 #include "match/GameController.h"
+#include "match/MatchInputs.h"
+#include "match/MatchState.h"
 #include "match/Player.h"
 #include "platform/physics/physics.h"
 #include "platform/store/save_store.h"
@@ -289,7 +293,8 @@ std::string_view botPolicyName(BotPolicy policy) {
   return "exact";
 }
 
-MatchResult playHumanSide(Harness& h, BotPolicy policy, ButtonPresser* presser) {
+namespace {
+MatchResult playSide(Harness& h, BotPolicy policy, ButtonPresser* presser, long long maxFrames) {
   Engine& e = h.engine();
   PointerPresser pointer(e);
   Thumbs thumbs(e, presser ? *presser : pointer);
@@ -311,9 +316,9 @@ MatchResult playHumanSide(Harness& h, BotPolicy policy, ButtonPresser* presser) 
   double runUntil = -1;  // the parker's run after a kick-off
   bool wasLive = false;
   double idle = 0;
-  int frame = 0;
+  long long frame = 0;
   const double end = e.time().realtime() + kMaxMatchSeconds;
-  while (e.sceneName() == scene::kMatch && e.time().realtime() < end) {
+  while (e.sceneName() == scene::kMatch && e.time().realtime() < end && frame < maxFrames) {
     thumbs.releaseTaps();
     const GameController* gc = GameController::instance.get();
     const bool live = gc && !gc->isScore && !gc->EndMatch;
@@ -409,7 +414,17 @@ MatchResult playHumanSide(Harness& h, BotPolicy policy, ButtonPresser* presser) 
   r.left = GameController::number_GoalsLeft;
   r.right = GameController::number_GoalsRight;
   r.finished = e.sceneName() == scene::kResult;
+  r.digest = MatchInputs::finalDigest;
   return r;
+}
+}  // namespace
+
+MatchResult playHumanSide(Harness& h, BotPolicy policy, ButtonPresser* presser) {
+  return playSide(h, policy, presser, std::numeric_limits<long long>::max());
+}
+
+MatchResult playRecordedSide(Harness& h, long long maxFrames) {
+  return playSide(h, BotPolicy::Still, nullptr, maxFrames);
 }
 
 namespace {
@@ -428,6 +443,13 @@ std::string fixed(double v, int digits) {
 
 }  // namespace
 
+std::string matchLine(int index, std::uint64_t seed, const MatchResult& r) {
+  return "{\"match\":" + std::to_string(index) + ",\"seed\":" + std::to_string(seed) +
+         ",\"left\":" + std::to_string(r.left) + ",\"right\":" + std::to_string(r.right) +
+         ",\"idleMax\":" + fixed(r.idleMax, 2) + ",\"jamMax\":" + fixed(r.jamMax, 2) + ",\"digest\":\"" +
+         digestHex(r.digest) + "\"}";
+}
+
 int runMatchBot(Harness& harness, const AppOptions& options, std::ostream& out) {
   Engine& e = harness.engine();
   const auto policy = botPolicyNamed(options.policy);
@@ -439,16 +461,25 @@ int runMatchBot(Harness& harness, const AppOptions& options, std::ostream& out) 
   }
   e.log().setQuiet(true);
   storeDifficulty(e.store(), *level);
+  Recorder recorder;
+  if (!options.record.empty()) {
+    std::string error;
+    if (!recorder.open(options.record, error)) {
+      std::cerr << "kickabout: " << error << "\n";
+      return 2;
+    }
+    MatchInputs::observer = &recorder;
+  }
   int total = 0, bothScored = 0, humanWins = 0, draws = 0, aiWins = 0, unfinished = 0, aiScored = 0;
   double maxIdle = 0, maxJam = 0;
   for (int i = 0; i < options.matches; ++i) {
     const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(i);
     e.random().seed(seed);
+    recorder.setSeed(seed);
     e.loadSceneNow(scene::kMatch);
     const MatchResult r = playHumanSide(harness, *policy);
     forwardLog(e);
-    out << "{\"match\":" << i << ",\"seed\":" << seed << ",\"left\":" << r.left << ",\"right\":" << r.right
-        << ",\"idleMax\":" << fixed(r.idleMax, 2) << ",\"jamMax\":" << fixed(r.jamMax, 2) << "}\n";
+    out << matchLine(i, seed, r) << "\n";
     total += r.left + r.right;
     if (r.left > 0 && r.right > 0) ++bothScored;
     if (r.left > 0) ++aiScored;

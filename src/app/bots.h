@@ -1,5 +1,6 @@
 #pragma once
 // Bots that play the human's side through the same buttons a player presses.
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -28,10 +29,11 @@ std::string_view botPolicyName(BotPolicy policy);
 
 // How one match of the bot went.
 struct MatchResult {
-  int left = 0, right = 0;  // the computer's and the human's goals
-  double idleMax = 0;       // longest stretch (s) with the ball still and out of reach
-  double jamMax = 0;        // longest stretch (s) of the ball inside a 1 m square touching a footballer or a goal
-  bool finished = false;    // the result screen came
+  int left = 0, right = 0;   // the computer's and the human's goals
+  double idleMax = 0;        // longest stretch (s) with the ball still and out of reach
+  double jamMax = 0;         // longest stretch (s) of the ball inside a 1 m square touching a footballer or a goal
+  bool finished = false;     // the result screen came
+  std::uint64_t digest = 0;  // the match's digest at the final whistle (0: it never blew)
 };
 
 // Where the bot's thumbs press the four match buttons (named as in the scene): by default the
@@ -46,6 +48,12 @@ class ButtonPresser {
 // Plays the human's side of the match on screen, through its four buttons, until the scene
 // leaves "Game" (the result screen) or the match is plainly stuck.
 MatchResult playHumanSide(Harness& harness, BotPolicy policy = BotPolicy::Exact, ButtonPresser* presser = nullptr);
+
+// Plays a match whose inputs come from a feed (a replay) to its end, or for at most maxFrames,
+// watching it as playHumanSide does.
+MatchResult playRecordedSide(Harness& harness, long long maxFrames);
+// The match line of --autoplay and --replay: {"match":i,"seed":..,"left":..,"right":..,...}.
+std::string matchLine(int index, std::uint64_t seed, const MatchResult& r);
 
 // Plays options.matches seeded matches from the "Game" scene at options.difficulty with
 // options.policy; prints each score and a summary as JSON lines. Returns the exit code.

@@ -2,12 +2,15 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 #include "app/app.h"
 #include "app/bots.h"
 #include "headless/script.h"
 #include "match/GameController.h"
+#include "match/MatchInputs.h"
+#include "match/MatchState.h"
 #include "menus/Menu.h"
 #include "platform/services/services.h"
 #include "state/names.h"
@@ -78,9 +81,54 @@ std::string clockCommand(Engine& engine, const std::vector<std::string>& a, std:
   }
   return "clock: expected nothing, set YYYY-MM-DD HH:MM:SS or add SECONDS";
 }
+
+std::optional<std::uint8_t> controlNamed(const std::string& name) {
+  if (name == "left") return controls::kLeft;
+  if (name == "right") return controls::kRight;
+  if (name == "jump") return controls::kJump;
+  if (name == "shoot") return controls::kShoot;
+  return std::nullopt;
+}
+
+// The match's input commands: side, inputs, digest.
+void addInputCommands(ScriptRunner& runner) {
+  // side left|right down|up CONTROL: holds or lets go of a side's control, as his key would.
+  runner.addCommand("side", [](const std::vector<std::string>& a, std::ostream&) -> std::string {
+    const auto control = a.size() == 3 ? controlNamed(a[2]) : std::nullopt;
+    if (!control || (a[0] != "left" && a[0] != "right") || (a[1] != "down" && a[1] != "up"))
+      return "side: expected left|right, down|up and left|right|jump|shoot";
+    MatchInputs* inputs = MatchInputs::instance.get();
+    if (!inputs) return "side: no match is loaded";
+    LocalController& c = inputs->local(a[0] == "left" ? Side::Left : Side::Right);
+    if (a[1] == "down")
+      c.press(*control);
+    else
+      c.release(*control);
+    return "";
+  });
+  // inputs: the records of the frame last applied.
+  runner.addCommand("inputs", [](const std::vector<std::string>& a, std::ostream& out) -> std::string {
+    if (!a.empty()) return "inputs: expected nothing";
+    const MatchInputs* inputs = MatchInputs::instance.get();
+    if (!inputs) return "inputs: no match is loaded";
+    const FrameInputs& f = inputs->last();
+    out << jsonLine({{"frame", f.frame}, {"left", f.left.held}, {"right", f.right.held}}) << '\n';
+    return "";
+  });
+  // digest: the match's digest now, and the number of the frame last run.
+  runner.addCommand("digest", [](const std::vector<std::string>& a, std::ostream& out) -> std::string {
+    if (!a.empty()) return "digest: expected nothing";
+    const MatchInputs* inputs = MatchInputs::instance.get();
+    if (!inputs) return "digest: no match is loaded";
+    out << jsonLine({{"digest", digestHex(matchDigest(*Engine::current()))}, {"frame", inputs->nextFrame() - 1}})
+        << '\n';
+    return "";
+  });
+}
 }  // namespace
 
 void addGameCommands(ScriptRunner& runner) {
+  addInputCommands(runner);
   // play POLICY [keys]: a bot plays the human's side of the loaded match to its end (docs/match.md);
   // with "keys" its thumbs are the keyboard's arrows and S, through a front end's "key" command.
   runner.addCommand("play", [&runner](const std::vector<std::string>& a, std::ostream& out) -> std::string {

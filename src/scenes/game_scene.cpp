@@ -9,6 +9,7 @@
 #include "match/Ball.h"
 #include "match/GameController.h"
 #include "match/InGamePlayerHeadLoader.h"
+#include "match/MatchInputs.h"
 #include "match/MatchMarks.h"
 #include "match/Player.h"
 #include "match/StadiumLoader.h"
@@ -479,20 +480,23 @@ void buildGameScene(Engine& e) {
       e, {.name = "ButtonPause", .anchor = kTopRight, .pos = {-40, -82}, .size = {52, 52}, .sprite = "icon_pause"});
   pause.onClick = [&gc] { gc.ButtonPause(); };
 
-  // The four match buttons: press and release each reach the human's handlers.
+  // The four match buttons hold and let go of the person's controls; his footballer sees them
+  // only through his side's input record, taken once a frame.
+  auto& inputs = e.createObject("MatchInputs").add<MatchInputs>();
+  inputs.right = &player;
+  LocalController& thumbs = inputs.local(Side::Right);
+  auto control = [&thumbs](std::uint8_t c) {
+    return std::pair{[&thumbs, c] { thumbs.press(c); }, [&thumbs, c] { thumbs.release(c); }};
+  };
   constexpr float in = kMatchButtonInset, out = kMatchButtonInset + kMatchButtonSpacing;
-  player.btnMoveLeft = &matchButton(
-      e, "btnMoveLeft", kBottomLeft, {in, in}, "icon_left", [&player] { player.Move(-1); },
-      [&player] { player.StopMoveLeft(-1); });
-  player.btnMoveRight = &matchButton(
-      e, "btnMoveRight", kBottomLeft, {out, in}, "icon_right", [&player] { player.Move(1); },
-      [&player] { player.StopMoveLeft(1); });
-  player.btnJump = &matchButton(
-      e, "btnJump", kBottomRight, {-out, in}, "icon_jump", [&player] { player.Jump(); },
-      [&player] { player.StopJump(); });
-  player.btnShoot = &matchButton(
-      e, "btnShoot", kBottomRight, {-in, in}, "icon_shoot", [&player] { player.Shoot(); },
-      [&player] { player.StopShoot(); });
+  auto [leftDown, leftUp] = control(controls::kLeft);
+  player.btnMoveLeft = &matchButton(e, "btnMoveLeft", kBottomLeft, {in, in}, "icon_left", leftDown, leftUp);
+  auto [rightDown, rightUp] = control(controls::kRight);
+  player.btnMoveRight = &matchButton(e, "btnMoveRight", kBottomLeft, {out, in}, "icon_right", rightDown, rightUp);
+  auto [jumpDown, jumpUp] = control(controls::kJump);
+  player.btnJump = &matchButton(e, "btnJump", kBottomRight, {-out, in}, "icon_jump", jumpDown, jumpUp);
+  auto [shootDown, shootUp] = control(controls::kShoot);
+  player.btnShoot = &matchButton(e, "btnShoot", kBottomRight, {-in, in}, "icon_shoot", shootDown, shootUp);
 
   // The pause panel comes last, so it draws over every other part of the match UI and its
   // shade takes the pointer from the buttons under it.

@@ -27,6 +27,9 @@ inline constexpr const char* timeGiftStart = "timeGiftStart";
 inline constexpr const char* zorluk = "zorluk";
 // The team the season is played with, kept apart from the exhibition's "valuePlayer".
 inline constexpr const char* valuePlayerWC = "valuePlayerWC";
+// The exhibition's opponent: 0 the computer ("Bilgisayar", the default), 1 a second person on the
+// same device ("2. Oyuncu").
+inline constexpr const char* rakip = "rakip";
 // Sound on (1, the default) or off (0): the desktop's speaker button.
 inline constexpr const char* sound = "sound";
 

@@ -51,6 +51,8 @@ class Behaviour : public Component {
   virtual void onEnable() {}
   virtual void onStart() {}
   virtual void onFrame() {}
+  // Every frame, right after the frame's pointer events reached the buttons, before physics.
+  virtual void onInput() {}
   virtual void onPhysicsStep() {}
   virtual void onTriggerBegin(Collider2D& /*other*/) {}
   virtual void onTriggerEnd(Collider2D& /*other*/) {}

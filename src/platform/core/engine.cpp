@@ -372,6 +372,7 @@ void Engine::runFrame(double frameSeconds) {
 
   runPendingStarts();
   processInput();
+  runHooks([](Behaviour& b) { b.onInput(); });
   physicsPhase();
   runPendingStarts();
   framePhase();

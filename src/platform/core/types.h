@@ -1,6 +1,8 @@
 #pragma once
 // Small value types shared by the engine and the game.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace kick {
 
@@ -29,6 +31,20 @@ struct Color {
 // Degrees to radians and back (rotations are degrees in the engine, radians in Box2D and maths).
 inline constexpr float kDegToRad = 0.017453292519943295f;
 inline constexpr float kRadToDeg = 57.29577951308232f;
+
+// FNV-1a, 64 bits: the digests of the match fold numbers into it byte by byte (a float by its
+// bit pattern, so -0 and 0 differ, as a diverging simulation would).
+inline constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
+inline constexpr std::uint64_t fnv1a(std::uint64_t hash, std::uint64_t value, int bytes = 8) {
+  for (int i = 0; i < bytes; ++i) {
+    hash ^= (value >> (8 * i)) & 0xffu;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+inline constexpr std::uint64_t fnv1a(std::uint64_t hash, float value) {
+  return fnv1a(hash, std::bit_cast<std::uint32_t>(value), 4);
+}
 
 inline constexpr Color kWhite{1, 1, 1, 1};
 inline constexpr Color kGreen{0, 1, 0, 1};

@@ -343,6 +343,15 @@ bool PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerM
   return false;
 }
 
+std::uint64_t PhysicsWorld::digest(std::uint64_t hash) const {
+  for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    const b2Vec2 p = b->GetPosition();
+    const b2Vec2 v = b->GetLinearVelocity();
+    for (float f : {p.x, p.y, b->GetAngle(), v.x, v.y, b->GetAngularVelocity()}) hash = fnv1a(hash, f);
+  }
+  return hash;
+}
+
 // --- Rigidbody2D ----------------------------------------------------------------------------
 
 Vec2 Rigidbody2D::velocity() const {

@@ -111,6 +111,9 @@ class PhysicsWorld final : public Simulation {
   // Called right before each Box2D step (benchmarks record the world's inputs with it).
   std::function<void(b2World&)> beforeStep;
   b2World& world() { return *world_; }
+  // Folds every body's position, angle, velocity and spin, in the world's body order, into an
+  // FNV-1a hash (the match digest).
+  std::uint64_t digest(std::uint64_t hash) const;
   long long stepsTaken() const { return steps_; }
 
  private:

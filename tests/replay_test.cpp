@@ -1,0 +1,161 @@
+// The match as a function of its inputs: a recorded match replays frame for frame, and a bad
+// record file is refused with a clear error.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/bots.h"
+#include "app/replay.h"
+#include "game_fixture.h"
+#include "match/MatchState.h"
+#include "state/keys.h"
+#include "state/names.h"
+
+namespace kick {
+namespace {
+
+// The digest at the start of every frame of a match.
+class EveryFrame final : public InputObserver {
+ public:
+  explicit EveryFrame(Engine& e) : e_(e) {}
+  void applied(const FrameInputs&) override { digests.push_back(matchDigest(e_)); }
+  std::vector<std::uint64_t> digests;
+
+ private:
+  Engine& e_;
+};
+
+class Replays : public GameFixture {
+ protected:
+  std::string path(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / ("kickabout-replay-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+  }
+  ~Replays() override { std::filesystem::remove_all(std::filesystem::path(path("x")).parent_path()); }
+
+  // Records `matches` autoplay matches of the policy into a file; returns the match lines.
+  std::vector<nlohmann::json> record(const std::string& file, const std::string& policy, int matches) {
+    AppOptions o;
+    o.seed = 11;
+    o.matches = matches;
+    o.policy = policy;
+    o.record = file;
+    std::ostringstream out;
+    EXPECT_EQ(runMatchBot(h, o, out), 0);
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);)
+      if (l.find("\"match\"") != std::string::npos) lines.push_back(nlohmann::json::parse(l));
+    return lines;
+  }
+
+  // Plays one recorded match back through its feed; the digest of every frame.
+  std::vector<std::uint64_t> replay(const MatchRecord& m) {
+    ReplayFeed feed(m);
+    EveryFrame frames(engine);
+    MatchInputs::feed = &feed;
+    MatchInputs::observer = &frames;
+    stageRecord(engine, m);
+    engine.loadSceneNow(scene::kMatch);
+    const MatchResult r = playRecordedSide(h, m.frames);
+    MatchInputs::feed = nullptr;
+    MatchInputs::observer = nullptr;
+    EXPECT_EQ(r.left, m.left);
+    EXPECT_EQ(r.right, m.right);
+    EXPECT_EQ(r.digest, m.digest);
+    return frames.digests;
+  }
+
+  std::vector<MatchRecord> read(const std::string& file) {
+    std::ifstream in(file);
+    std::string error;
+    auto m = readRecord(in, error);
+    EXPECT_TRUE(m) << error;
+    return m ? *m : std::vector<MatchRecord>{};
+  }
+};
+
+TEST_F(Replays, ARecordedMatchReplaysFrameForFrameWithTheRecordedResultAndDigest) {
+  const std::string file = path("one.jsonl");
+  const auto lines = record(file, "human", 1);
+  ASSERT_EQ(lines.size(), 1u);
+  const auto matches = read(file);
+  ASSERT_EQ(matches.size(), 1u);
+  const MatchRecord& m = matches[0];
+  EXPECT_TRUE(m.whistle);
+  EXPECT_EQ(digestHex(m.digest), lines[0]["digest"]);
+  EXPECT_GT(m.changes.size(), 100u) << "the bot pressed its buttons all match";
+  const auto once = replay(m);
+  const auto twice = replay(m);
+  ASSERT_EQ(once.size(), static_cast<std::size_t>(m.frames));
+  EXPECT_EQ(once, twice);
+}
+
+TEST_F(Replays, TheReplayCommandPrintsTheSameMatchLines) {
+  const std::string file = path("three.jsonl");
+  const auto lines = record(file, "exact", 2);
+  AppOptions o;
+  o.replay = file;
+  std::ostringstream out;
+  EXPECT_EQ(runReplay(h, o, out), 0);
+  std::istringstream in(out.str());
+  std::string l;
+  for (const auto& recorded : lines) {
+    ASSERT_TRUE(std::getline(in, l));
+    EXPECT_EQ(nlohmann::json::parse(l), recorded);
+  }
+}
+
+TEST_F(Replays, BadRecordFilesAreRefusedWithAClearError) {
+  const std::string good = path("good.jsonl");
+  record(good, "shoot", 1);
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(good);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  ASSERT_GE(lines.size(), 5u);
+  auto join = [](const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& l : v) s += l + "\n";
+    return s;
+  };
+  std::vector<std::string> truncated(lines.begin(), lines.end() - 1);
+  std::vector<std::string> otherVersion = lines;
+  otherVersion[0] = "{\"kickabout-record\":2}";
+  std::vector<std::string> backwards = lines;
+  backwards.insert(backwards.begin() + 4, "{\"f\":1,\"l\":0,\"r\":1}");
+  std::vector<std::string> badByte = lines;
+  badByte[3] = "{\"f\":5,\"l\":0,\"r\":300}";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"truncated", join(truncated), "truncated"},
+      {"another version", join(otherVersion), "version 2"},
+      {"garbage", "\x7f\x45\x4c\x46\x01\x02 not a record\n", "not a JSON object"},
+      {"frames going backwards", join(backwards), "comes after frame"},
+      {"an input out of range", join(badByte), "input line"},
+      {"empty", "", "empty"},
+      {"not ours", "{\"hello\":1}\n", "not a kickabout match record"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = path("bad.jsonl");
+    std::ofstream(file, std::ios::binary) << c.text;
+    AppOptions o;
+    o.replay = file;
+    std::ostringstream out;
+    testing::internal::CaptureStderr();
+    const int code = runReplay(h, o, out);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2) << c.name;
+    EXPECT_NE(err.find(c.says), std::string::npos) << c.name << ": " << err;
+    EXPECT_TRUE(out.str().empty()) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kick
