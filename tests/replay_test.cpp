@@ -5,9 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <algorithm>
 #include "app/bots.h"
 #include "app/replay.h"
 #include "game_fixture.h"
+
 #include "match/MatchState.h"
 #include "state/keys.h"
 #include "state/names.h"
@@ -155,6 +157,63 @@ TEST_F(Replays, BadRecordFilesAreRefusedWithAClearError) {
     EXPECT_NE(err.find(c.says), std::string::npos) << c.name << ": " << err;
     EXPECT_TRUE(out.str().empty()) << c.name;
   }
+}
+
+// Checks every frame's digest against a match played straight through.
+class AgainstReference final : public InputObserver {
+ public:
+  AgainstReference(Engine& e, const std::vector<std::uint64_t>& reference) : e_(e), ref_(reference) {}
+  void applied(const FrameInputs& in) override {
+    ++checked;
+    const auto f = static_cast<std::size_t>(in.frame);
+    if (f >= ref_.size() || matchDigest(e_) != ref_[f]) ++wrong;
+  }
+  int checked = 0, wrong = 0;
+
+ private:
+  Engine& e_;
+  const std::vector<std::uint64_t>& ref_;
+};
+
+TEST_F(Replays, AMatchRestoredAtTwentyFramesStepsOnAsIfItHadNeverStopped) {
+  const std::string file = path("snap.jsonl");
+  record(file, "human", 1);
+  const MatchRecord m = read(file).at(0);
+  const auto reference = replay(m);
+
+  ReplayFeed feed(m);
+  AgainstReference check(engine, reference);
+  MatchInputs::feed = &feed;
+  MatchInputs::observer = &check;
+  stageRecord(engine, m);
+  engine.loadSceneNow(scene::kMatch);
+  // Twenty frames spread over the match, each a snapshot that the match steps past (through
+  // goals, restarts and the final whistle) and then goes back to.
+  Random dice(5);
+  std::vector<long long> at;
+  for (int i = 0; i < 20; ++i) at.push_back(dice.range(1, static_cast<int>(m.frames) - 60));
+  std::sort(at.begin(), at.end());
+  MatchSnapshot snap;
+  int restored = 0;
+  for (long long k : at) {
+    while (MatchInputs::instance->nextFrame() < k) h.frames(1);
+    ASSERT_TRUE(saveMatch(engine, snap));
+    h.frames(dice.range(1, 90));
+    ASSERT_EQ(engine.sceneName(), scene::kMatch);
+    ASSERT_TRUE(restoreMatch(engine, snap));
+    ++restored;
+    ASSERT_EQ(MatchInputs::instance->nextFrame(), k);
+    EXPECT_EQ(matchDigest(engine), reference[static_cast<std::size_t>(k)]) << "restored at frame " << k;
+  }
+  while (engine.sceneName() == scene::kMatch) h.frames(1);
+  MatchInputs::feed = nullptr;
+  MatchInputs::observer = nullptr;
+  EXPECT_EQ(restored, 20);
+  EXPECT_GT(check.checked, static_cast<int>(m.frames));
+  EXPECT_EQ(check.wrong, 0) << "of " << check.checked << " frames";
+  EXPECT_EQ(GameController::number_GoalsLeft, m.left);
+  EXPECT_EQ(GameController::number_GoalsRight, m.right);
+  EXPECT_EQ(MatchInputs::finalDigest, m.digest);
 }
 
 }  // namespace

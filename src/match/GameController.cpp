@@ -79,7 +79,7 @@ void GameController::onStart() {
     log().line("match: the team catalogue is missing; sides are not dressed");
   }
 
-  startSequence(BegintMatch());
+  clock_ = startSequence(BegintMatch());
 
   if (Menu::mode == Menu::WORLDCUP) {
     // The matchday counts as begun together with the other pairings' results, never without them.
@@ -106,27 +106,44 @@ void GameController::createWhistle() {
   if (Ball* ball = _ball->get<Ball>()) engine().instantiate(ball->dudukSesi, {0, 0, 0});
 }
 
-Sequence GameController::BegintMatch() {
-  createWhistle();  // kickoff
+Sequence GameController::BegintMatch() { return clock(-1); }
+
+// The clock from its next tick at `firstTickAt`, or (negative) from the kickoff whistle.
+Sequence GameController::clock(double firstTickAt) {
+  double at = firstTickAt;
+  if (at < 0) {
+    createWhistle();  // kickoff
+    at = time().gameTime() + 1;
+  }
   for (;;) {
-    co_await waitSeconds(1);
+    timers_.clockAt = at;
+    co_await waitUntilGameTime(at);
     if (timeMatch > 0) {
       timeMatch -= 1;
+      at = time().gameTime() + 1;
       continue;
     }
+    timers_.clockAt = -1;
     EndMatch = true;
-    startSequence(WaitEndGame());
+    ends_.push_back(startSequence(WaitEndGame()));
     createWhistle();  // final whistle
     co_return;
   }
 }
 
-void GameController::ContinueMatch(bool winPlayer) { startSequence(WaitContinueMatch(winPlayer)); }
+void GameController::ContinueMatch(bool winPlayer) { restart_ = startSequence(WaitContinueMatch(winPlayer)); }
 
-Sequence GameController::WaitContinueMatch(bool winPlayer) {
-  co_await waitSeconds(2);
+Sequence GameController::WaitContinueMatch(bool winPlayer) { return restart(winPlayer, time().gameTime() + 2); }
+
+Sequence GameController::restart(bool winPlayer, double at) {
+  timers_.restartAt = at;
+  timers_.restartWinPlayer = winPlayer;
+  co_await waitUntilGameTime(at);
+  timers_.restartAt = -1;
   isScore = false;
-  if (EndMatch) co_return;
+  // The clock's last tick in this same frame ends the match whichever of the two runs first.
+  const bool clockEndsNow = timeMatch <= 0 && timers_.clockAt >= 0 && gameTimeReached(timers_.clockAt);
+  if (EndMatch || clockEndsNow) co_return;
   if (_ball) {
     _ball->setPosition({0, 0, 0});
     if (auto* rb = _ball->body()) rb->setVelocity({0, 0});
@@ -140,9 +157,23 @@ Sequence GameController::WaitContinueMatch(bool winPlayer) {
   engine().pressHeldKeysAgain();
 }
 
-Sequence GameController::WaitEndGame() {
-  co_await waitSeconds(1);
+Sequence GameController::WaitEndGame() { return endGame(time().gameTime() + 1); }
+
+Sequence GameController::endGame(double at) {
+  timers_.endAt.push_back(at);
+  co_await waitUntilGameTime(at);
   engine().loadScene(scene::kResult);
+}
+
+void GameController::resumeTimers(const Timers& t) {
+  stopSequence(clock_);
+  stopSequence(restart_);
+  for (SequenceHandle& h : ends_) stopSequence(h);
+  ends_.clear();
+  timers_ = {};
+  if (t.clockAt >= 0) clock_ = startSequence(clock(t.clockAt));
+  if (t.restartAt >= 0) restart_ = startSequence(restart(t.restartWinPlayer, t.restartAt));
+  for (double at : t.endAt) ends_.push_back(startSequence(endGame(at)));
 }
 
 void GameController::ButtonPause() {
@@ -164,7 +195,7 @@ void GameController::ButtonLose() {
   EndMatch = true;
   if (panelPause) panelPause->setActive(false);
   time().setTimeScale(1);
-  startSequence(WaitEndGame());
+  ends_.push_back(startSequence(WaitEndGame()));
   createWhistle();
 }
 

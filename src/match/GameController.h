@@ -3,6 +3,7 @@
 // two-second goal pause and restart, pause and give-up, and the way out to the result screen.
 // Left side: the computer (valueAI); right side: the human (valuePlayer).
 #include <limits>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
@@ -49,7 +50,25 @@ class GameController : public Behaviour {
   Sequence WaitContinueMatch(bool winPlayer);
   Sequence WaitEndGame();
 
+  // The game times the match's timed sequences wait for (negative: not waiting), so that a
+  // snapshot of the match can take them and start them again where they stood.
+  struct Timers {
+    double clockAt = -1;    // the clock's next tick
+    double restartAt = -1;  // the restart after a goal
+    bool restartWinPlayer = false;
+    std::vector<double> endAt;  // the way out to the result screen (give-up and the clock's end)
+  };
+  const Timers& timers() const { return timers_; }
+  // Stops the timed sequences and starts them again from `t` (restoring a snapshot).
+  void resumeTimers(const Timers& t);
+
  private:
+  Sequence clock(double firstTickAt);
+  Sequence restart(bool winPlayer, double at);
+  Sequence endGame(double at);
+  Timers timers_;
+  SequenceHandle clock_, restart_;
+  std::vector<SequenceHandle> ends_;
   void createWhistle();
   // The values the score and clock labels show (NaN and -1: not yet set).
   int shownGoalsLeft_ = -1, shownGoalsRight_ = -1;

@@ -5,9 +5,42 @@
 #include <cstdint>
 #include <string>
 
+#include "match/GameController.h"
+#include "match/MatchInputs.h"
 #include "platform/core/engine.h"
+#include "platform/physics/physics.h"
 
 namespace kick {
+
+// Everything the match's future depends on, between two frames.
+struct MatchSnapshot {
+  PhysicsState physics;
+  Engine::ClockState clock;
+  GameController::Timers timers;
+  bool isScore = false, endMatch = false, paused = false;
+  float timeMatch = 0;
+  int goalsLeft = 0, goalsRight = 0;
+  float angleOrientBall = 0;
+  struct Person {
+    float hAxis = 0;
+    bool canShoot = false, grounded = false, canHead = false;
+  } left, right;
+  struct Computer {
+    bool canShootAI = false, canHead = false, grounded = false;
+  } computer;
+  MatchInputs::State inputs;
+  std::uint64_t finalDigest = 0;
+  long long finalFrame = -1;
+  bool taken = false;
+};
+
+// Takes the loaded match into `into` (its buffers are reused, so taking one every frame costs
+// no allocation). False when no match is loaded.
+bool saveMatch(Engine& engine, MatchSnapshot& into);
+// Puts the loaded match back as the snapshot found it; stepping on gives the digests it would
+// have given had it never been left. False (nothing restored) when the snapshot is not of the
+// match now loaded.
+bool restoreMatch(Engine& engine, const MatchSnapshot& snapshot);
 
 // FNV-1a over every body's position, angle, velocity and spin, the match clock and the score.
 std::uint64_t matchDigest(Engine& engine);

@@ -69,6 +69,11 @@ class Behaviour : public Component {
   // Waits: n seconds of scaled game time, n seconds of real time, the next frame, a condition.
   static WaitAwaiter waitSeconds(double seconds);
   static WaitAwaiter waitRealSeconds(double seconds);
+  // Ends at the first frame at which the scaled game clock reads `gameTime` (a wait begun
+  // earlier, picked up again where it stood).
+  static WaitAwaiter waitUntilGameTime(double gameTime);
+  // Whether a wait for that game time is over by now.
+  static bool gameTimeReached(double gameTime);
   static WaitAwaiter nextFrame();
   static WaitAwaiter waitUntil(std::function<bool()> condition);
 

@@ -514,6 +514,17 @@ WaitAwaiter Behaviour::waitSeconds(double seconds) {
   return WaitAwaiter{std::move(w)};
 }
 
+WaitAwaiter Behaviour::waitUntilGameTime(double gameTime) {
+  WaitState w;
+  w.kind = WaitKind::GameSeconds;
+  w.until = gameTime;
+  return WaitAwaiter{std::move(w)};
+}
+
+bool Behaviour::gameTimeReached(double gameTime) {
+  return Engine::current()->time().gameTime() + kTimeEpsilon >= gameTime;
+}
+
 WaitAwaiter Behaviour::waitRealSeconds(double seconds) {
   WaitState w;
   w.kind = WaitKind::RealSeconds;

@@ -161,6 +161,21 @@ class Engine {
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
+  // --- the game clock as a value (match snapshots) ---------------------------------------------
+  // What the next frames of game time depend on: the scaled clock, the physics steps' leftover
+  // and the time scale. Real time and the frame count run on regardless.
+  struct ClockState {
+    double gameTime = 0;
+    double physicsAccumulator = 0;
+    float timeScale = 1;
+  };
+  ClockState clockState() const { return {time_.gameTime_, physicsAccumulator_, time_.timeScale_}; }
+  void setClockState(const ClockState& c) {
+    time_.gameTime_ = c.gameTime;
+    physicsAccumulator_ = c.physicsAccumulator;
+    time_.timeScale_ = c.timeScale;
+  }
+
   // --- sequences (used through Behaviour) ---------------------------------------------------
   SequenceHandle startSequence(Behaviour& owner, Sequence s);
   void stopSequence(SequenceHandle h);

@@ -48,6 +48,8 @@ PhysicsWorld& PhysicsWorld::install(Engine& engine) {
   return w;
 }
 
+void PhysicsWorld::setRecording(bool on) { listener_->recording = on; }
+
 void Rigidbody2D::onAttached() { gameObject().body_ = this; }
 
 PhysicsWorld::~PhysicsWorld() {

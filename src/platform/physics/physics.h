@@ -1,6 +1,7 @@
 #pragma once
 // 2D rigid bodies and colliders over Box2D. Contacts are collected during the step and delivered
 // after it, in one place, never inside the solver's callbacks.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -79,6 +80,24 @@ class CircleCollider2D : public Collider2D {
   float radius = 0.5f;
 };
 
+// An exact copy of a physics world's state between two steps: every body's motion and flags,
+// every contact with its warm-starting impulses, in the order Box2D keeps them, and the broad
+// phase's tree. Box2D has no snapshot of its own; see PhysicsWorld::save.
+class PhysicsState {
+ public:
+  PhysicsState();
+  ~PhysicsState();
+  PhysicsState(const PhysicsState& other);
+  PhysicsState& operator=(const PhysicsState& other);
+  // The bytes it holds (the benchmark's figure).
+  std::size_t bytes() const;
+
+ private:
+  friend class PhysicsWorld;
+  struct Data;
+  std::unique_ptr<Data> d_;
+};
+
 class PhysicsWorld final : public Simulation {
  public:
   explicit PhysicsWorld(Engine& engine);
@@ -111,6 +130,14 @@ class PhysicsWorld final : public Simulation {
   // Called right before each Box2D step (benchmarks record the world's inputs with it).
   std::function<void(b2World&)> beforeStep;
   b2World& world() { return *world_; }
+  // Takes the world's whole state into `into` (its buffers are reused). Between steps only.
+  void save(PhysicsState& into) const;
+  // Puts the world back as `state` found it, in place: the same bodies and fixtures (a match
+  // never adds or removes any), the contacts made again in their old order with their old
+  // impulses, the tree as it was. Stepping on gives the same results, bit for bit, as stepping
+  // on from the moment it was taken. False (and nothing changed) when the world's bodies or
+  // fixtures are no longer those the state was taken of.
+  bool restore(const PhysicsState& state);
   // Folds every body's position, angle, velocity and spin, in the world's body order, into an
   // FNV-1a hash (the match digest).
   std::uint64_t digest(std::uint64_t hash) const;
@@ -128,6 +155,7 @@ class PhysicsWorld final : public Simulation {
   void filterFor(Collider2D& c, std::uint16_t& category, std::uint16_t& mask) const;
   void deliver(const ContactEvent& e);
   void refilterAll();
+  void setRecording(bool on);  // contact events are kept (true) or dropped (false)
 
   Engine& engine_;
   std::unique_ptr<b2World> world_;
