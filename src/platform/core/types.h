@@ -1,8 +1,8 @@
 #pragma once
 // Small value types shared by the engine and the game.
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace kick {
 
@@ -42,8 +42,10 @@ inline constexpr std::uint64_t fnv1a(std::uint64_t hash, std::uint64_t value, in
   }
   return hash;
 }
-inline constexpr std::uint64_t fnv1a(std::uint64_t hash, float value) {
-  return fnv1a(hash, std::bit_cast<std::uint32_t>(value), 4);
+inline std::uint64_t fnv1a(std::uint64_t hash, float value) {
+  std::uint32_t bits;  // the browser build's standard library has no std::bit_cast
+  std::memcpy(&bits, &value, sizeof bits);
+  return fnv1a(hash, bits, 4);
 }
 
 inline constexpr Color kWhite{1, 1, 1, 1};
