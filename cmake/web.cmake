@@ -32,6 +32,7 @@ target_include_directories(SDL2::SDL2 INTERFACE ${P}/include/SDL2)
 # A plain -I: the compiler's own SDL 1 headers must not come before SDL2's.
 set_target_properties(SDL2::SDL2 PROPERTIES IMPORTED_NO_SYSTEM ON)
 web_library(PkgConfig::SDL2TTF libSDL2_ttf.a SDL2::SDL2 web_freetype)
+web_library(mbedcrypto libmbedcrypto.a)
 
 set(host_headers ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${host_headers})
@@ -65,10 +66,12 @@ function(kick_web_page target)
   add_custom_target(web_fonts DEPENDS ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
   add_dependencies(${target} web_fonts)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site}
-    LINK_DEPENDS "${web}/js/pre.js;${fonts}/DejaVuSans.ttf;${fonts}/DejaVuSans-Bold.ttf")
+    LINK_DEPENDS "${web}/js/pre.js;${web}/js/net.js;${fonts}/DejaVuSans.ttf;${fonts}/DejaVuSans-Bold.ttf")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     -sFORCE_FILESYSTEM=1 -lidbfs.js --pre-js ${web}/js/pre.js
+    # (SHELL: CMake folds a repeated --pre-js into one)
+    "SHELL:--pre-js ${web}/js/net.js"
     # Emscripten's own SDL2 port adds these; our SDL2 from its source package needs them named
     # (in a file: a '$' on the command line would meet the shell).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/js/library-funcs.txt
@@ -76,9 +79,22 @@ function(kick_web_page target)
     "-sEXPORTED_RUNTIME_METHODS=[ccall]"
     # The game looks for its fonts where Debian puts them.
     --embed-file ${fonts}@/usr/share/fonts/truetype/dejavu)
+  # The relay's JavaScript client from npm (its lock file pins it), bundled by esbuild.
+  set(relay ${web}/relay)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/relay)
+  add_custom_command(OUTPUT ${site}/relay.js
+    COMMAND ${CMAKE_COMMAND} -E copy ${relay}/package.json ${relay}/package-lock.json ${relay}/entry.js
+            ${CMAKE_BINARY_DIR}/relay/
+    COMMAND npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+    COMMAND esbuild entry.js --bundle --minify --format=iife --target=es2020 --log-level=warning
+            --outfile=${site}/relay.js
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/relay
+    DEPENDS ${relay}/entry.js ${relay}/package.json ${relay}/package-lock.json
+    COMMENT "Bundling the relay's JavaScript client")
+  add_custom_target(web_relay DEPENDS ${site}/relay.js)
   # Laid out on every build (it takes milliseconds): the shell's files change without a link.
   add_custom_target(web_site ALL
     COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/scripts/web/site.mjs ${web}/shell ${site}
-    DEPENDS ${target}
+    DEPENDS ${target} web_relay
     COMMENT "Laying out the page in ${site}")
 endfunction()

@@ -10,6 +10,9 @@ PACKAGES=(
   # the font the game carries inside itself is DejaVu cut to its letters (scripts/web/fonts.sh)
   python3-fonttools
   xvfb xauth
+  # online play: the relay (NATS), its C client, and mbed TLS for HMAC-SHA256 and X25519;
+  # esbuild bundles the relay's JavaScript client into the page
+  nats-server libnats-dev libmbedtls-dev esbuild
   # the house style's check (scripts/check-format.sh)
   clang-format
   # the kill and monkey probes: SQLite's shell checks the save, python3 reads the answers

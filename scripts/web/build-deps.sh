@@ -13,7 +13,7 @@ jobs=${KICKABOUT_WEB_JOBS:-6}
 [ "$jobs" -gt "$(nproc)" ] && jobs=$(nproc)
 
 # Debian source package names (the build order is at the end).
-PACKAGES=(zlib libpng1.6 box2d sqlite3 freetype pixman cairo libsdl2 libsdl2-ttf)
+PACKAGES=(zlib libpng1.6 box2d sqlite3 freetype pixman cairo libsdl2 libsdl2-ttf mbedtls)
 # Size matters more than speed for most of them; pixman fills the sprites' pixels.
 CFLAGS_SMALL="-Os"
 CFLAGS_FAST="-O2"
@@ -272,6 +272,15 @@ build_libsdl2() {
     -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_CCACHE=OFF
 }
 
+# mbed TLS: only its crypto library (HMAC-SHA256 and X25519 sign and seal online play's
+# messages); no programs or tests.
+build_mbedtls() {
+  begin mbedtls "build"
+  d=$(unpack mbedtls)
+  cmake_build mbedtls "$d" -DENABLE_PROGRAMS=OFF -DENABLE_TESTING=OFF -DUSE_SHARED_MBEDTLS_LIBRARY=OFF \
+    -DUSE_STATIC_MBEDTLS_LIBRARY=ON -DMBEDTLS_FATAL_WARNINGS=OFF
+}
+
 # SDL2_ttf on our FreeType, without HarfBuzz.
 build_libsdl2_ttf() {
   begin libsdl2-ttf "build"
@@ -287,7 +296,7 @@ build_libsdl2_ttf() {
 # line keeps the machine busy meanwhile. SDL2_ttf needs both lines' libraries.
 all_jobs=$jobs
 jobs=$(( all_jobs > 1 ? all_jobs / 2 : 1 ))
-( build_box2d; build_sqlite3; build_libsdl2 ) &
+( build_box2d; build_sqlite3; build_libsdl2; build_mbedtls ) &
 second=$!
 build_zlib; build_libpng1_6; build_freetype; build_pixman; build_cairo
 wait "$second" || die "the second line of builds failed (logs: $logs)"

@@ -2,6 +2,7 @@
 // needs its own for streaming compilation), gzip for whoever accepts it, and no caching of the
 // service worker's script, so a new build is seen on the next visit.
 // Usage: node serve.mjs SITE_DIR [PORT]   (PORT 0: any free port; the address is printed)
+// With KICKABOUT_RELAY=ws://HOST:PORT the page's config.json names that relay (tests).
 import { createServer } from 'node:http';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { extname, join, normalize, sep } from 'node:path';
@@ -34,6 +35,11 @@ for (const name of readdirSync(root)) {
 const server = createServer((req, res) => {
   let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
   if (path.endsWith('/')) path += 'index.html';
+  if (path === '/config.json' && process.env.KICKABOUT_RELAY) {
+    res.writeHead(200, { 'Content-Type': types['.json'], 'Cache-Control': 'no-cache' });
+    res.end(JSON.stringify({ relay: process.env.KICKABOUT_RELAY }));
+    return;
+  }
   const file = normalize(join(root, path));
   if (file !== root && !file.startsWith(root + sep)) { res.writeHead(403).end(); return; }
   let stat;

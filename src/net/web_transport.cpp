@@ -1,0 +1,69 @@
+// The page's relay client: the NATS JavaScript client (src/web/js/net.js and the bundled
+// relay.js), reached through a few JavaScript calls. Messages wait in the page's queue until the
+// game takes them once a frame.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "net/transport.h"
+
+// clang-format off
+EM_JS(int, kick_relay_open, (const char* url), { return kickRelay.open(UTF8ToString(url)); });
+EM_JS(int, kick_relay_state, (int id), { return kickRelay.state(id); });
+EM_JS(void, kick_relay_subscribe, (int id, const char* subject), { kickRelay.subscribe(id, UTF8ToString(subject)); });
+EM_JS(void, kick_relay_publish, (int id, const char* subject, const unsigned char* data, int n), {
+  kickRelay.publish(id, UTF8ToString(subject), HEAPU8.subarray(data, data + n));
+});
+// The next message's size (-1: none), kept until kick_relay_take copies it out.
+EM_JS(int, kick_relay_peek, (int id), {
+  if (!kickRelay.held) kickRelay.held = {};
+  if (!kickRelay.held[id]) kickRelay.held[id] = kickRelay.next(id);
+  return kickRelay.held[id] ? kickRelay.held[id].length : -1;
+});
+EM_JS(void, kick_relay_take, (int id, unsigned char* out), {
+  HEAPU8.set(kickRelay.held[id], out);
+  kickRelay.held[id] = null;
+});
+EM_JS(void, kick_relay_close, (int id), { kickRelay.close(id); });
+// clang-format on
+
+namespace kick::net {
+
+namespace {
+
+class PageTransport final : public Transport {
+ public:
+  explicit PageTransport(const std::string& url) : id_(kick_relay_open(url.c_str())) {}
+  ~PageTransport() override { kick_relay_close(id_); }
+  State state() const override {
+    switch (kick_relay_state(id_)) {
+      case 0: return State::Connecting;
+      case 1: return State::Connected;
+      case 2: return State::Reconnecting;
+      default: return State::Closed;
+    }
+  }
+  void subscribe(const std::string& subject) override { kick_relay_subscribe(id_, subject.c_str()); }
+  void publish(const std::string& subject, ByteView data) override {
+    kick_relay_publish(id_, subject.c_str(), data.data(), static_cast<int>(data.size()));
+  }
+  void poll(std::vector<Packet>& out) override {
+    for (int n; (n = kick_relay_peek(id_)) >= 0;) {
+      Packet p;
+      p.data.resize(static_cast<std::size_t>(n));
+      kick_relay_take(id_, p.data.data());
+      out.push_back(std::move(p));
+    }
+  }
+
+ private:
+  int id_;
+};
+
+}  // namespace
+
+std::unique_ptr<Transport> connectRelay(const std::string& url) { return std::make_unique<PageTransport>(url); }
+
+double monotonicSeconds() { return emscripten_get_now() / 1000.0; }
+
+}  // namespace kick::net
+#endif
