@@ -8,16 +8,20 @@
 # 127.0.0.1; Ctrl-C stops it.
 set -euo pipefail
 cd "$(dirname "$0")"
-if [ "${1:-}" = "--server" ]; then
-  shift
-  port=4222
+# port_option MODE DEFAULT ARGS...: sets port from --port N (the only option MODE takes).
+port_option() {
+  local mode=$1; port=$2; shift 2
   while [ $# -gt 0 ]; do
     case "$1" in
       --port) port=${2:?--port needs a number}; shift 2 ;;
       --port=*) port=${1#--port=}; shift ;;
-      *) echo "play.sh --server: unknown option $1 (only --port N)" >&2; exit 2 ;;
+      *) echo "play.sh --$mode: unknown option $1 (only --port N)" >&2; exit 2 ;;
     esac
   done
+}
+if [ "${1:-}" = "--server" ]; then
+  shift
+  port_option server 4222 "$@"
   if ! [[ "$port" =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65534 ]; then
     echo "play.sh --server: --port needs a number from 1 to 65534 (the WebSocket takes the next one)" >&2
     exit 2
@@ -38,14 +42,7 @@ if [ "${1:-}" = "--server" ]; then
 fi
 if [ "${1:-}" = "--web" ]; then
   shift
-  port=8080
-  while [ $# -gt 0 ]; do
-    case "$1" in
-      --port) port=${2:?--port needs a number}; shift 2 ;;
-      --port=*) port=${1#--port=}; shift ;;
-      *) echo "play.sh --web: unknown option $1 (only --port N)" >&2; exit 2 ;;
-    esac
-  done
+  port_option web 8080 "$@"
   scripts/web/build.sh >&2
   exec node scripts/web/serve.mjs build-web/site "$port"
 fi
