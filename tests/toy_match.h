@@ -46,11 +46,18 @@ class ToyMatch final : public net::RollbackGame {
     if (!replaying) ++fresh[w_.frame];
     ++w_.frame;
   }
-  void save(net::Bytes& out) override {
+  void save(int slot) override { kept_[slot] = w_; }
+  bool load(int slot) override {
+    auto it = kept_.find(slot);
+    if (it == kept_.end()) return false;
+    w_ = it->second;
+    return true;
+  }
+  void exportWorld(net::Bytes& out) override {
     out.resize(sizeof w_);
     std::memcpy(out.data(), &w_, sizeof w_);
   }
-  bool load(net::ByteView in) override {
+  bool importWorld(net::ByteView in) override {
     if (in.size() != sizeof w_) return false;
     std::memcpy(&w_, in.data(), sizeof w_);
     return true;
@@ -70,6 +77,7 @@ class ToyMatch final : public net::RollbackGame {
 
  private:
   World w_;
+  std::map<int, World> kept_;
   int frames_;
 };
 

@@ -18,7 +18,7 @@ std::string hex(std::uint64_t v) {
 
 RollbackSession::RollbackSession(RollbackGame& game, Link& link, SessionConfig config, int startFrame, double now)
     : game_(game), link_(link), cfg_(config), frame_(startFrame), lastHeard_(now), lastAdvance_(now), now_(now) {
-  ring_.resize(static_cast<std::size_t>(cfg_.maxPrediction + 4));
+  saved_.assign(static_cast<std::size_t>(slotsFor(cfg_)), -1);
   phase_ = frame_ < 0 ? Phase::Countdown : Phase::Playing;
   stats_.inputDelay = cfg_.fixedDelay >= 0 ? cfg_.fixedDelay : 0;
 }
@@ -125,9 +125,8 @@ bool RollbackSession::mayAdvance() {
 
 void RollbackSession::stepFrame(bool replaying) {
   const int f = frame_;
-  Saved& slot = ring_[static_cast<std::size_t>(f) % ring_.size()];
-  slot.frame = f;
-  game_.save(slot.world);
+  saved_[static_cast<std::size_t>(slotOf(f))] = f;
+  game_.save(slotOf(f));
   if (f % cfg_.digestEvery == 0) mine_[f] = game_.digest();
   if (static_cast<int>(used_.size()) <= f) used_.resize(f + 1, 0);
   const Input remote = remoteFor(f);
@@ -142,8 +141,7 @@ void RollbackSession::stepFrame(bool replaying) {
 void RollbackSession::rollbackTo(int from) {
   from = std::max(from, floor_);
   if (from >= frame_) return;
-  const Saved& slot = ring_[static_cast<std::size_t>(from) % ring_.size()];
-  if (slot.frame != from || !game_.load(slot.world)) {
+  if (saved_[static_cast<std::size_t>(slotOf(from))] != from || !game_.load(slotOf(from))) {
     say("online: no world kept for frame " + std::to_string(from) + "; cannot roll back");
     return;
   }
@@ -323,13 +321,16 @@ void RollbackSession::sendRepair() {
   // The host's confirmed world: the one kept for the first frame not yet confirmed.
   const int c = confirmedFrame();
   Bytes world;
-  const Saved& slot = ring_[static_cast<std::size_t>(c) % ring_.size()];
-  if (c == frame_)
-    game_.save(world);
-  else if (slot.frame == c)
-    world = slot.world;
-  else
-    return;
+  if (c == frame_) {
+    game_.exportWorld(world);
+  } else {
+    // Back to the confirmed frame for its world, then on again with the same inputs.
+    if (saved_[static_cast<std::size_t>(slotOf(c))] != c || !game_.load(slotOf(c))) return;
+    game_.exportWorld(world);
+    const int until = frame_;
+    frame_ = c;
+    while (frame_ < until) stepFrame(true);
+  }
   repairFrame_ = c;
   ++stats_.repairs;
   const auto chunk = static_cast<std::size_t>(cfg_.snapshotChunk);
@@ -362,7 +363,7 @@ void RollbackSession::onSnapshot(Reader& r) {
   incomingGot_ += static_cast<std::uint32_t>(piece.size());
   if (incomingGot_ < total) return;
   incomingFrame_ = -1;
-  if (!game_.load(incoming_)) {
+  if (!game_.importWorld(incoming_)) {
     say("online: the host's world for frame " + std::to_string(f) + " does not fit this match");
     return;
   }

@@ -25,9 +25,13 @@ class RollbackGame {
   // One game frame of 1/60 s with both sides' inputs. replaying: a frame stepped again after
   // a rollback, already seen once (no sound, no effect).
   virtual void step(Input left, Input right, bool replaying) = 0;
-  // The whole world, exactly; load puts it back (false: not a world of this match).
-  virtual void save(Bytes& out) = 0;
-  virtual bool load(ByteView world) = 0;
+  // Keeps the whole world, exactly, in slot (0 .. slots-1, the game's own store: a rollback
+  // never copies a world through bytes); load puts it back (false: nothing kept there).
+  virtual void save(int slot) = 0;
+  virtual bool load(int slot) = 0;
+  // The world as bytes another machine loads exactly (a desync's repair), and loading them.
+  virtual void exportWorld(Bytes& out) = 0;
+  virtual bool importWorld(ByteView world) = 0;
   virtual std::uint64_t digest() = 0;
   // The final whistle has blown.
   virtual bool over() = 0;
@@ -88,6 +92,8 @@ class RollbackSession {
   std::uint64_t finalDigest() const { return finalDigest_; }
   // Seconds since the peer was last heard from.
   double silence(double now) const { return now - lastHeard_; }
+  // How many worlds the game keeps for this configuration.
+  static int slotsFor(const SessionConfig& c) { return c.maxPrediction + 4; }
   // The inputs known for a frame (tests and replays).
   Input localInput(int f) const { return f >= 0 && f < static_cast<int>(local_.size()) ? local_[f] : 0; }
 
@@ -96,10 +102,7 @@ class RollbackSession {
  private:
   enum class ByeReason : std::uint8_t { Finished = 0, Left = 1, Abandoned = 2 };
   void sendBye(ByeReason reason, int times);
-  struct Saved {
-    int frame = -1;
-    Bytes world;
-  };
+  int slotOf(int frame) const { return frame % static_cast<int>(saved_.size()); }
   void receive(double now);
   void onInputs(Reader& r, double now);
   void onDigest(Reader& r);
@@ -131,7 +134,7 @@ class RollbackSession {
   int remoteKnown_ = -1;  // the peer's inputs are known for frames 0..remoteKnown_
   int peerAck_ = -1;      // the peer holds our inputs up to this frame
   int rollbackFrom_ = -1;
-  std::vector<Saved> ring_;
+  std::vector<int> saved_;  // the frame each of the game's slots holds
 
   // Clocks.
   double lastHeard_;
