@@ -7,8 +7,8 @@
 # "money" after every result, flushed) and those of the previous check must all still be there;
 # the season must be whole: each draw list holds 18 distinct teams or nothing (all of it while a
 # season is under way), and the points of all teams fit the matchdays begun (each begun matchday
-# enters its 8 other pairings with it, the human's result follows at the end of his match, and a
-# result is worth 2 or 3 points); then the game restarts on the same save and plays on, and its
+# enters its 8 other pairings and the human's match as given up with it, his real result replaces
+# the given-up one at the end of his match, and a result is worth 2 or 3 points); then the game restarts on the same save and plays on, and its
 # start must log nothing about the save. A season played out starts a fresh save. Prints one
 # summary line; exits 1 when any save was damaged, any value lost or any season left half written.
 #
@@ -54,7 +54,7 @@ check_season() {
   done
   [ "$under_way" = 1 ] || return 0
   human=$(sort -u <<<"$printed" | grep -c . || true)
-  low=$((2 * (8 * stage + human))) high=$((27 * stage))
+  low=$((2 * 9 * stage)) high=$((27 * stage))
   if [ "$points" -lt "$low" ] || [ "$points" -gt "$high" ]; then
     inconsistent=$((inconsistent + 1))
     problem "points total $points does not fit $stage matchdays begun ($human results printed): not in [$low, $high]"
@@ -111,7 +111,9 @@ while [ "$kills" -lt "$kills_wanted" ]; do
     # Nothing the previous check saw may be gone.
     [ "$stage" -ge "$prev_stage" ] || { lost=$((lost + 1)); problem "matchStageWC went back from $prev_stage to $stage"; }
     [ "$money" -ge "$prev_money" ] || { lost=$((lost + 1)); problem "money went back from $prev_money to $money"; }
-    [ "$points" -ge "$prev_points" ] || { lost=$((lost + 1)); problem "points went back from $prev_points to $points"; }
+    # A drawn result where the given-up one stood takes one point off the total (3 becomes 1 + 1).
+    [ "$points" -ge $((prev_points - (stage - prev_stage + 1))) ] ||
+      { lost=$((lost + 1)); problem "points went back from $prev_points to $points"; }
     prev_stage=$stage prev_money=$money prev_points=$points
     check_season
   else

@@ -18,14 +18,9 @@ namespace {
 
 class Automation : public GameFixture {
  protected:
-  std::vector<nlohmann::json> run(const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    ScriptRunner runner(h, out);
-    errors = runner.run(in);
-    std::vector<nlohmann::json> lines;
-    std::istringstream o(out.str());
-    for (std::string l; std::getline(o, l);) lines.push_back(nlohmann::json::parse(l));
+  std::vector<nlohmann::json> run(const std::string& text) {
+    auto lines = script(text);
+    errors = scriptErrors;
     return lines;
   }
   int errors = 0;

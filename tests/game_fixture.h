@@ -2,7 +2,15 @@
 // A headless game with every scene registered, on an in-memory store and a fixed seed.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app.h"
 #include "headless/harness.h"
+#include "headless/script.h"
 #include "match/GameController.h"
 #include "match/MatchInputs.h"
 #include "menus/Menu.h"
@@ -31,9 +39,23 @@ class GameFixture : public ::testing::Test {
     return static_cast<int>(
         dynamic_cast<CountingSoundPlayer&>(*const_cast<Engine&>(engine).services().sound).count("whistle"));
   }
+  // Runs an automation script on this game, as `--script` would (the game's commands too): its
+  // output, one JSON object a line; scriptErrors counts the lines that failed.
+  std::vector<nlohmann::json> script(const std::string& text) {
+    std::istringstream in(text);
+    std::ostringstream out;
+    ScriptRunner runner(h, out);
+    addGameCommands(runner);
+    scriptErrors = runner.run(in);
+    std::vector<nlohmann::json> lines;
+    std::istringstream o(out.str());
+    for (std::string l; std::getline(o, l);) lines.push_back(nlohmann::json::parse(l));
+    return lines;
+  }
 
   Engine engine{EngineConfig{.seed = 7, .quietLog = true}};
   Harness h{engine};
+  int scriptErrors = 0;
 };
 
 }  // namespace kick

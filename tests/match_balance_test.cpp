@@ -39,6 +39,21 @@ TEST_F(Balance, StubbornHumansConcedeAndNothingJams) {
   }
 }
 
+// A player who presses nothing meets a computer that plays: against every team, on every level,
+// it takes the kick-off ball and scores, whatever the opponent's stars do to its reach.
+TEST_F(Balance, TheComputerScoresAgainstAStillHumanAgainstEveryTeamOnEveryLevel) {
+  std::string text;
+  for (int level = 0; level <= 2; ++level)
+    for (int team = 1; team <= 18; ++team)
+      text += "setint zorluk " + std::to_string(level) + "\nsetint valueAI " + std::to_string(team) +
+              "\nload Game\nplay still\n";
+  const auto out = script(text);
+  EXPECT_EQ(scriptErrors, 0);
+  ASSERT_EQ(out.size(), 54u);
+  for (std::size_t i = 0; i < out.size(); ++i)
+    EXPECT_GE(out[i]["left"].get<int>(), 1) << "level " << i / 18 << ", team " << i % 18 + 1;
+}
+
 // The human-like player wins some and loses some, with goals at both ends and no jam.
 TEST_F(Balance, AHumanLikePlayerHasAMatchOnEveryLevel) {
   for (Difficulty level : {Difficulty::Kolay, Difficulty::Zor}) {
@@ -129,6 +144,19 @@ TEST_F(Balance, TheChoosersShowAndStepTheLevel) {
     h.frames(1);
     EXPECT_EQ(h.text("txtDifficulty"), "Normal") << scene;
   }
+}
+
+// The hint on shooting and dribbling comes before a player's first kick-off ever, for a few
+// seconds, and never again: the save remembers it.
+TEST_F(Balance, TheShotHintShowsAtTheFirstKickOffOnly) {
+  auto out = script(
+      "load Game\nget hintShot\nget hintShotText\nwait 6.5\nget hintShot\nint ipucuSut\nload Game\nget hintShot\n");
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(out[0]["active"], true);
+  EXPECT_NE(out[1]["text"].get<std::string>().find("top önünde"), std::string::npos);
+  EXPECT_EQ(out[2]["active"], false);
+  EXPECT_EQ(out[3]["int"], 1);
+  EXPECT_EQ(out[4]["active"], false);
 }
 
 // Which footballer is his: the arrow over his head for the first 3 s of the kick-off and of

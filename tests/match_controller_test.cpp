@@ -162,8 +162,9 @@ TEST_F(MatchClock, SeasonCounterSettlesTheMatchdayOnlyUpToThirtyFour) {
   start();
   EXPECT_EQ(store().getInt(keys::matchStageWC), 34);
   const int after = total();
-  EXPECT_GE(after, 16);
-  EXPECT_LE(after, 24);
+  // Eight pairings of 2 or 3 points, and the human's match counted as given up (3) until it ends.
+  EXPECT_GE(after, 16 + 3);
+  EXPECT_LE(after, 24 + 3);
   engine.loadScene("Game");
   h.frames(2);
   EXPECT_EQ(store().getInt(keys::matchStageWC), 35);
@@ -173,6 +174,45 @@ TEST_F(MatchClock, SeasonCounterSettlesTheMatchdayOnlyUpToThirtyFour) {
   engine.loadScene("Game");
   h.frames(2);
   EXPECT_EQ(store().getInt(keys::matchStageWC), 35);
+}
+
+// Minimising the window, hiding it, switching to another one (or the page going out of sight)
+// pauses the match under the pause panel, with the sound held quiet; coming back keeps it paused
+// until the player presses resume.
+TEST_F(MatchClock, LookingAwayPausesTheMatchUntilThePlayerResumes) {
+  struct Away {
+    const char* leave;
+    const char* back;
+  };
+  for (const Away& a : {Away{"background", "foreground"}, Away{"unfocus", "focus"}}) {
+    engine.loadScene("Game");
+    h.frames(2);
+    const double clockAt = engine.time().gameTime();
+    auto out = script(std::string(a.leave) + "\nwait 10\nget txt_MatchTime\nget panelPause\n");
+    ASSERT_EQ(out.size(), 2u) << a.leave;
+    EXPECT_EQ(out[0]["text"], "90") << a.leave;
+    EXPECT_EQ(out[1]["active"], true) << a.leave;
+    EXPECT_TRUE(engine.services().sound->silenced()) << a.leave;
+    out = script(std::string(a.back) + "\nwait 3\nget txt_MatchTime\nget panelPause\n");
+    EXPECT_EQ(out[0]["text"], "90") << a.back;
+    EXPECT_EQ(out[1]["active"], true) << a.back << ": only the player resumes";
+    EXPECT_FALSE(engine.services().sound->silenced()) << a.back;
+    EXPECT_NEAR(engine.time().gameTime(), clockAt, 1e-9) << "no game time passed while away";
+    out = script("press ButtonResume\nwait 1.5\nget txt_MatchTime\n");
+    EXPECT_EQ(out[0]["text"], "89") << a.back;
+    EXPECT_EQ(scriptErrors, 0);
+  }
+}
+
+// Looking away once the final whistle has blown changes nothing: the result screen comes.
+TEST_F(MatchClock, LookingAwayAfterTheFinalWhistleLeavesTheWayToTheResult) {
+  start();
+  gc().timeMatch = 0;
+  h.seconds(1.05);
+  ASSERT_TRUE(gc().EndMatch);
+  script("unfocus\n");
+  EXPECT_FALSE(h.shown("panelPause"));
+  EXPECT_TRUE(h.untilScene("EndGame", 2));
 }
 
 }  // namespace

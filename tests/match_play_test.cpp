@@ -518,5 +518,35 @@ TEST_F(MatchPlay, AnEmptyPictureListLeavesThePictureAsTheSceneHasIt) {
   EXPECT_EQ(loader.ball->sprite, look);
 }
 
+// --- dribbling ------------------------------------------------------------------------------
+
+// Running forward into a ball on the ground pushes it on ahead of him; backing off he steps over
+// it, as he always did, so he can get behind the ball again.
+TEST_F(MatchPlay, HisFeetPushAGroundBallAheadWhenHeRunsForward) {
+  struct Case {
+    const char* run;
+    float ballX;
+    bool pushed;
+  };
+  for (const Case& c : {Case{"btnMoveLeft", 2.0f, true}, Case{"btnMoveRight", 6.0f, false}}) {
+    engine.loadScene("Game");
+    h.frames(1);
+    const auto out = script("place AI -7.5 -2.55\nplace Ball " + std::to_string(c.ballX) + " -2.98\nframes 1\ndown " +
+                            c.run + "\nframes 45\nget Ball\nget Player\n");
+    ASSERT_EQ(out.size(), 2u);
+    const float ballX = out[0]["pos"][0].get<float>(), ballY = out[0]["pos"][1].get<float>();
+    const float humanX = out[1]["pos"][0].get<float>();
+    if (c.pushed) {
+      EXPECT_LT(ballX, humanX - 0.3f) << "the ball stays ahead of him";
+      EXPECT_LT(ballX, c.ballX - 1.5f) << "it moved on with him";
+      EXPECT_LT(ballY, -2.5f) << "on the ground, not kicked up";
+    } else {
+      EXPECT_NEAR(ballX, c.ballX, 0.05f) << "he stepped over it";
+      EXPECT_GT(humanX, c.ballX);
+    }
+    h.up(c.run);
+  }
+}
+
 }  // namespace
 }  // namespace kick

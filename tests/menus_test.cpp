@@ -322,6 +322,7 @@ TEST_F(ExhibitionScreen, DisplayReadsTheKeysEveryFrame) {
 TEST_F(ExhibitionScreen, NextLoadsTheMatchWithoutWritingOrChangingTheMode) {
   store().setInt(keys::valuePlayer, 3);
   store().setInt(keys::valueAI, 14);
+  store().setInt(keys::shotHint, 1);  // he has played before: the match writes nothing either
   open();
   const auto before = store().values();
   ASSERT_TRUE(h.press("ButtonNext"));

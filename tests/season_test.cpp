@@ -448,7 +448,8 @@ TEST_F(Standings, BeyondTheLastMatchdayPointsCountButTheTableStays) {
   EXPECT_EQ(table()[0], 1);
 }
 
-TEST_F(Season, TheOtherPairingsAreSettledWhenTheMatchStarts) {
+// From the kick-off the human's own pairing counts as given up, and the table stands sorted on it.
+TEST_F(Season, AtKickOffTheMatchdayIsSettledWithTheHumansMatchGivenUp) {
   startSeason(6);
   ASSERT_TRUE(h.untilScene("WC", 1));
   h.frames(1);
@@ -457,10 +458,64 @@ TEST_F(Season, TheOtherPairingsAreSettledWhenTheMatchStarts) {
   ASSERT_TRUE(h.untilScene("Game", 5));
   EXPECT_EQ(store().getInt(keys::matchStageWC, 0), 1);
   EXPECT_EQ(points(6), 0);
-  EXPECT_EQ(points(opponent), 0);
+  EXPECT_EQ(points(opponent), 3);
   for (std::size_t i = 0; i < WCController::listGroup1.size(); ++i) {
     const int a = points(WCController::listGroup1[i]), b = points(WCController::listGroup2[i]);
     EXPECT_TRUE((a == 3 && b == 0) || (a == 1 && b == 1) || (a == 0 && b == 3)) << a << "-" << b;
+  }
+  const auto order = table();
+  for (int p = 1; p < 18; ++p) EXPECT_GE(points(order[p - 1]), points(order[p])) << "position " << p;
+  EXPECT_EQ(store().getInt(keys::lider, 0), order[0]);
+}
+
+// Closing the game during a season match (the result screen never comes): after a restart the
+// season screen offers the next matchday, the closed match counted as given up, the table in order.
+TEST_F(Season, AMatchLeftByClosingTheGameCountsAsGivenUp) {
+  startSeason(6);
+  ASSERT_TRUE(h.untilScene("WC", 1));
+  h.frames(1);
+  const int opponent = store().getInt(keys::valueAI, 0);
+  h.press("ButtonNextGroupStage");
+  ASSERT_TRUE(h.untilScene("Game", 5));
+  h.seconds(12);
+  const int total = totalPoints();
+
+  // A fresh run of the app on the same save: the statics start over.
+  Menu::mode = Menu::EXHIBITION;
+  WCController::listGroup1.clear();
+  WCController::listGroup2.clear();
+  engine.loadSceneNow("Menu");
+  h.press("ButtonWC");
+  ASSERT_TRUE(h.untilScene("WC", 5));
+  h.frames(1);
+  EXPECT_EQ(store().getInt(keys::matchStageWC, 0), 1) << "one matchday begun, none skipped";
+  EXPECT_EQ(totalPoints(), total);
+  EXPECT_EQ(points(6), 0);
+  EXPECT_EQ(points(opponent), 3);
+  const auto order = table();
+  for (int p = 1; p < 18; ++p) EXPECT_GE(points(order[p - 1]), points(order[p])) << "position " << p;
+  EXPECT_NE(store().getInt(keys::valueAI, 0), opponent) << "the next fixture is matchday 2's";
+}
+
+// The result screen puts the real result where the given-up one stood: each result counts once.
+TEST_F(Season, TheRealResultReplacesTheGivenUpOne) {
+  struct Case {
+    int aiGoals, humanGoals, human, opponent;
+  };
+  for (const Case& c : {Case{0, 2, 3, 0}, Case{1, 1, 1, 1}, Case{2, 0, 0, 3}}) {
+    store().deleteKey(keys::selectTeamWC);
+    store().deleteKey(keys::matchStageWC);
+    startSeason(6);
+    ASSERT_TRUE(h.untilScene("WC", 1));
+    h.frames(1);
+    const int opponent = store().getInt(keys::valueAI, 0);
+    playMatchday(c.aiGoals, c.humanGoals);
+    EXPECT_EQ(points(6), c.human) << c.aiGoals << "-" << c.humanGoals;
+    EXPECT_EQ(points(opponent), c.opponent) << c.aiGoals << "-" << c.humanGoals;
+    EXPECT_FALSE(store().hasKey(keys::givenUpMatchday));
+    EXPECT_EQ(store().getInt(keys::lider, 0), table()[0]);
+    h.press("ButtonHome");
+    ASSERT_TRUE(h.untilScene("Menu", 1));
   }
 }
 

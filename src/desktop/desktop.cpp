@@ -143,6 +143,7 @@ int runDesktop(Engine& engine, const DesktopOptions& o) {
   config.sound = !o.offscreen;  // offscreen runs keep the counting player: `log` shows the clips
   config.controllers = !o.offscreen;
   config.cacheFolder = art::PictureCache::defaultFolder().parent_path();
+  config.reportFocus = o.script.empty();
   Frontend frontend(engine, config);
   if (!frontend.ok()) {
     std::cerr << "kickabout: " << frontend.error() << "\n";

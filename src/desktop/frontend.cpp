@@ -315,6 +315,10 @@ void Frontend::handle(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           input_.releaseAll();  // no key stays held while another window has the keyboard
+          if (config_.reportFocus) seam_.appFocused(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (config_.reportFocus) seam_.appFocused(true);
           break;
         default: break;
       }

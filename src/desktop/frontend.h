@@ -39,6 +39,9 @@ struct FrontendConfig {
   // The window is a web page's canvas: the page sizes it (setPixelSize), the page's main loop
   // paces the frames, and with no threads the sounds are made when prepareSound() is called.
   bool page = false;
+  // The window's focus reaches the game (a match pauses when another window takes it). A script
+  // drives the game whatever window has the focus, so its runs leave it out.
+  bool reportFocus = true;
 };
 
 class Frontend {

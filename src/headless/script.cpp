@@ -341,6 +341,14 @@ void ScriptRunner::addBuiltIns() {
     h_.seam().appPaused(false);
     return std::string();
   });
+  builtIn("unfocus", 0, 0, [this](const Call&) {
+    h_.seam().appFocused(false);
+    return std::string();
+  });
+  builtIn("focus", 0, 0, [this](const Call&) {
+    h_.seam().appFocused(true);
+    return std::string();
+  });
   builtIn("log", 0, 0, [this, &e](const Call&) {
     out_ << jsonLine({{"log", e.log().take()}}) << '\n';
     return std::string();

@@ -11,6 +11,7 @@ namespace kick {
 namespace {
 constexpr float kLowBall = -1.0f;  // below this height the ball is played on the ground
 constexpr Vec2 kShot{9, 7};
+constexpr float kHalfwayX = 0;  // its own half lies on the -x side
 }  // namespace
 
 void AI::onStart() {
@@ -48,7 +49,9 @@ void AI::Move() {
   const float ax = gameObject().position().x;
   const float dx = Denfence ? Denfence->position().x : ax;
   const float v = runSpeed();
-  if (std::fabs(b.x - ax) >= RangeDenfence) {
+  // A ball in its own half is always its to play, however far it has strayed from it.
+  const bool inRange = std::fabs(b.x - ax) < RangeDenfence || b.x <= kHalfwayX;
+  if (!inRange) {
     setRun(ax > dx ? -v : 0);  // out of range: back to the defence point, then wait
   } else if (b.y < kLowBall) {
     setRun(b.x > ax ? v : -v);  // a low ball: at it when ahead, back past it otherwise

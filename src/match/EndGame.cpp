@@ -6,6 +6,7 @@
 #include "match/GameController.h"
 #include "menus/Menu.h"
 #include "platform/store/save_store.h"
+#include "season/fixture_table.h"
 #include "season/league_table.h"
 #include "state/UITeam.h"
 #include "state/keys.h"
@@ -22,8 +23,7 @@ constexpr const char* kWinMessage = "Kazandın!! Harikasın Dostum!!";
 
 void EndGame::onStart() {
   SaveStore& s = store();
-  for (std::size_t r = 0; r < valueTeamWC.size(); ++r)
-    valueTeamWC[r][0] = stored::team(s, keys::valueTeamWC(static_cast<int>(r)), log(), 0);
+  valueTeamWC = storedTable(s, log());
 
   if (UITeam* teams = UITeam::instance.get()) {
     const int player = stored::team(s, keys::valuePlayer, log());
@@ -44,6 +44,8 @@ void EndGame::onStart() {
     if (pn_exhibition) pn_exhibition->setActive(false);
     // The result, the coins, the new order and its leader reach the save together or not at all.
     SaveStore::Batch bookkeeping(s);
+    // The given-up result that stood since the kick-off makes way for the real one.
+    takeBackGivenUp(s, matchesBegunOf(s.getInt(keys::matchStageWC, 0)));
     SetupScorePlayerGroupStage();
     // Past the 34th matchday the table is not re-sorted and there is no new leader to record.
     if (!scores.empty()) s.setInt(keys::lider, scores[0]);

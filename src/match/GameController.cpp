@@ -8,6 +8,7 @@
 #include "platform/store/save_store.h"
 #include "season/SetupScoreWC.h"
 #include "season/fixture_table.h"
+#include "season/league_table.h"
 #include "state/UITeam.h"
 #include "state/keys.h"
 #include "state/names.h"
@@ -91,6 +92,8 @@ void GameController::onStart() {
         sim->SetupScoreGroupStage();
       else
         log().line("match: no season simulator in this scene; the other results of the matchday stay open");
+      // Until its result screen enters the real score, the match counts as given up.
+      enterGivenUpAtKickOff(store(), stage, log());
     }
   }
 }
@@ -174,6 +177,20 @@ void GameController::resumeTimers(const Timers& t) {
   if (t.clockAt >= 0) clock_ = startSequence(clock(t.clockAt));
   if (t.restartAt >= 0) restart_ = startSequence(restart(t.restartWinPlayer, t.restartAt));
   for (double at : t.endAt) ends_.push_back(startSequence(endGame(at)));
+}
+
+void GameController::onAppPause(bool paused) {
+  if (paused) pauseWhileAway();
+}
+
+void GameController::onAppFocus(bool focused) {
+  if (!focused) pauseWhileAway();
+}
+
+void GameController::pauseWhileAway() {
+  // Once the final whistle has blown the result screen is a second away: nothing to hold.
+  if (EndMatch || (panelPause && panelPause->activeInHierarchy())) return;
+  ButtonPause();
 }
 
 void GameController::ButtonPause() {

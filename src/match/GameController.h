@@ -39,6 +39,10 @@ class GameController : public Behaviour {
   void onCreate() override;
   void onStart() override;
   void onFrame() override;
+  // The player looks away (the app goes to the background, its window loses the focus, the
+  // page is hidden): the match pauses, and goes on only when he presses resume.
+  void onAppPause(bool paused) override;
+  void onAppFocus(bool focused) override;
 
   // Restart after a goal: winPlayer true pushes the ball toward the human (increasing x).
   void ContinueMatch(bool winPlayer);
@@ -70,6 +74,7 @@ class GameController : public Behaviour {
   SequenceHandle clock_, restart_;
   std::vector<SequenceHandle> ends_;
   void createWhistle();
+  void pauseWhileAway();
   // The values the score and clock labels show (NaN and -1: not yet set).
   int shownGoalsLeft_ = -1, shownGoalsRight_ = -1;
   float shownTime_ = std::numeric_limits<float>::quiet_NaN();

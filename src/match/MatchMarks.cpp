@@ -28,6 +28,20 @@ void PlayerMarker::show(bool shown) {
   if (marker) marker->setActive(shown);
 }
 
+void FirstKickOffHint::onStart() {
+  const bool first = store().getInt(keys::shotHint, 0) != 1;
+  if (hint) hint->setActive(first);
+  if (!first) return;
+  left_ = seconds;
+  store().setInt(keys::shotHint, 1);
+}
+
+void FirstKickOffHint::onFrame() {
+  if (left_ <= 0) return;
+  left_ -= time().deltaTime();
+  if (left_ <= 0 && hint) hint->setActive(false);
+}
+
 void KitShade::onStart() {
   if (!shirt) return;
   if (store().getInt(keys::valueAI, 1) != store().getInt(keys::valuePlayer, 1)) return;

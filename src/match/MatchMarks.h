@@ -23,6 +23,20 @@ class PlayerMarker : public Behaviour {
   bool wasPaused_ = false;
 };
 
+// A hint at the first kick-off a player ever sees: shows `hint` for `seconds` of game time (the
+// match pause halts it) and remembers in the save that it was shown, so it never comes again.
+class FirstKickOffHint : public Behaviour {
+ public:
+  GameObject* hint = nullptr;
+  float seconds = 5;
+
+  void onStart() override;
+  void onFrame() override;
+
+ private:
+  float left_ = 0;
+};
+
 // Darkens the computer's shirt (and so the legs the front end draws under it) when the two
 // teams ("valueAI", "valuePlayer") are the same.
 class KitShade : public Behaviour {

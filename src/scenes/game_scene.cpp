@@ -7,6 +7,7 @@
 #include "match/AI.h"
 #include "match/AudioManager.h"
 #include "match/Ball.h"
+#include "match/Dribble.h"
 #include "match/GameController.h"
 #include "match/InGamePlayerHeadLoader.h"
 #include "match/MatchInputs.h"
@@ -51,6 +52,9 @@ constexpr Level kLevels[] = {
 // A weaker opponent plays a little below the chosen level: a fraction of a level per star less
 // than five.
 constexpr float kLevelPerStarBand = 0.2f;
+// However weak the opponent, the computer's reach stays the easiest level's: from its kick-off
+// spot it reaches the kick-off ball (5 m away) and a restart ball that lands just past the centre.
+constexpr float kMinRangeDenfence = kLevels[0].rangeDenfence;
 // --- world (metres; the camera, src/scenes/match_view.h, shows x -8.2..8.2, y -6.2..4.3) ---
 // Floaty on purpose: a lob hangs long enough for the other side to get under it, and a
 // blocked shot comes down slowly enough to be played again.
@@ -115,6 +119,10 @@ constexpr bool kFootballersCollide = false;  // they run through each other: no 
 constexpr float kKickReach = 1.25f;      // beyond his body, toward -x
 constexpr float kKickBehind = 0.2f;      // behind his centre
 constexpr float kKickZoneHeight = 1.1f;  // from the soles up
+// His feet push a ball on the ground that he runs into: a zone up to the hips, a little wider
+// than his body, so the touch comes just before the ball would pass under the shirt.
+constexpr float kFeetReach = 0.1f;     // beyond his body, either way
+constexpr float kDribbleTouch = 1.5f;  // m/s faster than he runs: the ball goes on ahead of him
 
 // The computer: its zones sit at its feet and on its head.
 constexpr float kShootZoneFrom = 0.3f;  // in front of its body centre, toward +x
@@ -159,6 +167,13 @@ constexpr Vec2 kMatchButtonSize{88, 88};
 constexpr float kMatchButtonInset = 60;     // centre from the side and bottom edges
 constexpr float kMatchButtonSpacing = 106;  // centre to centre
 
+// The hint before a player's first kick-off: under the top bar, clear of the footballers' heads.
+constexpr Vec2 kHintPos{0, -100};
+constexpr Vec2 kHintSize{460, 74};
+constexpr Color kHintPlate{0.02f, 0.08f, 0.04f, 0.75f};
+constexpr const char* kHintText = "Şut için top önünde olmalı.\nTopa doğru koş: ayağınla sürersin.";
+constexpr float kHintSeconds = 6;
+
 // Sorting orders, back to front.
 constexpr int kOrderStadium = -100;
 constexpr int kOrderCrowd = -90;
@@ -182,8 +197,8 @@ Level levelFor(Engine& e) {
   const Level& a = kLevels[lo];
   const Level& b = kLevels[lo + 1];
   auto mix = [t](float x, float y) { return x + (y - x) * t; };
-  Level l{mix(a.aiSpeed, b.aiSpeed), mix(a.rangeDenfence, b.rangeDenfence), mix(a.denfenceX, b.denfenceX),
-          mix(a.shootZoneWidth, b.shootZoneWidth), mix(a.playerSpeed, b.playerSpeed)};
+  Level l{mix(a.aiSpeed, b.aiSpeed), std::max(mix(a.rangeDenfence, b.rangeDenfence), kMinRangeDenfence),
+          mix(a.denfenceX, b.denfenceX), mix(a.shootZoneWidth, b.shootZoneWidth), mix(a.playerSpeed, b.playerSpeed)};
   return l;
 }
 
@@ -318,6 +333,10 @@ Player& buildPlayer(Engine& e, const Level& level) {
   zone(e, "PlayerKickZone", tags::kPlayer, &f, {(kickFront + kKickBehind) / 2, kFeetY + kKickZoneHeight / 2, 0},
        {kKickBehind - kickFront, kKickZoneHeight});
   auto& p = f.add<Player>();
+  // Made after the Player: it reads the run velocity the Player set for this physics step.
+  GameObject& feet =
+      zone(e, "PlayerFeet", "", &f, {0, kFeetY + kHipsHeight / 2, 0}, {kBodySize.x + 2 * kFeetReach, kHipsHeight});
+  feet.add<Dribble>().touch = kDribbleTouch;
   p.speed = level.playerSpeed;
   p.checkGround = &feetPoint(e, f);
   p.ground_layer = layers::mask(layers::kGround);
@@ -441,6 +460,17 @@ void buildGameScene(Engine& e) {
   auto& mark = p.add<PlayerMarker>();
   mark.marker = &worldSprite(e, "playerMarker", &p, kMarkerAt, kMarkerSize, "player_marker", kOrderMarker).gameObject();
   mark.seconds = kMarkerSeconds;
+  // Before his first kick-off ever: how the ball is shot and dribbled.
+  auto& hint = e.createObject("FirstKickOffHint").add<FirstKickOffHint>();
+  hint.hint = &uiImage(e, {.name = "hintShot", .anchor = kTop, .pos = kHintPos, .size = kHintSize, .color = kHintPlate})
+                   .gameObject();
+  uiText(e, {.name = "hintShotText",
+             .parent = hint.hint,
+             .size = {kHintSize.x - 24, kHintSize.y - 12},
+             .text = kHintText,
+             .fontSize = 20})
+      .bold = true;
+  hint.seconds = kHintSeconds;
   auto& shade = e.createObject("KitShade").add<KitShade>();
   shade.shirt = gc.bodyAI;
   shade.shade = kSameKitShade;

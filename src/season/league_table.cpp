@@ -64,4 +64,29 @@ std::vector<int> resortTable(SaveStore& s, TableOrder& valueTeamWC, Log& log) {
   return scores;
 }
 
+TableOrder storedTable(const SaveStore& s, Log& log) {
+  TableOrder table{};
+  for (std::size_t r = 0; r < table.size(); ++r)
+    table[r][0] = stored::team(s, keys::valueTeamWC(static_cast<int>(r)), log, 0);
+  return table;
+}
+
+void enterGivenUpAtKickOff(SaveStore& s, int matchday, Log& log) {
+  SaveStore::Batch givenUp(s);
+  enterResult(s, s.getInt(keys::valuePlayer, 1), s.getInt(keys::valueAI, 1), Result::SecondWins);
+  s.setInt(keys::givenUpMatchday, matchday);
+  TableOrder table = storedTable(s, log);
+  const std::vector<int> order = resortTable(s, table, log);
+  s.setInt(keys::lider, order[0]);
+}
+
+bool takeBackGivenUp(SaveStore& s, int matchday) {
+  if (s.getInt(keys::givenUpMatchday, 0) != matchday) return false;
+  SaveStore::Batch takeBack(s);
+  stored::addPoints(s, keys::scoreTeam(stored::team(s.getInt(keys::valueAI, 1)) - 1), kResultDefaultPoints,
+                    -kWinPoints);
+  s.deleteKey(keys::givenUpMatchday);
+  return true;
+}
+
 }  // namespace kick

@@ -29,4 +29,16 @@ bool enterPlayerResult(SaveStore& s, int goalsLeft, int goalsRight);
 // order (entry 0 is the leader).
 std::vector<int> resortTable(SaveStore& s, TableOrder& table, Log& log);
 
+// The table order as stored (valueTeamWC:r,0), a bad team number read as 0.
+TableOrder storedTable(const SaveStore& s, Log& log);
+
+// At the kick-off of the human's season match of a matchday (1..34): the match counts as given up
+// (a win for the opponent, "Pes Et"), the table is re-sorted and its leader written, so a game
+// closed during the match skips no fixture and leaves no table out of order. The result screen
+// takes it back (takeBackGivenUp) before it enters the real result.
+void enterGivenUpAtKickOff(SaveStore& s, int matchday, Log& log);
+// Takes back the given-up result entered at this matchday's kick-off; false when there is none
+// (a save from before kick-offs counted, or a match begun on another matchday).
+bool takeBackGivenUp(SaveStore& s, int matchday);
+
 }  // namespace kick

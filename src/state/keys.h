@@ -30,6 +30,11 @@ inline constexpr const char* valuePlayerWC = "valuePlayerWC";
 // The exhibition's opponent: 0 the computer ("Bilgisayar", the default), 1 a second person on the
 // same device ("2. Oyuncu").
 inline constexpr const char* rakip = "rakip";
+// The matchday whose human match counts as given up until its real result replaces it: written
+// at the kick-off of a season match, deleted by its result screen.
+inline constexpr const char* givenUpMatchday = "pesEtSayilan";
+// 1 once the hint about shooting and dribbling has been shown before a first kick-off.
+inline constexpr const char* shotHint = "ipucuSut";
 // Sound on (1, the default) or off (0): the desktop's speaker button.
 inline constexpr const char* sound = "sound";
 

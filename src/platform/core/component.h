@@ -1,7 +1,8 @@
 #pragma once
 // Components live on game objects. Behaviours are components with hooks the engine calls:
 //   onCreate (right after the object is built), onEnable, onStart (once, before the first frame),
-//   onFrame, onPhysicsStep, onTriggerBegin/End, onCollisionBegin, onDisable, onAppPause.
+//   onFrame, onPhysicsStep, onTriggerBegin/End, onCollisionBegin, onDisable, onAppPause,
+//   onAppFocus.
 // docs/architecture.md gives the order; tests/engine_test.cpp pins it down.
 #include <functional>
 #include <string_view>
@@ -60,6 +61,9 @@ class Behaviour : public Component {
   virtual void onDisable() {}
   // The app goes to (true) or returns from (false) the background.
   virtual void onAppPause(bool /*paused*/) {}
+  // The window loses (false) or gets back (true) the player's keyboard and eyes while it stays
+  // open: another window took the focus.
+  virtual void onAppFocus(bool /*focused*/) {}
 
   // Starts a timed sequence owned by this behaviour; it runs at once up to its first wait.
   SequenceHandle startSequence(Sequence s);

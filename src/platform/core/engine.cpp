@@ -353,7 +353,7 @@ void Engine::runFrame(double frameSeconds) {
   time_.realtime_ += frameSeconds;
   // The advert and review services answer here, on the main thread, between frames' work.
   services_->update(time_.realtime_);
-  if (services_->sound) services_->sound->setSilenced(services_->covering());
+  silenceSound();
   if (services_->pausesGame()) {
     // An advert card or the rating dialog covers the game: it stands still where it is, and a
     // click meant for the card never lands on the screen behind it. Releases wait, without
@@ -443,12 +443,30 @@ void Engine::pointerDown(ObjectId button) { input_.push_back({PointerEvent::Down
 void Engine::pointerUp(ObjectId button) { input_.push_back({PointerEvent::Up, button}); }
 void Engine::pointerCancel(ObjectId button) { input_.push_back({PointerEvent::Cancel, button}); }
 
-void Engine::setAppPaused(bool paused) {
+template <class Hook>
+void Engine::tellShown(Hook hook) {
   for (GameObject* o : liveObjects()) {
     if (!o->activeInHierarchy_) continue;
     for (std::size_t i = 0; i < o->behaviours_.size(); ++i)
-      if (o->behaviours_[i]->enableNotified_) o->behaviours_[i]->onAppPause(paused);
+      if (o->behaviours_[i]->enableNotified_) hook(*o->behaviours_[i]);
   }
+}
+
+void Engine::silenceSound() {
+  if (services_->sound) services_->sound->setSilenced(services_->covering() || appAway());
+}
+
+void Engine::setAppPaused(bool paused) {
+  appPaused_ = paused;
+  silenceSound();
+  tellShown([paused](Behaviour& b) { b.onAppPause(paused); });
+}
+
+void Engine::setAppFocused(bool focused) {
+  if (focused == appFocused_) return;
+  appFocused_ = focused;
+  silenceSound();
+  tellShown([focused](Behaviour& b) { b.onAppFocus(focused); });
 }
 
 void Engine::endOfFrame() {

@@ -137,6 +137,11 @@ class Engine {
 
   // The app goes to (true) or returns from (false) the background.
   void setAppPaused(bool paused);
+  // The window loses (false) or gets back (true) the focus while it stays open.
+  void setAppFocused(bool focused);
+  // The player is away: the app is in the background or its window has lost the focus. Sound
+  // is held quiet meanwhile.
+  bool appAway() const { return appPaused_ || !appFocused_; }
 
   // --- services -------------------------------------------------------------------------------
   Time& time() { return time_; }
@@ -266,6 +271,12 @@ class Engine {
   int screenWidth_, screenHeight_;
   bool quitRequested_ = false;
   bool unloading_ = false;
+  bool appPaused_ = false;
+  bool appFocused_ = true;
+  // Tells every shown, enabled behaviour; the sound follows at once.
+  template <class Hook>
+  void tellShown(Hook hook);
+  void silenceSound();
 };
 
 // A checked handle to a component: finds "no live object" once its object is gone, or when the

@@ -41,6 +41,8 @@ class FrontendSeam {
   }
   // The app goes to (true) or returns from (false) the background.
   void appPaused(bool paused) { engine_.setAppPaused(paused); }
+  // The window loses (false) or gets back (true) the focus while it stays open.
+  void appFocused(bool focused) { engine_.setAppFocused(focused); }
   // What to do when play goes on after a stop that ignored presses (a goal pause): press again
   // what keys and sticks hold. Empty: nothing.
   void setPressHeldKeysAgain(std::function<void()> pressAgain) { engine_.onPressHeldKeysAgain = std::move(pressAgain); }

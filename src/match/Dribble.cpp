@@ -1,0 +1,36 @@
+#include "match/Dribble.h"
+
+#include <cmath>
+
+#include "platform/physics/physics.h"
+#include "state/names.h"
+
+namespace kick {
+
+void Dribble::onTriggerBegin(Collider2D& other) {
+  if (other.gameObject().tag == tags::kBall) ball_ = &other.gameObject();
+}
+
+void Dribble::onTriggerEnd(Collider2D& other) {
+  if (other.gameObject().tag == tags::kBall) ball_ = nullptr;
+}
+
+void Dribble::onPhysicsStep() {
+  GameObject* ball = ball_.get();
+  if (!ball) return;
+  // The zone is a child of the footballer: his body is the nearest one above it.
+  const Collider2D* zone = gameObject().get<Collider2D>();
+  const Rigidbody2D* him = zone ? zone->attachedBody() : nullptr;
+  Rigidbody2D* rb = ball->body();
+  if (!him || !rb) return;
+  const float forward = him->velocity().x * facing;  // his run speed the way he faces
+  if (forward < minRun) return;
+  const float ahead = (ball->position().x - him->gameObject().position().x) * facing;
+  const Vec2 v = rb->velocity();
+  if (ahead <= 0 || std::fabs(v.y) > maxRiseFall) return;
+  // Already rolling away from him faster than he runs: no touch needed.
+  if (v.x * facing >= forward) return;
+  rb->setVelocity({(forward + touch) * facing, v.y});
+}
+
+}  // namespace kick
