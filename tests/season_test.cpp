@@ -98,6 +98,16 @@ class Season : public GameFixture {
     ASSERT_TRUE(h.shown("panelGroupStage"));
     ASSERT_FALSE(h.shown("panelSelectTeam"));
   }
+  // Starts a season with the team and kicks off its first match through the screens; the
+  // opponent's team number, 0 when a screen did not come.
+  int kickOffFirstMatchday(int team) {
+    startSeason(team);
+    if (!h.untilScene("WC", 1)) return 0;
+    h.frames(1);
+    const int opponent = store().getInt(keys::valueAI, 0);
+    h.press("ButtonNextGroupStage");
+    return h.untilScene("Game", 5) ? opponent : 0;
+  }
   // Plays the next matchday through the screens; the match ends at once with the given score.
   void playMatchday(int aiGoals, int humanGoals) {
     ASSERT_EQ(engine.sceneName(), "WC");
@@ -450,12 +460,8 @@ TEST_F(Standings, BeyondTheLastMatchdayPointsCountButTheTableStays) {
 
 // From the kick-off the human's own pairing counts as given up, and the table stands sorted on it.
 TEST_F(Season, AtKickOffTheMatchdayIsSettledWithTheHumansMatchGivenUp) {
-  startSeason(6);
-  ASSERT_TRUE(h.untilScene("WC", 1));
-  h.frames(1);
-  const int opponent = store().getInt(keys::valueAI, 0);
-  h.press("ButtonNextGroupStage");
-  ASSERT_TRUE(h.untilScene("Game", 5));
+  const int opponent = kickOffFirstMatchday(6);
+  ASSERT_NE(opponent, 0);
   EXPECT_EQ(store().getInt(keys::matchStageWC, 0), 1);
   EXPECT_EQ(points(6), 0);
   EXPECT_EQ(points(opponent), 3);
@@ -471,12 +477,8 @@ TEST_F(Season, AtKickOffTheMatchdayIsSettledWithTheHumansMatchGivenUp) {
 // Closing the game during a season match (the result screen never comes): after a restart the
 // season screen offers the next matchday, the closed match counted as given up, the table in order.
 TEST_F(Season, AMatchLeftByClosingTheGameCountsAsGivenUp) {
-  startSeason(6);
-  ASSERT_TRUE(h.untilScene("WC", 1));
-  h.frames(1);
-  const int opponent = store().getInt(keys::valueAI, 0);
-  h.press("ButtonNextGroupStage");
-  ASSERT_TRUE(h.untilScene("Game", 5));
+  const int opponent = kickOffFirstMatchday(6);
+  ASSERT_NE(opponent, 0);
   h.seconds(12);
   const int total = totalPoints();
 
@@ -520,12 +522,8 @@ TEST_F(Season, TheRealResultReplacesTheGivenUpOne) {
 }
 
 TEST_F(Season, AForfeitGivesTheOpponentThreePoints) {
-  startSeason(2);
-  ASSERT_TRUE(h.untilScene("WC", 1));
-  h.frames(1);
-  const int opponent = store().getInt(keys::valueAI, 0);
-  h.press("ButtonNextGroupStage");
-  ASSERT_TRUE(h.untilScene("Game", 5));
+  const int opponent = kickOffFirstMatchday(2);
+  ASSERT_NE(opponent, 0);
   h.seconds(3);
   h.press("ButtonPause");
   h.press("ButtonLose");
