@@ -15,6 +15,14 @@ void Dribble::onTriggerEnd(Collider2D& other) {
   if (other.gameObject().tag == tags::kBall) ball_ = nullptr;
 }
 
+Dribble* Dribble::of(const GameObject* footballer) {
+  if (!footballer) return nullptr;
+  for (ObjectId id : footballer->children())
+    if (GameObject* child = footballer->engine().get(id))
+      if (auto* feet = child->get<Dribble>()) return feet;
+  return nullptr;
+}
+
 void Dribble::onPhysicsStep() {
   GameObject* ball = ball_.get();
   if (!ball) return;

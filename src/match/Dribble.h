@@ -22,6 +22,12 @@ class Dribble : public Behaviour {
   void onTriggerEnd(Collider2D& other) override;
   void onPhysicsStep() override;
 
+  // Whether the ball lies at his feet (kept by the contacts; a restored match sets it back).
+  bool ballAtFeet() const { return ball_.get() != nullptr; }
+  void setBallAtFeet(GameObject* ball) { ball_ = ball; }
+  // The feet of the footballer on `footballer`, if he has any.
+  static Dribble* of(const GameObject* footballer);
+
  private:
   ObjectRef ball_;  // the ball while it is at his feet
 };

@@ -4,6 +4,7 @@
 
 #include "match/AI.h"
 #include "match/Ball.h"
+#include "match/Dribble.h"
 #include "match/GameController.h"
 #include "match/Player.h"
 #include "platform/physics/physics.h"
@@ -23,14 +24,16 @@ std::uint64_t matchDigest(Engine& engine) {
 namespace {
 MatchSnapshot::Person personOf(const Player* p) {
   if (!p) return {};
-  return {p->HAxis, p->canShoot, p->grounded, p->canHead};
+  const Dribble* feet = Dribble::of(&p->gameObject());
+  return {p->HAxis, p->canShoot, p->grounded, p->canHead, feet && feet->ballAtFeet()};
 }
-void restorePerson(Player* p, const MatchSnapshot::Person& s) {
+void restorePerson(Player* p, const MatchSnapshot::Person& s, GameObject* ball) {
   if (!p) return;
   p->HAxis = s.hAxis;
   p->canShoot = s.canShoot;
   p->grounded = s.grounded;
   p->canHead = s.canHead;
+  if (Dribble* feet = Dribble::of(&p->gameObject())) feet->setBallAtFeet(s.ballAtFeet ? ball : nullptr);
 }
 AI* computerOf(const GameController& gc) { return gc._AI ? gc._AI->get<AI>() : nullptr; }
 Ball* ballOf(const GameController& gc) { return gc._ball ? gc._ball->get<Ball>() : nullptr; }
@@ -76,8 +79,8 @@ bool restoreMatch(Engine& engine, const MatchSnapshot& s) {
   // After the clock: the timers wait for game times of the restored clock.
   gc->resumeTimers(s.timers);
   if (Ball* ball = ballOf(*gc)) ball->angleOrientBall = s.angleOrientBall;
-  restorePerson(inputs->left, s.left);
-  restorePerson(inputs->right, s.right);
+  restorePerson(inputs->left, s.left, gc->_ball);
+  restorePerson(inputs->right, s.right, gc->_ball);
   if (AI* ai = computerOf(*gc)) {
     ai->canShootAI = s.computer.canShootAI;
     ai->CanHead = s.computer.canHead;

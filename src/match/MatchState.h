@@ -24,6 +24,7 @@ struct MatchSnapshot {
   struct Person {
     float hAxis = 0;
     bool canShoot = false, grounded = false, canHead = false;
+    bool ballAtFeet = false;
   } left, right;
   struct Computer {
     bool canShootAI = false, canHead = false, grounded = false;
