@@ -11,6 +11,10 @@ dir=$( [ "$preset" = ci ] && echo build-ci || echo build )
 if [ ! -f "$dir/build.ninja" ]; then
   cmake --preset "$preset" >/dev/null
 fi
+# Warnings are errors in every test run, as on CI, so a warning never first shows up there.
+if ! grep -q '^KICKABOUT_WERROR:BOOL=ON' "$dir/CMakeCache.txt"; then
+  cmake -S . -B "$dir" -DKICKABOUT_WERROR=ON >/dev/null
+fi
 cmake --build "$dir"
 # The smoke tests draw offscreen; no display or sound card is needed.
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy

@@ -60,7 +60,9 @@ TEST(Rooms, TypedCodesAndInvites) {
     if (!invite) continue;
     EXPECT_EQ(invite->code, "K7M2QX") << c.text;
     EXPECT_EQ(invite->secret.has_value(), c.withSecret) << c.text;
-    if (invite->secret) EXPECT_EQ(*invite->secret, room.secret) << c.text;
+    if (invite->secret) {
+      EXPECT_EQ(*invite->secret, room.secret) << c.text;
+    }
   }
   // The link keeps the secret in the fragment, after the page's own address.
   EXPECT_EQ(linkOf("https://oyun.example/index.html?eski=1#x", room),
@@ -108,7 +110,9 @@ TEST(Envelope, ForgedReplayedAndForeignMessagesAreDroppedAndCounted) {
   for (const Case& c : cases) {
     Message m;
     EXPECT_EQ(host.open(c.wire, m), c.verdict) << c.what;
-    if (c.verdict == Verdict::Ok) EXPECT_EQ(m.body, body) << c.what;
+    if (c.verdict == Verdict::Ok) {
+      EXPECT_EQ(m.body, body) << c.what;
+    }
   }
   EXPECT_EQ(host.drops().replayed, 2);
   EXPECT_EQ(host.drops().forged, 4);
