@@ -88,6 +88,17 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
   app.add_option("--record", o.record, "Write the record of each match played (autoplay or script) to FILE");
   auto* replay = app.add_option("--replay", o.replay, "Play the matches recorded in FILE back and check them");
   replay->excludes(autoplay)->excludes(app.get_option("--script"));
+  app.add_option("--online", o.online, "The relay of online play: nats://HOST:PORT (./play.sh --server)");
+  auto* room = app.add_option("--room", o.room, "With --autoplay --online: new (host a room) or an invite (join it)");
+  room->needs(autoplay)->needs(app.get_option("--online"));
+  app.add_option("--net-delay", o.netDelayMs, "Test only: delay each message this client sends, in ms")
+      ->check(CLI::Range(0.0, 5000.0));
+  app.add_option("--net-jitter", o.netJitterMs, "Test only: vary that delay by up to this many ms either way")
+      ->check(CLI::Range(0.0, 5000.0));
+  app.add_option("--net-loss", o.netLossPercent, "Test only: lose this share of the messages sent, in percent")
+      ->check(CLI::Range(0.0, 100.0));
+  app.add_option("--match-seconds", o.matchSeconds, "Test only: the match clock's length in seconds")
+      ->check(CLI::Range(1.0, 90.0));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -145,6 +156,7 @@ namespace {
     return 2;
   }
   if (!o.replay.empty()) return runReplay(harness, o, std::cout);
+  if (o.autoplay && o.script.empty() && !o.room.empty()) return runOnlineBot(harness, o, std::cout);
   if (o.autoplay && o.script.empty())
     return o.season ? runSeasonBot(harness, o, std::cout) : runMatchBot(harness, o, std::cout);
   if (o.script.empty()) {

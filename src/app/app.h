@@ -31,6 +31,10 @@ struct AppOptions {
   std::string policy = "exact";       // with --autoplay: how the bot plays (app/bots.h)
   std::string record;                 // --record FILE: the record of each match played
   std::string replay;                 // --replay FILE: plays a record back
+  std::string online;                 // --online URL: the relay of online play (nats://HOST:PORT)
+  std::string room;                   // with --autoplay --online: "new" (host) or an invite to join
+  double netDelayMs = 0, netJitterMs = 0, netLossPercent = 0;  // test-only shaping of our own traffic
+  double matchSeconds = 90;                                    // test-only: a shorter match clock
 };
 
 // Parses the command line; returns an exit code >= 0 when the app should stop at once.

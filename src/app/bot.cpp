@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <ostream>
@@ -294,7 +295,8 @@ std::string_view botPolicyName(BotPolicy policy) {
 }
 
 namespace {
-MatchResult playSide(Harness& h, BotPolicy policy, ButtonPresser* presser, long long maxFrames) {
+MatchResult playSide(Harness& h, BotPolicy policy, ButtonPresser* presser, long long maxFrames, Random& dice,
+                     const std::function<void()>& advance) {
   Engine& e = h.engine();
   PointerPresser pointer(e);
   Thumbs thumbs(e, presser ? *presser : pointer);
@@ -306,7 +308,6 @@ MatchResult playSide(Harness& h, BotPolicy policy, ButtonPresser* presser, long 
   MatchResult r;
   if (!ball || !human || !ai || !player) return r;
 
-  Random& dice = e.random();
   Style style;
   JamWatch jam(*ball, *human, *ai);
   std::deque<Seen> history;
@@ -394,7 +395,10 @@ MatchResult playSide(Harness& h, BotPolicy policy, ButtonPresser* presser, long 
     }
     wasLive = live;
 
-    h.frames(1);
+    if (advance)
+      advance();
+    else
+      h.frames(1);
     ++frame;
     if (e.sceneName() != scene::kMatch) break;  // the result screen: the match's objects are gone
 
@@ -420,11 +424,15 @@ MatchResult playSide(Harness& h, BotPolicy policy, ButtonPresser* presser, long 
 }  // namespace
 
 MatchResult playHumanSide(Harness& h, BotPolicy policy, ButtonPresser* presser) {
-  return playSide(h, policy, presser, std::numeric_limits<long long>::max());
+  return playSide(h, policy, presser, std::numeric_limits<long long>::max(), h.engine().random(), {});
 }
 
 MatchResult playRecordedSide(Harness& h, long long maxFrames) {
-  return playSide(h, BotPolicy::Still, nullptr, maxFrames);
+  return playSide(h, BotPolicy::Still, nullptr, maxFrames, h.engine().random(), {});
+}
+
+MatchResult playPacedSide(Harness& h, BotPolicy policy, Random& dice, const std::function<void()>& advance) {
+  return playSide(h, policy, nullptr, std::numeric_limits<long long>::max(), dice, advance);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // Bots that play the human's side through the same buttons a player presses.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/app.h"
 #include "headless/harness.h"
+#include "platform/core/random.h"
 
 namespace kick {
 
@@ -49,6 +51,9 @@ class ButtonPresser {
 // leaves "Game" (the result screen) or the match is plainly stuck.
 MatchResult playHumanSide(Harness& harness, BotPolicy policy = BotPolicy::Exact, ButtonPresser* presser = nullptr);
 
+// Plays the human's side of a match whose frames another clock paces: advance() runs one turn
+// (online play's real-time turn). The bot draws from its own dice, not the match's source.
+MatchResult playPacedSide(Harness& harness, BotPolicy policy, Random& dice, const std::function<void()>& advance);
 // Plays a match whose inputs come from a feed (a replay) to its end, or for at most maxFrames,
 // watching it as playHumanSide does.
 MatchResult playRecordedSide(Harness& harness, long long maxFrames);
@@ -60,5 +65,9 @@ std::string matchLine(int index, std::uint64_t seed, const MatchResult& r);
 int runMatchBot(Harness& harness, const AppOptions& options, std::ostream& out);
 // Plays a whole season from the main menu through the season screens. Returns the exit code.
 int runSeasonBot(Harness& harness, const AppOptions& options, std::ostream& out);
+// --autoplay --online URL --room new|INVITE: a bot hosts a room (its first line names the room
+// and the invite) or joins one, plays the match in real time through the relay and prints the
+// match line and a summary of the online figures. Returns the exit code.
+int runOnlineBot(Harness& harness, const AppOptions& options, std::ostream& out);
 
 }  // namespace kick

@@ -111,7 +111,7 @@ int runInteractive(Engine& engine, Frontend& frontend) {
     presented = false;
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
       drawThisFrame = i == frames - 1;
-      engine.tick(FramePacer::kFrameSeconds);
+      engine.turn(FramePacer::kFrameSeconds);
     }
     // Nothing due yet, no 60 Hz vsync to wait on, or a frame that showed nothing new: sleep
     // until the next game frame falls due.

@@ -4,6 +4,7 @@
 
 #include "match/AI.h"
 #include "match/GameController.h"
+#include "match/MatchEffects.h"
 #include "match/Player.h"
 #include "platform/physics/physics.h"
 #include "platform/services/services.h"
@@ -29,7 +30,8 @@ void Ball::onTriggerBegin(Collider2D& other) {
   const std::string& tag = other.gameObject().tag;
   if (tag == tags::kPlayer) {
     if (Player* p = human()) p->canShoot = true;
-    engine().instantiate(orientBall, gameObject().position());
+    if (!MatchEffects::replaying || !engine().findWithTag(tags::kOrientBall))
+      engine().instantiate(orientBall, gameObject().position());
   } else if (tag == tags::kCanShootAI) {
     if (AI* ai = cpu()) ai->canShootAI = true;
     engine().services().sound->play("kick");  // the computer kicks in this very frame
@@ -50,17 +52,23 @@ void Ball::onTriggerBegin(Collider2D& other) {
 void Ball::scoreFor(bool leftScores) {
   GameController* gc = GameController::instance.get();
   if (!gc || gc->isScore || gc->EndMatch) return;  // inside the net again, or after the whistle
+  if (MatchEffects::goalCopiesAtOnce) showGoalCopies(leftScores);
+  if (leftScores)
+    GameController::number_GoalsLeft += 1;
+  else
+    GameController::number_GoalsRight += 1;
+  gc->isScore = true;
+  gc->ContinueMatch(leftScores);  // the side that conceded gets the ball
+}
+
+void Ball::showGoalCopies(bool leftScores) {
   if (leftScores) {
     engine().instantiate(goals, kGoalCopyAt);
     engine().instantiate(dudukSesi, kGoalCopyAt);
-    GameController::number_GoalsLeft += 1;
   } else {
     engine().instantiate(dudukSesi, kGoalCopyAt);
     engine().instantiate(goals, kGoalCopyAt);
-    GameController::number_GoalsRight += 1;
   }
-  gc->isScore = true;
-  gc->ContinueMatch(leftScores);  // the side that conceded gets the ball
 }
 
 void Ball::onTriggerEnd(Collider2D& other) {

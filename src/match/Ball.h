@@ -23,9 +23,11 @@ class Ball : public Behaviour {
   void onFrame() override;
   void onTriggerBegin(Collider2D& other) override;
   void onTriggerEnd(Collider2D& other) override;
+  // The banner and the whistle of a goal, in the order the scoring side calls for.
+  void showGoalCopies(bool leftScores);
 
  private:
-  // Banner and whistle in the order the scoring side calls for, then the count and the pause.
+  // The goal's copies (unless online play shows them later), the count and the pause.
   void scoreFor(bool leftScores);
   // The footballers' behaviours, looked up once: the aim is taken every frame.
   Player* human() const { return humanRef_.get(); }

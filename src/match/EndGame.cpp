@@ -4,6 +4,7 @@
 
 #include "ads/AdManager.h"
 #include "match/GameController.h"
+#include "match/OnlineResult.h"
 #include "menus/Menu.h"
 #include "platform/store/save_store.h"
 #include "season/fixture_table.h"
@@ -19,6 +20,23 @@ namespace {
 constexpr const char* kLossMessage = "Kaybettin Daha Çok Çalışmalısın:(";
 constexpr const char* kDrawMessage = "Berabere Bitti Kıl Payı Kaçırdın";
 constexpr const char* kWinMessage = "Kazandın!! Harikasın Dostum!!";
+// An online match that was not played out: the score stands as it was, without a verdict.
+constexpr const char* kAbandonedMessage = "Maç yarıda kaldı: bağlantı koptu";
+constexpr const char* kPeerLeftMessage = "Rakip maçtan ayrıldı";
+constexpr const char* kLeftMessage = "Maçtan ayrıldın";
+
+std::string verdict(int L, int R) {
+  if (!OnlineResult::active) return L > R ? kLossMessage : (L == R ? kDrawMessage : kWinMessage);
+  switch (OnlineResult::ending) {
+    case OnlineResult::Ending::Abandoned: return kAbandonedMessage;
+    case OnlineResult::Ending::PeerLeft: return kPeerLeftMessage;
+    case OnlineResult::Ending::Left: return kLeftMessage;
+    case OnlineResult::Ending::Played: break;
+  }
+  // This device's own side against the other.
+  const int mine = OnlineResult::localLeft ? L : R, theirs = OnlineResult::localLeft ? R : L;
+  return mine < theirs ? kLossMessage : (mine == theirs ? kDrawMessage : kWinMessage);
+}
 }  // namespace
 
 void EndGame::onStart() {
@@ -37,9 +55,9 @@ void EndGame::onStart() {
   const int L = GameController::number_GoalsLeft;
   const int R = GameController::number_GoalsRight;
   if (goals) goals->text = std::to_string(L) + " - " + std::to_string(R);
-  if (result) result->text = L > R ? kLossMessage : (L == R ? kDrawMessage : kWinMessage);
+  if (result) result->text = verdict(L, R);
 
-  if (Menu::mode == Menu::WORLDCUP) {
+  if (Menu::mode == Menu::WORLDCUP && !OnlineResult::active) {
     if (pn_wc) pn_wc->setActive(true);
     if (pn_exhibition) pn_exhibition->setActive(false);
     // The result, the coins, the new order and its leader reach the save together or not at all.
@@ -53,6 +71,9 @@ void EndGame::onStart() {
     if (pn_exhibition) pn_exhibition->setActive(true);
     if (pn_wc) pn_wc->setActive(false);
   }
+  // A rematch would start a match against the computer with the online match's teams.
+  if (OnlineResult::active)
+    if (GameObject* rematch = engine().find("ButtonRematch")) rematch->setActive(false);
 
   AdManager::InsterstitialGoster();
 }

@@ -19,7 +19,6 @@
 namespace kick {
 
 namespace {
-constexpr float kMatchSeconds = 90;
 constexpr Vec3 kAIRestart{-5, 0, 0};
 constexpr Vec3 kPlayerRestart{5, 0, 0};
 constexpr Vec2 kRestartPush{100, 200};
@@ -55,7 +54,7 @@ void GameController::onStart() {
   if (time().timeScale() == 0) time().setTimeScale(1);  // a match left while paused
   number_GoalsLeft = 0;
   number_GoalsRight = 0;
-  timeMatch = kMatchSeconds;
+  timeMatch = matchSeconds;
   _ball = engine().findWithTag(tags::kBall);
   _player = engine().findWithTag(tags::kPlayer);
   _AI = engine().findWithTag(tags::kAI);

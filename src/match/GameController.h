@@ -15,6 +15,9 @@ class GameController : public Behaviour {
   static inline Ref<GameController> instance;
   static inline int number_GoalsRight = 0;  // the human's goals, current or last match
   static inline int number_GoalsLeft = 0;   // the computer's goals, current or last match
+  // The clock's length: 90 seconds; shorter only where tests of online play ask for it
+  // (--match-seconds), so a whole match fits in a test.
+  static inline float matchSeconds = 90;
 
   Text* txt_GoalsRight = nullptr;
   Text* txt_GoalsLeft = nullptr;

@@ -28,6 +28,7 @@ class HostLobby {
   const Bytes& guestSetup() const { return guestSetup_; }
   Link& link() { return link_; }
   Envelope& envelope() { return envelope_; }
+  const Envelope& envelope() const { return envelope_; }
 
  private:
   void welcome();
@@ -54,6 +55,7 @@ class GuestLobby {
   const Bytes& hostSetup() const { return hostSetup_; }
   Link& link() { return link_; }
   Envelope& envelope() { return envelope_; }
+  const Envelope& envelope() const { return envelope_; }
 
  private:
   Transport& transport_;

@@ -162,6 +162,9 @@ constexpr float kWallHeight = 20.0f;
 
 // --- canvas (reference pixels of 800 x 480) -------------------------------------------------
 constexpr float kTopBarY = -28;
+// Online play's countdown and messages, across the middle of the pitch.
+constexpr Vec2 kOnlineTextPos{0, 60};
+constexpr Vec2 kOnlineTextSize{700, 90};
 // Big enough for a thumb, tucked into the corners, below the footballers' feet.
 constexpr Vec2 kMatchButtonSize{88, 88};
 constexpr float kMatchButtonInset = 60;     // centre from the side and bottom edges
@@ -505,6 +508,12 @@ void buildGameScene(Engine& e) {
     t->outline = true;
     t->bold = true;
   }
+
+  // Online play's word across the pitch: the countdown, the peer's dropped connection.
+  Text& online = uiText(e, {.name = "txt_Online", .pos = kOnlineTextPos, .size = kOnlineTextSize, .fontSize = 64});
+  online.outline = true;
+  online.bold = true;
+  online.gameObject().setActive(false);
 
   Button& pause = uiButton(
       e, {.name = "ButtonPause", .anchor = kTopRight, .pos = {-40, -82}, .size = {52, 52}, .sprite = "icon_pause"});

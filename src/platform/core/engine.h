@@ -120,6 +120,19 @@ class Engine {
   void tick(double frameSeconds);
   // Called in each frame after the sequences, before the end of the frame (drawing).
   std::function<void(Engine&)> onDraw;
+  // One game frame's turn, as a front end runs it every 1/60 s: one frame, unless a driver is
+  // installed. Online play installs one that steps the match as its peer allows: none (waiting
+  // for the peer's clock), one, or several (a rollback stepped again within the turn).
+  void turn(double frameSeconds) {
+    if (turnDriver)
+      turnDriver(frameSeconds);
+    else
+      tick(frameSeconds);
+  }
+  std::function<void(double frameSeconds)> turnDriver;
+  // Queued pointer events reach their buttons now, ahead of the next frame (online play takes
+  // the player's record of the turn before it steps it).
+  void deliverInput() { processInput(); }
   // Work handed over to the start of the next frame (for services calling from elsewhere).
   void postToNextFrame(std::function<void()> work);
 

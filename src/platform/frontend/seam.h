@@ -29,8 +29,9 @@ class FrontendSeam {
   explicit FrontendSeam(Engine& engine) : engine_(engine) {}
 
   // --- what a front end gives --------------------------------------------------------------
-  // One frame of the given length (measured, or the virtual clock's).
-  void frame(double seconds) { engine_.tick(seconds); }
+  // One frame's turn of the given length (measured, or the virtual clock's): one frame, or what
+  // online play steps in it (Engine::turn).
+  void frame(double seconds) { engine_.turn(seconds); }
   // Pointer events on the object under the pointer (a button); delivered in the next frame.
   void pointerDown(ObjectId target) { engine_.pointerDown(target); }
   void pointerUp(ObjectId target) { engine_.pointerUp(target); }

@@ -52,11 +52,15 @@ class SoundPlayer {
   // Held quiet while something covers the game (an advert card), whatever the player chose.
   void setSilenced(bool s) { silenced_ = s; }
   bool silenced() const { return silenced_; }
-  bool muted() const { return muted_ || silenced_; }
+  // Held quiet while online play steps again frames already played once (a rollback): what
+  // they sounded has sounded.
+  void setHeld(bool h) { held_ = h; }
+  bool muted() const { return muted_ || silenced_ || held_; }
 
  private:
   bool muted_ = false;
   bool silenced_ = false;
+  bool held_ = false;
 };
 
 // No sound device: counts what would have sounded (headless runs and tests). It keeps a count
