@@ -169,7 +169,9 @@ TEST_P(OnlineFaults, EndCleanly) {
     const json g = summaryOf(m.guest, kWholeMatch);
     expectSameFinishedMatch(h, g);
   }
-  if (c.what == FaultCase::StopGuest) EXPECT_TRUE(m.waitFor("the peer is silent", 1));
+  if (c.what == FaultCase::StopGuest) {
+    EXPECT_TRUE(m.waitFor("the peer is silent", 1));
+  }
   EXPECT_EQ(m.host.wait(10), 0);
   m.guest.wait(10);
 }

@@ -254,6 +254,7 @@ void RollbackSession::sendInputs(double now) {
   if (!cfg_.announce.empty() && !peerStarted_ && frame_ - announced_ >= 6) {
     announced_ = frame_;
     Bytes start;
+    start.reserve(4 + cfg_.announce.size());  // (and GCC 12 sees no overflow in the insert)
     Writer w(start);
     w.i32(frame_);
     w.bytes(cfg_.announce);
