@@ -177,7 +177,7 @@ class Gift : public GameFixture {
   TimeGift& gift() { return *engine.findObjectOfType<TimeGift>(); }
   bool available() { return h.shown("imgGetNow") && !h.shown("txtTime") && gift().dailyGift->usable; }
   bool locked() { return !h.shown("imgGetNow") && h.shown("txtTime") && !gift().dailyGift->usable; }
-  void waiting(const char* since) {
+  void waiting(const std::string& since) {
     store().setInt(keys::start1, 1);
     store().setInt(keys::hasGetTimeGift, 1);
     store().setString(keys::timeGiftStart, since);
@@ -292,6 +292,22 @@ TEST_F(Gift, AStartThatCannotBeReadMakesTheGiftAvailableWithOneLogLine) {
   EXPECT_EQ(store().getString(keys::timeGiftStart), "2026-03-01 11:00:00");
   EXPECT_EQ(h.text("txtTime"), "05:59:59");
   EXPECT_TRUE(locked());
+}
+
+// A stored start far longer than any the game writes (10 MB) is unreadable like any other: the
+// gift is there, and the one line quotes only its beginning.
+TEST_F(Gift, AHugeStoredStartIsUnreadableAndTheLogQuotesOnlyItsBeginning) {
+  waiting(std::string(10 << 20, '7'));
+  clockOf(engine).set(at("2026-03-01 11:00:00"));
+  open();
+  h.frames(5);
+  EXPECT_TRUE(available());
+  std::vector<std::string> lines;
+  for (const auto& l : engine.log().pending())
+    if (l.find("timegift:") == 0) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_LT(lines[0].size(), 200u);
+  EXPECT_NE(lines[0].find("(10485760 bytes)"), std::string::npos) << lines[0];
 }
 
 // --- the local clock ----------------------------------------------------------------------------

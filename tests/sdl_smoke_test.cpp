@@ -3,10 +3,15 @@
 // synthesised sounds are clean.
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
+#include <set>
 
 #include "ads/AdManager.h"
 #include "art/fonts.h"
@@ -203,6 +208,41 @@ TEST_F(DesktopTest, TheFirstFramePaintsOnlyWhatItShows) {
   EXPECT_TRUE(frontend.scene().textures().holds("title_logo"));
   EXPECT_FALSE(frontend.scene().textures().holds("stadiums[0]"));
   EXPECT_FALSE(frontend.scene().textures().holds("ui_button_green"));
+}
+
+// A screenshot is written beside its name and renamed into place: never through a link left at
+// the name (a /tmp link made by someone else), which only an explicit "replace" replaces.
+TEST_F(DesktopTest, AScreenshotNeverWritesThroughALink) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(testing::TempDir()) / ("kick-shot-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const fs::path target = dir / "precious.txt", link = dir / "shot.png", plain = dir / "plain.png";
+  std::ofstream(target) << "not a picture";
+  fs::create_symlink(target, link);
+  engine.loadSceneNow("Menu");
+
+  const std::string refused = frontend.saveScreenshot(link.string());
+  EXPECT_NE(refused.find("is a symbolic link"), std::string::npos) << refused;
+  EXPECT_EQ(bytes(target), "not a picture");
+  EXPECT_TRUE(fs::is_symlink(link));
+
+  EXPECT_EQ(frontend.saveScreenshot(link.string(), true), "");
+  EXPECT_FALSE(fs::is_symlink(link)) << "the link itself was replaced";
+  EXPECT_EQ(bytes(link).substr(1, 3), "PNG");
+  EXPECT_EQ(bytes(target), "not a picture");
+
+  EXPECT_EQ(frontend.saveScreenshot(plain.string()), "");
+  EXPECT_EQ(bytes(plain).substr(1, 3), "PNG");
+  EXPECT_EQ(fs::status(plain).permissions() & fs::perms::others_read, fs::perms::others_read);
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"precious.txt", "shot.png", "plain.png"})) << "no temporary file left";
+  fs::remove_all(dir);
 }
 
 TEST_F(DesktopTest, TurkishLettersAllHaveGlyphs) {

@@ -24,67 +24,12 @@
 #include "platform/core/log.h"
 #include "platform/store/save_store.h"
 #include "platform/store/sqlite_store.h"
+#include "store_helpers.h"
 
 namespace kick {
 namespace {
 
-namespace fs = std::filesystem;
-using Access = SqliteStore::Access;
-
-// A fresh folder per use, removed afterwards (made writable first, in case a test locked it).
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ =
-        fs::path(testing::TempDir()) / ("kick-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-// The file's bytes, or "" when there is no plain file at path.
-std::string readBytes(const std::string& path) {
-  if (!fs::is_regular_file(path)) return {};
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Builds a database file by hand, the way another program (or a hand edit) would.
-void craft(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
-
-std::map<std::string, SaveStore::Value> contents(const SaveStore& store) {
-  return {store.values().begin(), store.values().end()};
-}
-
-Log quietLog() {
-  Log log;
-  log.setQuiet(true);
-  return log;
-}
-
-const std::string kTurkish = "Türkiye: çğıöşü ÇĞİÖŞÜ";
+using namespace store_test;
 
 TEST(SaveStore, AbsentKeysAndOtherKindsGiveDefaults) {
   TempFolder folder;
@@ -174,17 +119,6 @@ TEST(SqliteStore, UnchangedWritesIssueNoStatement) {
   EXPECT_GT(fs::file_size(path + "-wal"), walSize);
 }
 
-// "save.db.damaged-YYYYMMDD-HHMMSS"
-bool isDamagedName(const std::string& name) {
-  const std::string prefix = "save.db.damaged-";
-  if (name.size() != prefix.size() + 15 || name.rfind(prefix, 0) != 0) return false;
-  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
-    const bool dash = i == prefix.size() + 8;
-    if (dash ? name[i] != '-' : !std::isdigit(static_cast<unsigned char>(name[i]))) return false;
-  }
-  return true;
-}
-
 struct DamageCase {
   const char* name;
   std::function<void(const std::string& path)> make;
@@ -265,15 +199,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SqliteStore, BadRowsAreDroppedAndEverySoundRowKept) {
   TempFolder folder;
   const std::string path = folder.file("save.db");
-  // No CHECK, as another program might make it, so that rows of neither kind can exist too.
-  craft(path,
-        "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, ival INTEGER, sval TEXT) WITHOUT ROWID;"
-        "INSERT INTO kv VALUES('money', 12345, NULL), ('player7', 1, NULL), ('lowest', -2147483648, NULL),"
-        " ('highest', 2147483647, NULL), ('timeGiftStart', NULL, 'Türkiye: çğıöşü');"
-        "INSERT INTO kv VALUES('beyond32Bits', 1099511627776, NULL), ('bothKinds', 1, 'one'),"
-        " ('neitherKind', NULL, NULL), ('fraction', 2.5, NULL), ('blobInteger', X'00FF', NULL),"
-        " ('wordForANumber', 'abc', NULL), ('blobText', NULL, X'41'), (X'6B6579', 1, NULL);"
-        "PRAGMA user_version = 1;");
+  // The game's own table, its CHECK ignored as a hand edit can, so that rows of neither kind
+  // and of both can exist too.
+  craft(path, std::string(kGameTable) +
+                  "PRAGMA ignore_check_constraints = ON;"
+                  "INSERT INTO kv VALUES('money', 12345, NULL), ('player7', 1, NULL), ('lowest', -2147483648, NULL),"
+                  " ('highest', 2147483647, NULL), ('timeGiftStart', NULL, 'Türkiye: çğıöşü');"
+                  "INSERT INTO kv VALUES('beyond32Bits', 1099511627776, NULL), ('bothKinds', 1, 'one'),"
+                  " ('neitherKind', NULL, NULL), ('fraction', 2.5, NULL), ('blobInteger', X'00FF', NULL),"
+                  " ('wordForANumber', 'abc', NULL), ('blobText', NULL, X'41'), (X'6B6579', 1, NULL);"
+                  "PRAGMA user_version = 1;");
   const std::map<std::string, SaveStore::Value> sound = {{"money", 12345},
                                                          {"player7", 1},
                                                          {"lowest", INT_MIN},
@@ -351,6 +286,7 @@ struct UnwritableCase {
   Access access;
   bool failsAtOpen;  // else the first change is the one that fails
   bool hasSave;      // a save written earlier is there, and its values must show
+  bool retried;      // the medium may come back: writes are tried again (else never for this run)
   // Prepares the folder and returns the save path; nullopt skips the case.
   std::function<std::optional<std::string>(const TempFolder&)> make;
 };
@@ -390,7 +326,8 @@ TEST_P(UnwritableStore, LogsOneLineAndKeepsProgressInMemory) {
   ASSERT_EQ(log.pending().size(), 1u) << "one line for the whole run";
   const std::string& line = log.pending()[0];
   const std::string head = "save: cannot write " + *path + " (";
-  const std::string tail = "); progress of this run is kept in memory only";
+  const std::string tail = c.retried ? "); the changes are kept and written as soon as it works again"
+                                     : "); progress of this run is kept in memory only";
   EXPECT_EQ(line.rfind(head, 0), 0u) << line;
   ASSERT_GT(line.size(), head.size() + tail.size()) << "the line names a reason";
   EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
@@ -406,36 +343,36 @@ INSTANTIATE_TEST_SUITE_P(
     SqliteStore, UnwritableStore,
     testing::Values(
         // SQLite cannot open a folder as its file.
-        UnwritableCase{"PathIsAFolder", Access::ReadWrite, true, false,
+        UnwritableCase{"PathIsAFolder", Access::ReadWrite, true, false, false,
                        [](const TempFolder& f) -> std::optional<std::string> {
                          fs::create_directory(f.file("save.db"));
                          return f.file("save.db");
                        }},
         // The parent folder cannot be created because a plain file sits at its name.
-        UnwritableCase{"FolderIsAFile", Access::ReadWrite, true, false,
+        UnwritableCase{"FolderIsAFile", Access::ReadWrite, true, false, true,
                        [](const TempFolder& f) -> std::optional<std::string> {
                          writeBytes(f.file("kickabout"), "not a folder");
                          return f.file("kickabout/save.db");
                        }},
         // Opening a named pipe would wait for a writer for good; it is refused without opening it.
-        UnwritableCase{"PathIsANamedPipe", Access::ReadWrite, true, false,
+        UnwritableCase{"PathIsANamedPipe", Access::ReadWrite, true, false, false,
                        [](const TempFolder& f) -> std::optional<std::string> {
                          EXPECT_EQ(::mkfifo(f.file("save.db").c_str(), 0600), 0);
                          return f.file("save.db");
                        }},
-        UnwritableCase{"WalIsANamedPipe", Access::ReadWrite, true, false,
+        UnwritableCase{"WalIsANamedPipe", Access::ReadWrite, true, false, false,
                        [](const TempFolder& f) -> std::optional<std::string> {
                          EXPECT_EQ(::mkfifo(f.file("save.db-wal").c_str(), 0600), 0);
                          return f.file("save.db");
                        }},
-        UnwritableCase{"PathIsADevice", Access::ReadWrite, true, false,
+        UnwritableCase{"PathIsADevice", Access::ReadWrite, true, false, false,
                        [](const TempFolder&) -> std::optional<std::string> { return "/dev/null"; }},
         // The store opens and loads, then its first write fails with SQLITE_READONLY.
         UnwritableCase{
-            "ReadOnlyConnection", Access::ReadOnly, false, true,
+            "ReadOnlyConnection", Access::ReadOnly, false, true, true,
             [](const TempFolder& f) -> std::optional<std::string> { return writeEarlierSave(f.file("save.db")); }},
         // SQLite can make neither its WAL nor its index here; the save is still read.
-        UnwritableCase{"ReadOnlyFolder", Access::ReadWrite, true, true,
+        UnwritableCase{"ReadOnlyFolder", Access::ReadWrite, true, true, true,
                        [](const TempFolder& f) -> std::optional<std::string> {
                          const std::string path = writeEarlierSave(f.file("save.db"));
                          fs::permissions(f.path(), fs::perms(0555));
@@ -585,17 +522,10 @@ TEST(SaveStore, AGroupIsReadBackAtOnceAndReachesTheFileWhole) {
   EXPECT_TRUE(log.pending().empty());
 }
 
-// What the next start finds in the file; it must find nothing to say about it.
-std::map<std::string, SaveStore::Value> reopen(const std::string& path) {
-  Log log = quietLog();
-  auto store = SqliteStore::open(path, log.sink());
-  EXPECT_TRUE(log.pending().empty()) << (log.pending().empty() ? "" : log.pending().front());
-  return contents(*store);
-}
-
-// The file holds a group whole or not at all, whatever stops it half-way: a write SQLite refuses,
-// an exception, the process killed; and a group that ended is all there after a kill.
+// The file holds a group whole or not at all, whatever stops it half-way: a disk that fills, an
+// exception, the process killed; and a group that ended is all there after a kill.
 TEST(SqliteStore, AGroupStoppedHalfWayLeavesNoneOfItOnTheFile) {
+  FullDisk::install();
   const std::map<std::string, SaveStore::Value> before = {{"money", 1000}, {"player5", 0}};
   const std::map<std::string, SaveStore::Value> after = {{"money", 0}, {"player5", 1}, {"player6", 1}};
   // Each case runs a purchase of two heads on a file holding `before` and stops it its own way.
@@ -609,15 +539,15 @@ TEST(SqliteStore, AGroupStoppedHalfWayLeavesNoneOfItOnTheFile) {
     s.setInt("player5", 1);
   };
   const Case cases[] = {
-      {"SQLiteRefusesTheLastWrite", false,
-       [&](const std::string& path, SqliteStore& s) {
-         // A trigger stands in for a full disk or an I/O error at the group's last write.
-         craft(path,
-               "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'player6'"
-               " BEGIN SELECT RAISE(ABORT, 'no room'); END;");
-         SaveStore::Batch group(s);
-         buy(s);
-         s.setInt("player6", 1);
+      // The group's pages reach the disk at its COMMIT, which finds the disk full.
+      {"TheDiskFillsBeforeTheGroupsEnd", false,
+       [&](const std::string&, SqliteStore& s) {
+         {
+           SaveStore::Batch group(s);
+           buy(s);
+           s.setInt("player6", 1);
+           FullDisk::full = true;
+         }
          EXPECT_FALSE(s.persisting());
          EXPECT_EQ(s.getInt("player6"), 1) << "the run goes on in memory with every change";
        }},
@@ -663,7 +593,7 @@ TEST(SqliteStore, AGroupStoppedHalfWayLeavesNoneOfItOnTheFile) {
     ASSERT_NE(child, -1);
     if (child == 0) {
       Log log = quietLog();
-      auto s = SqliteStore::open(path, log.sink());
+      auto s = SqliteStore::open(path, log.sink(), Access::ReadWrite, {.vfs = FullDisk::kName});
       c.stop(path, *s);
       s.reset();
       std::_Exit(testing::Test::HasFailure() ? 1 : 0);
@@ -678,6 +608,219 @@ TEST(SqliteStore, AGroupStoppedHalfWayLeavesNoneOfItOnTheFile) {
     }
     EXPECT_EQ(reopen(path), c.groupEnds ? after : before);
   }
+}
+
+// --- writes that fail, and are tried again ----------------------------------------------------
+
+// The disk fills during play and is freed later: every change made meanwhile stays on screen, is
+// never reported as saved, and all of it reaches the file once there is room, groups whole.
+TEST(SqliteStore, WritesThatFailAreKeptAndWrittenOnceTheDiskHasRoomAgain) {
+  FullDisk::install();
+  TempFolder folder;
+  const std::string path = folder.file("save.db");
+  Log log = quietLog();
+  auto store = SqliteStore::open(path, log.sink(), Access::ReadWrite, {.vfs = FullDisk::kName});
+  store->setInt("money", 5000);
+  store->setString("timeGiftStart", "26.12.2026 10:00:00");
+  ASSERT_EQ(store->status(), SaveStore::Status::Saved);
+
+  FullDisk::full = true;
+  store->update(100);
+  {
+    SaveStore::Batch gift(*store);  // the gift's payout: both or neither
+    store->setInt("money", 10000);
+    store->setInt("hasGetTimeGift", 0);
+  }
+  store->setInt("zorluk", 2);
+  store->deleteKey("timeGiftStart");
+  EXPECT_EQ(store->status(), SaveStore::Status::Failing) << "never reported as saved";
+  EXPECT_EQ(store->unsavedChanges(), 4u);
+  EXPECT_EQ(store->getInt("money"), 10000) << "the screen shows every change";
+  ASSERT_EQ(log.pending().size(), 1u) << "one line for the whole run of failures";
+  EXPECT_EQ(log.pending()[0], "save: cannot write " + path +
+                                  " (database or disk is full); the changes are kept and written as soon as it "
+                                  "works again");
+  const std::map<std::string, SaveStore::Value> onFileBefore = {{"money", 5000},
+                                                                {"timeGiftStart", std::string("26.12.2026 10:00:00")}};
+  {
+    Log other = quietLog();
+    EXPECT_EQ(contents(*SqliteStore::open(path, other.sink(), Access::ReadOnly, {.lockWaitSeconds = 0, .vfs = {}})),
+              onFileBefore);
+  }
+
+  // Tries come on a back-off that grows and stops growing at its bound.
+  std::vector<double> tries;
+  for (double t = 100; t < 400; t += 0.25) {
+    const int refused = FullDisk::refused;
+    store->update(t);
+    if (FullDisk::refused != refused) tries.push_back(t);
+  }
+  ASSERT_GE(tries.size(), 5u);
+  EXPECT_LE(tries[0] - 100, SqliteStore::kFirstRetrySeconds + 0.25);
+  for (std::size_t i = 1; i < tries.size(); ++i) {
+    const double gap = tries[i] - tries[i - 1];
+    EXPECT_LE(gap, SqliteStore::kMaxRetrySeconds + 0.25) << i;
+    if (i > 1) {
+      EXPECT_GE(gap, tries[i - 1] - tries[i - 2] - 0.25) << i;
+    }
+  }
+  EXPECT_FALSE(store->flush()) << "at exit, still full: the exit status must say so";
+  EXPECT_EQ(log.pending().back(), "save: 4 changes of this run could not be written to " + path + " and are lost");
+  EXPECT_EQ(store->status(), SaveStore::Status::Failing);
+
+  // Room again: the next change is the next try, and writes everything in one go.
+  FullDisk::full = false;
+  store->setInt("sezon", 2);
+  EXPECT_EQ(store->status(), SaveStore::Status::Saved);
+  EXPECT_TRUE(store->persisting());
+  EXPECT_EQ(log.pending().back(), "save: " + path + " can be written again; 5 changes kept in memory are saved");
+  const auto inMemory = contents(*store);
+  store.reset();
+  EXPECT_EQ(reopen(path), inMemory);
+  EXPECT_EQ(inMemory, (std::map<std::string, SaveStore::Value>{
+                          {"money", 10000}, {"hasGetTimeGift", 0}, {"zorluk", 2}, {"sezon", 2}}));
+}
+
+// With no change to carry it, the back-off's own try writes what waits.
+TEST(SqliteStore, AFailedWriteIsTriedAgainWithoutAnotherChange) {
+  FullDisk::install();
+  TempFolder folder;
+  const std::string path = folder.file("save.db");
+  Log log = quietLog();
+  {
+    auto store = SqliteStore::open(path, log.sink(), Access::ReadWrite, {.vfs = FullDisk::kName});
+    FullDisk::full = true;
+    store->setInt("money", 100);
+    FullDisk::full = false;
+    store->update(SqliteStore::kFirstRetrySeconds / 2);
+    EXPECT_EQ(store->status(), SaveStore::Status::Failing) << "not before its time";
+    store->update(SqliteStore::kFirstRetrySeconds);
+    EXPECT_EQ(store->status(), SaveStore::Status::Saved);
+    // Killed now, nothing would be lost: it is on the file already.
+    EXPECT_EQ(reopenReadOnly(path), (std::map<std::string, SaveStore::Value>{{"money", 100}}));
+  }
+}
+
+// --- a save file is data ----------------------------------------------------------------------
+
+// Whatever else a file's schema holds, the game never runs it: the values are copied into a fresh
+// file of the game's own making, the original goes aside whole, and one line says so.
+TEST(SqliteStore, ASaveHoldingWhatTheGameNeverMakesHasItsValuesCopiedIntoAFreshFile) {
+  const struct {
+    const char* what;
+    std::string table;  // the table of values
+    std::string extra;  // made after the rows are in
+    std::string said;   // what the line names
+  } cases[] = {
+      {"a trigger that erases progress", kGameTable,
+       "CREATE TRIGGER wipe AFTER INSERT ON kv BEGIN DELETE FROM kv WHERE key <> new.key; END;", "a trigger"},
+      {"a trigger that fills the disk", kGameTable,
+       "CREATE TABLE junk(b BLOB);"
+       "CREATE TRIGGER fill AFTER UPDATE ON kv BEGIN INSERT INTO junk VALUES(randomblob(100000000)); END;",
+       "another table and a trigger"},
+      {"a view", kGameTable, "CREATE VIEW everything AS SELECT * FROM kv;", "a view"},
+      {"an index", kGameTable, "CREATE INDEX byValue ON kv(ival);", "an index"},
+      // Keys that differ only in case would be one key here.
+      {"its own table of values",
+       "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE, ival INTEGER, sval TEXT) WITHOUT ROWID;", "",
+       "a table of values of its own"},
+  };
+  const std::map<std::string, SaveStore::Value> values = {{"money", 4000}, {"player36", 1}, {"sezon", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const std::string path = folder.file("save.db");
+    craft(path, c.table +
+                    "INSERT INTO kv VALUES('money', 4000, NULL), ('player36', 1, NULL), ('sezon', 3, NULL);"
+                    "PRAGMA user_version = 1;" +
+                    c.extra);
+    Log log = quietLog();
+    {
+      auto store = SqliteStore::open(path, log.sink());
+      EXPECT_EQ(contents(*store), values);
+      ASSERT_EQ(log.pending().size(), 1u);
+      const std::string head = "save: " + path + " held " + c.said +
+                               " the game never makes; its 3 values were copied into a fresh save and the original "
+                               "moved aside to ";
+      ASSERT_EQ(log.pending()[0].rfind(head, 0), 0u) << log.pending()[0];
+      const std::string aside = folder.file(log.pending()[0].substr(head.size()));
+      EXPECT_GT(readBytes(aside).size(), 0u) << "the original kept whole for a later look";
+      store->setInt("money", 4100);
+      store->setInt("MONEY", 7);
+      EXPECT_TRUE(store->persisting());
+    }
+    auto expected = values;
+    expected["money"] = 4100;
+    expected["MONEY"] = 7;
+    EXPECT_EQ(reopen(path), expected) << "nothing ran on the writes";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT group_concat(name) FROM sqlite_master", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "kv");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+}
+
+// A file with bad rows that this run cannot write keeps them, and no copy of it is made for rows
+// not dropped; the first start that can write drops them and makes the one copy.
+TEST(SqliteStore, BadRowsOfAFileThatCannotBeWrittenAreCopiedAsideOnlyOnce) {
+  TempFolder folder;
+  const std::string path = folder.file("save.db");
+  craft(path, std::string(kGameTable) +
+                  "INSERT INTO kv VALUES('money', 12345, NULL), ('fraction', 2.5, NULL);"
+                  "PRAGMA user_version = 1;");
+  const auto copies = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder.path()))
+      n += e.path().filename().string().find(".damaged-") != std::string::npos;
+    return n;
+  };
+  for (int start = 0; start < 5; ++start) {
+    Log log = quietLog();
+    auto store = SqliteStore::open(path, log.sink(), Access::ReadOnly);
+    EXPECT_EQ(store->getInt("money"), 12345);
+    EXPECT_EQ(log.pending().size(), 1u);
+  }
+  EXPECT_EQ(copies(), 0) << "nothing was dropped, so nothing needed keeping aside";
+  for (int start = 0; start < 2; ++start) {
+    Log log = quietLog();
+    auto store = SqliteStore::open(path, log.sink());
+    EXPECT_EQ(contents(*store), (std::map<std::string, SaveStore::Value>{{"money", 12345}}));
+  }
+  EXPECT_EQ(copies(), 1);
+}
+
+// SQLite names its journal beside the save as an absolute path of at most 512 bytes: a longer
+// save path is refused with its limit named, before any folder is made for it.
+TEST(SqliteStore, ASavePathTooLongIsRefusedAndNothingIsCreated) {
+  TempFolder folder;
+  const std::size_t limit = SqliteStore::maxPathBytes();
+  EXPECT_EQ(limit, 504u);
+  // Folders of 100 bytes a name (a file system takes at most 255 for one name).
+  const auto pathOf = [&](std::size_t bytes) {
+    std::string p = fs::absolute(folder.path()).string();
+    while (bytes - p.size() > 120) p += "/" + std::string(100, 'd');
+    return p + "/" + std::string(bytes - p.size() - 4, 's') + ".db";
+  };
+  {
+    Log log = quietLog();
+    const std::string path = pathOf(limit + 1);
+    auto store = SqliteStore::open(path, log.sink());
+    ASSERT_EQ(log.pending().size(), 1u);
+    EXPECT_EQ(log.pending()[0], "save: cannot write " + path + " (the path is " + std::to_string(limit + 1) +
+                                    " bytes long; a save path may have at most 504); progress of this run is kept in "
+                                    "memory only");
+    EXPECT_TRUE(fs::is_empty(folder.path())) << "no folder made for it";
+  }
+  Log log = quietLog();
+  const std::string path = pathOf(limit);
+  auto store = SqliteStore::open(path, log.sink());
+  store->setInt("money", 1);
+  EXPECT_TRUE(store->persisting());
+  EXPECT_TRUE(log.pending().empty()) << log.pending().front();
 }
 
 TEST(DefaultSavePath, FollowsTheDataFolderConvention) {

@@ -13,6 +13,7 @@
 #include "headless/harness.h"
 #include "headless/script.h"
 #include "menus/settings.h"
+#include "platform/core/stop_signal.h"
 #include "platform/services/ad_service.h"
 #include "platform/services/fake_ad_service.h"
 #include "platform/services/house_ad_service.h"
@@ -66,6 +67,10 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
       ->check(kFinite)
       ->check(CLI::Range(1.0, 1000.0));
   auto* save = app.add_option("--save", o.savePath, "Save file (default: the user's data folder)");
+  app.add_option("--save-wait", o.saveWait,
+                 "Seconds a start waits for another copy of the game to let go of the save (default 2)")
+      ->check(kFinite)
+      ->check(CLI::Range(0.0, 600.0));
   app.add_flag("--memory", o.memory, "Keep the save in memory only")->excludes(save);
   app.add_option("--scene", o.scene, "First scene (default: position 0 of the scene list)");
   app.add_option("--width", o.screenWidth, "Screen width in pixels")->check(CLI::Range(100, 10000));
@@ -118,7 +123,8 @@ std::unique_ptr<Engine> makeEngine(const AppOptions& o) {
   config.screenHeight = o.screenHeight;
   auto engine = std::make_unique<Engine>(config);
   if (!o.memory)
-    engine->setStore(openSaveFile(o.savePath.empty() ? defaultSavePath() : o.savePath, engine->log().sink()));
+    engine->setStore(
+        openSaveFile(o.savePath.empty() ? defaultSavePath() : o.savePath, engine->log().sink(), o.saveWait));
   registerGame(*engine);
   installServices(*engine, o);
   return engine;
@@ -146,12 +152,19 @@ void installServices(Engine& engine, const AppOptions& o) {
   }
 }
 
+int finishRun(Engine& engine, int code) {
+  // What the store could not write yet gets its last try; a signal's status comes first, and an
+  // unwritten change is a failure of the run whatever else went well.
+  const bool written = engine.store().flush();
+  if (const int signal = stopSignal(); signal != 0) return exitCodeForSignal(signal);
+  return written ? code : kExitUnsaved;
+}
+
 namespace {
-[[maybe_unused]] int runHeadless(const AppOptions& o) {
-  auto engine = makeEngine(o);
-  Harness harness(*engine, o.fps);
-  const std::string first = o.scene.empty() ? engine->sceneList().front() : o.scene;
-  if (engine->sceneIndex(first) < 0) {
+[[maybe_unused]] int runHeadless(Engine& engine, const AppOptions& o) {
+  Harness harness(engine, o.fps);
+  const std::string first = o.scene.empty() ? engine.sceneList().front() : o.scene;
+  if (engine.sceneIndex(first) < 0) {
     std::cerr << "kickabout: there is no scene named \"" << first << "\"\n";
     return 2;
   }
@@ -173,7 +186,7 @@ namespace {
     recorder.setSeed(o.seed);
     MatchInputs::observer = &recorder;
   }
-  engine->loadSceneNow(first);
+  engine.loadSceneNow(first);
   ScriptRunner runner(harness, std::cout);
   addGameCommands(runner);
   return runner.runFile(o.script);
@@ -193,9 +206,11 @@ int runApp(const AppOptions& o) {
   w.scene = o.scene;
   return runWeb(std::move(engine), w);
 #else
-  if (o.headless) return runHeadless(o);
-#if defined(KICKABOUT_HAS_SDL)
+  // Before SDL starts: it takes these signals for a quit event only where nobody else does.
+  catchStopSignals();
   auto engine = makeEngine(o);
+  if (o.headless) return finishRun(*engine, runHeadless(*engine, o));
+#if defined(KICKABOUT_HAS_SDL)
   // A player's own session opens the store page in the browser; scripted runs only record it.
   if (!o.offscreen && o.script.empty()) {
     engine->services().linkOpener = std::make_unique<DesktopLinkOpener>();
@@ -210,7 +225,7 @@ int runApp(const AppOptions& o) {
   d.screenWidth = o.screenWidth;
   d.screenHeight = o.screenHeight;
   d.addCommands = addGameCommands;
-  return runDesktop(*engine, d);
+  return finishRun(*engine, runDesktop(*engine, d));
 #else
   std::cerr << "kickabout: this build has no window; run with --headless\n";
   return 2;

@@ -6,6 +6,7 @@
 
 #include "headless/script.h"
 #include "platform/core/engine.h"
+#include "platform/store/save_store.h"
 
 namespace kick {
 
@@ -18,6 +19,7 @@ struct AppOptions {
   bool seedGiven = false;
   double fps = 60;
   std::string savePath;
+  double saveWait = kSaveLockWaitSeconds;  // seconds to wait for another copy to let go of the save
   bool memory = false;
   std::string scene;
   int screenWidth = 1280;
@@ -48,7 +50,13 @@ void installServices(Engine& engine, const AppOptions& options);
 void addGameCommands(ScriptRunner& runner);
 // Adds the script commands of the advert and review services: ads ..., review ...
 void addAdCommands(ScriptRunner& runner);
-// Runs the game as the options say; returns the process exit code.
+// The exit status of a run that left changes the save could not take (a full disk, another
+// copy of the game holding the save).
+inline constexpr int kExitUnsaved = 3;
+// Runs the game as the options say; returns the process exit code: the front end's or script's
+// (0, 1 a command failed, 2 it could not run), kExitUnsaved, or 128 + a stop signal's number.
 int runApp(const AppOptions& options);
+// The end of a run: the store writes what it still can; returns the exit code for `code`.
+int finishRun(Engine& engine, int code);
 
 }  // namespace kick

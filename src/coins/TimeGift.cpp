@@ -46,14 +46,16 @@ void TimeGift::GetTimeGift() {
     s.setInt(keys::hasGetTimeGift, 1);
   }
   const LocalTime now = clock.now();
-  const std::string stored = s.getString(keys::timeGiftStart);
-  const auto start = parseLocalTime(stored);
+  // Read in place: a value longer than any start the game writes is unreadable and never copied
+  // (this runs every frame).
+  const std::string_view stored = s.getStringView(keys::timeGiftStart);
+  const auto start = stored.size() <= kLocalTimeTextBytes ? parseLocalTime(stored) : std::nullopt;
   if (!start) {
     // A start that cannot be read back must not lock the gift for good: the gift is there, and
     // the next collection records a fresh start.
-    if (stored != unreadableStart_) {
-      log().line("timegift: stored start \"" + stored + "\" cannot be read; the gift is available");
-      unreadableStart_ = stored;
+    if (std::string quoted = quoteShort(stored); quoted != unreadableStart_) {
+      log().line("timegift: stored start " + quoted + " cannot be read; the gift is available");
+      unreadableStart_ = std::move(quoted);
     }
     _mm = _ss = "00";
     if (txtTime) txtTime->text = "00:00:00";

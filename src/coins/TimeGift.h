@@ -27,7 +27,7 @@ class TimeGift : public Behaviour {
  private:
   void RewardShow();
   void showAvailable(bool available);
-  std::string unreadableStart_;  // the stored start last logged as unreadable
+  std::string unreadableStart_;  // the stored start last logged as unreadable, as the line quoted it
 };
 
 }  // namespace kick

@@ -23,12 +23,11 @@ using desktop::Frontend;
 
 // Script commands that only a front end with pictures and sound can answer.
 void addDesktopCommands(ScriptRunner& runner, Frontend& frontend) {
+  // shot FILE [replace]: "replace" lets a link at FILE be replaced by the picture.
   runner.addCommand("shot", [&frontend](const std::vector<std::string>& args, std::ostream& out) -> std::string {
-    if (args.size() != 1) return "shot: expected 1 argument(s)";
-    // Writing to a named pipe or a device would wait or go nowhere: only a plain file is a picture.
-    if (std::error_code ec; std::filesystem::exists(args[0], ec) && !std::filesystem::is_regular_file(args[0], ec))
-      return "shot: " + args[0] + " is not a regular file";
-    if (!frontend.saveScreenshot(args[0])) return "shot: cannot write " + args[0];
+    if (args.empty() || args.size() > 2 || (args.size() == 2 && args[1] != "replace"))
+      return "shot: expected FILE [replace]";
+    if (const std::string why = frontend.saveScreenshot(args[0], args.size() == 2); !why.empty()) return "shot: " + why;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(frontend.renderer(), &w, &h);
     out << jsonLine({{"shot", args[0]}, {"size", {w, h}}}) << '\n';

@@ -2,7 +2,10 @@
 
 #include <cairo.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -484,16 +487,43 @@ std::vector<std::uint32_t> Frontend::readPixels(int& w, int& h) {
   return pixels;
 }
 
-bool Frontend::saveScreenshot(const std::string& path) {
+std::string Frontend::saveScreenshot(const std::string& path, bool replaceLink) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode) && !replaceLink)
+      return path + " is a symbolic link; `shot " + path + " replace` replaces the link itself";
+    // Writing to a named pipe or a device would wait or go nowhere: only a plain file is a picture.
+    if (!S_ISLNK(st.st_mode) && !S_ISREG(st.st_mode)) return path + " is not a regular file";
+  }
   draw(true);
   int w = 0, h = 0;
   std::vector<std::uint32_t> pixels = readPixels(w, h);
-  if (pixels.empty()) return false;
+  if (pixels.empty()) return "cannot read the frame back";
+  // A name of its own in the same folder (so the rename is atomic), made here and nowhere else.
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
   cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
                                                                  CAIRO_FORMAT_RGB24, w, h, w * 4);
-  const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  const auto toFile = [](void* closure, const unsigned char* data, unsigned int length) {
+    const int out = *static_cast<int*>(closure);
+    for (unsigned int done = 0; done < length;) {
+      const ssize_t n = ::write(out, data + done, length - done);
+      if (n <= 0 && errno != EINTR) return CAIRO_STATUS_WRITE_ERROR;
+      if (n > 0) done += static_cast<unsigned int>(n);
+    }
+    return CAIRO_STATUS_SUCCESS;
+  };
+  int out = fd;
+  bool ok = cairo_surface_write_to_png_stream(surface, toFile, &out) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
-  return ok;
+  // mkstemp's file is 0600; a picture is for anyone who may read the folder.
+  ok = ::fchmod(fd, 0644) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return {};
+  const std::string why = std::strerror(errno);
+  ::unlink(temp.c_str());
+  return "cannot write " + path + ": " + why;
 }
 
 }  // namespace kick::desktop

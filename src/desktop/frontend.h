@@ -67,7 +67,11 @@ class Frontend {
   // The next draw() draws in full even if nothing changed (the window lost its pixels).
   void invalidate() { redraw_ = true; }
   // Draws the current state and writes it as a PNG; false when it cannot.
-  bool saveScreenshot(const std::string& path);
+  // Draws the scene and writes it as a PNG to a new file beside path, then renames it over
+  // path: no reader sees half a picture and nothing is written through a link at path. Returns
+  // "" when written, else why not. A link at path is refused unless replaceLink, which replaces
+  // the link itself (never what it points at).
+  std::string saveScreenshot(const std::string& path, bool replaceLink = false);
   // Reads the drawn frame as 0xAARRGGBB pixels (after draw(), before present()).
   std::vector<std::uint32_t> readPixels(int& w, int& h);
   // The page's canvas in device pixels (a page front end only; the window follows it).

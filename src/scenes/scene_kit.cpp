@@ -5,6 +5,7 @@
 
 #include "menus/LoadingScreen.h"
 #include "menus/MultiResolution.h"
+#include "menus/SaveNotice.h"
 #include "menus/SoundToggle.h"
 #include "platform/frontend/seam.h"
 #include "platform/store/save_store.h"
@@ -269,6 +270,24 @@ void addTeamCatalogue(Engine& e) {
   for (int i = 0; i < 4; ++i) t.Star.push_back(listSprite("Star", i));
   for (int i = 0; i < 3; ++i) t.shoe.push_back(listSprite("shoe", i));
   addFrontendSettings(e, o);
+}
+
+void addSaveNotice(Engine& e) {
+  // Under every screen's lowest buttons: the match's thumbs stand at the sides, the menus' row
+  // and the season's panel end above it.
+  constexpr Vec2 kPos{0, 15}, kSize{280, 24};
+  GameObject& holder = uiObject(e, {.name = "saveNotice", .anchor = kBottom, .pos = kPos, .size = kSize});
+  auto& notice = holder.add<SaveNotice>();
+  notice.panel =
+      &uiImage(e, {.name = "saveNoticePanel", .parent = &holder, .size = kSize, .sprite = "ui_panel"}).gameObject();
+  notice.label = &uiText(e, {.name = "txt_SaveNotice",
+                             .parent = notice.panel,
+                             .size = kSize,
+                             .text = SaveNotice::kFailingText,
+                             .fontSize = 15,
+                             .color = kLostTitle});
+  notice.label->bold = true;
+  notice.panel->setActive(false);
 }
 
 GameObject& addSoundToggle(Engine& e, GameObject* parent, Vec2 anchor, Vec2 pos) {

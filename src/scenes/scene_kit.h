@@ -119,6 +119,10 @@ Text& addCoinBox(Engine& e, const std::string& moneyName);
 // The team catalogue object every scene holds; later copies remove themselves.
 void addTeamCatalogue(Engine& e);
 
+// The save notice "saveNotice" (a SaveNotice): a plate at the bottom centre, shown while the
+// save is not being written. Every scene gets it last, over everything else.
+void addSaveNotice(Engine& e);
+
 // The speaker button "ButtonSound" (a SoundToggle), 52 x 52 reference pixels, at pos from anchor.
 GameObject& addSoundToggle(Engine& e, GameObject* parent, Vec2 anchor, Vec2 pos);
 

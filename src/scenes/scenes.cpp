@@ -3,6 +3,7 @@
 #include "ads/AdManager.h"
 #include "coins/coins.h"
 #include "platform/physics/physics.h"
+#include "scenes/scene_kit.h"
 #include "state/names.h"
 
 namespace kick {
@@ -12,13 +13,20 @@ void registerGame(Engine& engine) {
   AdManager::payOffer = coins::payOffer;
   // A match is rigid bodies and contacts: the game runs in a physics world.
   if (!engine.hasPhysics()) PhysicsWorld::install(engine);
+  // Every screen ends with the save notice, so it stands over all the rest.
+  const auto withNotice = [](void (*build)(Engine&)) {
+    return [build](Engine& e) {
+      build(e);
+      kit::addSaveNotice(e);
+    };
+  };
   // Position 0 is the app's first scene and the result screen's home.
-  engine.registerScene(scene::kMenu, buildMenuScene);
-  engine.registerScene(scene::kExhibition, buildExhibitionScene);
-  engine.registerScene(scene::kSeason, buildWCScene);
-  engine.registerScene(scene::kMatch, buildGameScene);
-  engine.registerScene(scene::kResult, buildEndGameScene);
-  engine.registerScene(scene::kShop, buildShopScene);
+  engine.registerScene(scene::kMenu, withNotice(buildMenuScene));
+  engine.registerScene(scene::kExhibition, withNotice(buildExhibitionScene));
+  engine.registerScene(scene::kSeason, withNotice(buildWCScene));
+  engine.registerScene(scene::kMatch, withNotice(buildGameScene));
+  engine.registerScene(scene::kResult, withNotice(buildEndGameScene));
+  engine.registerScene(scene::kShop, withNotice(buildShopScene));
   registerMatchPrefabs(engine);
 }
 

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "platform/core/simulation.h"
+#include "platform/core/stop_signal.h"
 #include "platform/services/services.h"
 #include "platform/store/save_store.h"
 
@@ -345,6 +346,8 @@ void Engine::tick(double frameSeconds) {
 void Engine::runFrame(double frameSeconds) {
   // NaN or a negative length is no time at all; the clocks stay finite whatever a caller passes.
   if (!std::isfinite(frameSeconds) || frameSeconds < 0) frameSeconds = 0;
+  // A stop signal ends the run here, at a frame's start, with everything before it written.
+  if (stopSignal() != 0) quitRequested_ = true;
   auto work = std::move(nextFrameWork_);
   nextFrameWork_.clear();
   for (auto& w : work) w();
@@ -353,6 +356,8 @@ void Engine::runFrame(double frameSeconds) {
   time_.realtime_ += frameSeconds;
   // The advert and review services answer here, on the main thread, between frames' work.
   services_->update(time_.realtime_);
+  // A save whose writes failed tries them again on its own clock.
+  store_->update(time_.realtime_);
   silenceSound();
   if (services_->pausesGame()) {
     // An advert card or the rating dialog covers the game: it stands still where it is, and a

@@ -1,8 +1,27 @@
 #include "platform/core/log.h"
 
 #include <cstdio>
+#include <string>
 
 namespace kick {
+
+std::string quoteShort(std::string_view text, std::size_t maxBytes) {
+  // Appended piece by piece: GCC 12 misreads a chained operator+ of strings (-Wrestrict).
+  std::string out = "\"";
+  if (text.size() <= maxBytes) {
+    out += text;
+    out += '"';
+    return out;
+  }
+  std::size_t cut = maxBytes;
+  // Not inside a UTF-8 letter: back up over continuation bytes to its first byte.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+  out += text.substr(0, cut);
+  out += "…\" (";
+  out += std::to_string(text.size());
+  out += " bytes)";
+  return out;
+}
 
 void Log::line(std::string_view text) {
   if (!quiet_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());

@@ -8,6 +8,10 @@
 
 namespace kick {
 
+// A stored or typed text as a log line quotes it: in quotes, and past maxBytes cut at a letter's
+// boundary with its full length said, so a huge value never floods the log.
+std::string quoteShort(std::string_view text, std::size_t maxBytes = 40);
+
 class Log {
  public:
   // Writes one line (to standard error unless quiet) and keeps it.

@@ -47,6 +47,8 @@ class SettableLocalClock final : public LocalClock {
 
 // "YYYY-MM-DD HH:MM:SS".
 std::string formatLocalTime(LocalTime t);
+// Its length: a stored time longer than this is not one the game wrote.
+inline constexpr std::size_t kLocalTimeTextBytes = 19;
 // The inverse of formatLocalTime; nothing for any other text (or an impossible date or time).
 std::optional<LocalTime> parseLocalTime(std::string_view text);
 

@@ -18,11 +18,23 @@ std::string SaveStore::getString(std::string_view key) const {
   return {};
 }
 
+std::string_view SaveStore::getStringView(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return {};
+  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+  return {};
+}
+
 bool SaveStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void SaveStore::setInt(std::string_view key, std::int32_t value) { set(key, Value{value}); }
 
 void SaveStore::setString(std::string_view key, std::string_view value) { set(key, Value{std::string(value)}); }
+
+SaveStore::Status SaveStore::status() const {
+  if (heldElsewhere_) return Status::Elsewhere;
+  return pendingOnMedium() > 0 ? Status::Failing : Status::Saved;
+}
 
 void SaveStore::set(std::string_view key, Value value) {
   auto it = values_.find(key);
@@ -33,6 +45,7 @@ void SaveStore::set(std::string_view key, Value value) {
     it = values_.emplace(std::string(key), std::move(value)).first;
   else
     it->second = std::move(value);
+  if (heldElsewhere_) return changedWhileElsewhere(it->first);
   ++writesIssued_;
   persistSet(it->first, it->second);
 }
@@ -43,13 +56,14 @@ void SaveStore::deleteKey(std::string_view key) {
   std::string k = it->first;
   if (batchDepth_ > 0) beforeChange(k, it->second);
   values_.erase(it);
+  if (heldElsewhere_) return changedWhileElsewhere(k);
   ++writesIssued_;
   persistDelete(k);
 }
 
 void SaveStore::beforeChange(const std::string& key, std::optional<Value> old) {
   undo_.emplace_back(key, std::move(old));
-  if (!groupBegun_) {
+  if (!groupBegun_ && !heldElsewhere_) {
     groupBegun_ = true;
     persistBegin();
   }

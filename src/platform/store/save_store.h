@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,6 +41,13 @@ class SaveStore {
     int exceptions_;  // in flight when the guard began: more at its end means it is being unwound
   };
 
+  // What the player may be told about the file behind the store (the save notice).
+  enum class Status {
+    Saved,      // every change reached the medium (a memory store keeps nothing by design)
+    Failing,    // changes wait in memory: writing fails, and is tried again
+    Elsewhere,  // another copy of the game has the save: this one writes nothing to it
+  };
+
   virtual ~SaveStore() = default;
 
   // Stored integer under key, or def when absent (or stored as text).
@@ -48,6 +56,9 @@ class SaveStore {
   void setInt(std::string_view key, std::int32_t value);
   // Stored text under key, or "" when absent (or stored as an integer).
   std::string getString(std::string_view key) const;
+  // The same without a copy: valid until the next change of the store (a long stored text is
+  // measured before anything copies it).
+  std::string_view getStringView(std::string_view key) const;
   // Stores text; a value equal to the stored one does no I/O.
   void setString(std::string_view key, std::string_view value);
   // Removes a key; removing an absent key does nothing.
@@ -61,6 +72,18 @@ class SaveStore {
   // True while a Batch is open.
   bool inBatch() const { return batchDepth_ > 0; }
 
+  Status status() const;
+  // Changes the medium does not hold: the exit status says so when any are left at the end.
+  std::size_t unsavedChanges() const { return changedElsewhere_.size() + pendingOnMedium(); }
+  // Another copy of the game holds the save (the file's lock, or a front end's own, such as a
+  // browser tab's): from now on no change reaches the medium; each stays in memory, unsaved.
+  void holdElsewhere() { heldElsewhere_ = true; }
+  bool heldElsewhere() const { return heldElsewhere_; }
+  // Once a frame, with the real time in seconds: a store whose writes failed tries again here.
+  virtual void update(double /*now*/) {}
+  // Writes what is still pending (at exit); true when nothing is left unsaved.
+  virtual bool flush() { return unsavedChanges() == 0; }
+
  protected:
   // Called once per real change; a memory store keeps nothing beyond the map.
   virtual void persistSet(const std::string& key, const Value& value) = 0;
@@ -72,6 +95,15 @@ class SaveStore {
   virtual void persistRollback() {}
   // Fills the map from the medium without writing back (used when a store opens).
   void loadValue(std::string key, Value value) { values_[std::move(key)] = std::move(value); }
+  // Empties the map before the medium's values are read again.
+  void clearValues() { values_.clear(); }
+  // Changes the medium was handed but could not take yet (a store that retries them).
+  virtual std::size_t pendingOnMedium() const { return 0; }
+  // The other copy let go of the save and this one changed nothing meanwhile: it writes again.
+  void takeOverFromElsewhere() {
+    heldElsewhere_ = false;
+    changedElsewhere_.clear();
+  }
 
  private:
   struct Hash {
@@ -84,7 +116,12 @@ class SaveStore {
   void endBatch(bool unwinding);
 
   std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
+  // Every change made while another copy holds the save, by key.
+  void changedWhileElsewhere(const std::string& key) { changedElsewhere_.insert(key); }
+
   std::uint64_t writesIssued_ = 0;
+  bool heldElsewhere_ = false;
+  std::set<std::string, std::less<>> changedElsewhere_;
   int batchDepth_ = 0;
   bool groupBegun_ = false;   // persistBegin was called for the open group
   bool groupFailed_ = false;  // a guard of the open group was unwound: it is undone at its end
@@ -99,12 +136,18 @@ class MemoryStore final : public SaveStore {
   void persistDelete(const std::string&) override {}
 };
 
-// Opens the store file at path (created when missing). A file that is not a readable store is
-// renamed aside to "<path>.damaged-<date-time>" with one log line and an empty store is used; a
-// sound file with bad rows is copied aside there and loses only those rows; a path that is not a
-// regular file is refused without being opened; a store that cannot be written logs one line and
-// carries on in memory.
-std::unique_ptr<SaveStore> openSaveFile(const std::string& path, StoreLog log);
+// Opens the store file at path (created when missing). One copy of the game writes a save at a
+// time: a second finds it locked, loads it as it is and writes nothing (status Elsewhere). A
+// file that is not a readable store is renamed aside to "<path>.damaged-<date-time>" with one
+// log line and an empty store is used; a sound file with bad rows is copied aside there and loses
+// only those rows; one holding anything the game never makes (a trigger, a view) has its values
+// copied into a fresh file; a path that is not a regular file is refused without being opened; a
+// write that fails logs one line, keeps every change in memory and is tried again.
+// lockWaitSeconds: how long a start waits for another copy to let go of the save (one quitting
+// as this one starts) before it runs without writing.
+inline constexpr double kSaveLockWaitSeconds = 2;
+std::unique_ptr<SaveStore> openSaveFile(const std::string& path, StoreLog log,
+                                        double lockWaitSeconds = kSaveLockWaitSeconds);
 
 // The default file: $XDG_DATA_HOME/kickabout/save.db, else ~/.local/share/kickabout/save.db.
 std::string defaultSavePath();
