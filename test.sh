@@ -19,5 +19,7 @@ cmake --build "$dir"
 # The smoke tests draw offscreen; no display or sound card is needed.
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+# A real disk that fills during play (a small tmpfs: root only; it says when it is skipped).
+KICKABOUT="$dir/kickabout" scripts/full-disk.sh
 # The browser build, played in Chromium on a phone-sized touch screen.
 scripts/web/test.sh
