@@ -649,7 +649,11 @@ void SqliteStore::writeFailed(const std::string& reason) {
   log_(retryable_ ? retryLine(path_, reason) : cannotWriteLine(path_, reason));
 }
 
-void SqliteStore::persistSet(const std::string& key, const Value& value) {
+void SqliteStore::persistSet(const std::string& key, const Value& value) { change(key, &value); }
+
+void SqliteStore::persistDelete(const std::string& key) { change(key, nullptr); }
+
+void SqliteStore::change(const std::string& key, const Value* value) {
   // While anything waits, a change joins it: the file never holds a newer change without the
   // older ones. Outside a group, the change is the next try.
   if (!db_ || !pending_.empty() || (inBatch() && !groupOnFile_)) {
@@ -657,33 +661,12 @@ void SqliteStore::persistSet(const std::string& key, const Value& value) {
     if (!inBatch() && retryable_) writePending();
     return;
   }
-  if (const int rc = writeRow(key, &value); rc != SQLITE_OK) {
+  if (const int rc = writeRow(key, value); rc != SQLITE_OK) {
     // The message is read before anything else runs, which may replace it.
     const std::string reason = describe(db_, rc);
     pending_.insert(key);
     if (inBatch()) {
       // The group is all or nothing: its earlier writes leave the file with it and wait too.
-      if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      pending_.insert(groupKeys_.begin(), groupKeys_.end());
-      groupKeys_.clear();
-      groupOnFile_ = false;
-    }
-    writeFailed(reason);
-    return;
-  }
-  if (inBatch()) groupKeys_.push_back(key);
-}
-
-void SqliteStore::persistDelete(const std::string& key) {
-  if (!db_ || !pending_.empty() || (inBatch() && !groupOnFile_)) {
-    pending_.insert(key);
-    if (!inBatch() && retryable_) writePending();
-    return;
-  }
-  if (const int rc = writeRow(key, nullptr); rc != SQLITE_OK) {
-    const std::string reason = describe(db_, rc);
-    pending_.insert(key);
-    if (inBatch()) {
       if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       pending_.insert(groupKeys_.begin(), groupKeys_.end());
       groupKeys_.clear();

@@ -93,6 +93,8 @@ class SqliteStore final : public SaveStore {
   std::string asideBase(std::string& reason) const;
   // One row's write (value) or delete (nullptr); returns SQLite's code.
   int writeRow(const std::string& key, const Value* value);
+  // A change handed over by the store: written now, or waiting with the others.
+  void change(const std::string& key, const Value* value);
   // A write failed: the change waits in memory; the first failure of a run of them logs a line.
   void writeFailed(const std::string& reason);
   // Writes every pending key as memory holds it, in one transaction; true when all went through.
