@@ -126,4 +126,33 @@ shot $out/rating-dialog-1280x720.png
 SCRIPT
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --offscreen --memory --seed 5 --width 1280 --height 720 \
   --ads house --review dialog --script /tmp/kickabout-ad-shots.txt >/dev/null
+# Two players on one device: the set-up with "2. Oyuncu" chosen, a match with both tags up and
+# both running, the result.
+for size in 1280x720 2400x1080; do
+  w=${size%x*}; h=${size#*x}
+  cat > /tmp/kickabout-two-shots.txt <<SCRIPT
+load Exhibition
+frames 2
+opponent player
+press ButtonRightPlayer
+press ButtonLeftAI
+frames 2
+shot $out/two-players-setup-$size.png
+load Game
+frames 40
+side left down right
+side right down left
+frames 20
+side left up right
+side right up left
+frames 2
+shot $out/two-players-match-$size.png
+score 1 2
+load EndGame
+frames 30
+shot $out/two-players-result-$size.png
+SCRIPT
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --offscreen --memory --seed 3 --width "$w" --height "$h" \
+    --script /tmp/kickabout-two-shots.txt >/dev/null
+done
 echo "screenshots written to $out" >&2

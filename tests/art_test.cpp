@@ -103,6 +103,8 @@ const ListCase kLists[] = {
     {"card_close", 0, 1.0},
     {"card_wait", 0, 1.0},
     {"player_marker", 0, 4.0 / 3},
+    {"player_marker_1p", 0, 4.0 / 3},
+    {"player_marker_2p", 0, 4.0 / 3},
 };
 
 TEST(Art, ListsHaveTheirSizesAndAspects) {

@@ -101,6 +101,34 @@ TEST_F(ResultScreen, ExhibitionShowsItsPanelAndWritesNoKeyWhateverTheScore) {
   }
 }
 
+// Two people on one device: the winner named by his tag and team, no coins, nothing written,
+// the sides labelled 2P and 1P.
+TEST_F(ResultScreen, TwoPlayersSeeTheWinnerByTagAndTeamAndNothingIsWritten) {
+  store().setInt(keys::rakip, 1);
+  store().setInt(keys::valuePlayer, 3);
+  store().setInt(keys::valueAI, 8);
+  store().setInt(keys::money, 900);
+  const std::string left = kTeams[7].name, right = kTeams[2].name;
+  const auto before = store().values();
+  const auto writes = store().writesIssued();
+  struct Case {
+    int left, right;
+    std::string verdict;
+  } cases[] = {{2, 1, "2P " + left + " kazandı!"}, {0, 3, "1P " + right + " kazandı!"}, {1, 1, "Berabere!"}};
+  for (const Case& c : cases) {
+    Menu::mode = Menu::EXHIBITION;
+    open(c.left, c.right);
+    h.frames(30);
+    EXPECT_EQ(h.text("result"), c.verdict);
+    EXPECT_EQ(h.text("sideLeft"), "2P");
+    EXPECT_EQ(h.text("sideRight"), "1P");
+    EXPECT_TRUE(h.shown("ButtonRematch"));
+    EXPECT_FALSE(h.shown("matchCoins"));
+    EXPECT_EQ(store().values(), before);
+    EXPECT_EQ(store().writesIssued(), writes);
+  }
+}
+
 // The coins a season match paid stand between the score board and the buttons; a loss pays
 // nothing and shows nothing.
 TEST_F(ResultScreen, SeasonShowsTheCoinsTheMatchPaid) {

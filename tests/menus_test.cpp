@@ -488,6 +488,12 @@ TEST_F(ScreenFit, EveryScreenFitsAtThreeAspects) {
     h.frames(1);
     ASSERT_TRUE(h.shown("videoPanel"));
   };
+  // The opponent choice on "2. Oyuncu": the difficulty row gives way.
+  auto twoPlayers = [](Harness& h, SaveStore&) {
+    ASSERT_TRUE(h.press("ButtonOpponentPlayer"));
+    h.frames(1);
+    ASSERT_FALSE(h.shown("DifficultyChooser"));
+  };
   const Screen screens[] = {
       {"menu", "Menu", 0, true, 1},
       {"menu opening, both panels", "Menu", 0, false, 200},
@@ -496,6 +502,7 @@ TEST_F(ScreenFit, EveryScreenFitsAtThreeAspects) {
       {"menu gift panel", "Menu", 0, true, 1, press({"dailyGift"}), "RewardPanel"},
       {"exhibition", "Exhibition", 0, false, 1},
       {"exhibition loading screen", "Exhibition", 0, false, 1, showLoading},
+      {"exhibition, two players", "Exhibition", 0, false, 1, twoPlayers},
       {"result, exhibition", "EndGame", Menu::EXHIBITION, false, 1},
       {"result, season", "EndGame", Menu::WORLDCUP, false, 1},
       {"shop, first visit", "Shop", 0, false, 1},

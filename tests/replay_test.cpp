@@ -38,8 +38,9 @@ class Replays : public GameFixture {
   ~Replays() override { std::filesystem::remove_all(std::filesystem::path(path("x")).parent_path()); }
 
   // Records `matches` autoplay matches of the policy into a file; returns the match lines.
-  std::vector<nlohmann::json> record(const std::string& file, const std::string& policy, int matches) {
+  std::vector<nlohmann::json> record(const std::string& file, const std::string& policy, int matches, int players = 1) {
     AppOptions o;
+    o.players = players;
     o.seed = 11;
     o.matches = matches;
     o.policy = policy;
@@ -93,6 +94,21 @@ TEST_F(Replays, ARecordedMatchReplaysFrameForFrameWithTheRecordedResultAndDigest
   const auto twice = replay(m);
   ASSERT_EQ(once.size(), static_cast<std::size_t>(m.frames));
   EXPECT_EQ(once, twice);
+}
+
+TEST_F(Replays, ATwoPlayerMatchReplaysFrameForFrame) {
+  const std::string file = path("two.jsonl");
+  const auto lines = record(file, "human", 1, 2);
+  const auto matches = read(file);
+  ASSERT_EQ(matches.size(), 1u);
+  const MatchRecord& m = matches[0];
+  EXPECT_EQ(m.rakip, 1);
+  bool leftPressed = false;
+  for (const FrameInputs& f : m.changes) leftPressed = leftPressed || f.left.held != 0;
+  EXPECT_TRUE(leftPressed) << "the second person played too";
+  const auto once = replay(m);
+  EXPECT_EQ(once, replay(m));
+  EXPECT_EQ(digestHex(m.digest), lines.at(0)["digest"]);
 }
 
 TEST_F(Replays, TheReplayCommandPrintsTheSameMatchLines) {

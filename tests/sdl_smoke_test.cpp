@@ -365,6 +365,77 @@ TEST_F(DesktopTest, AHeldKeyRunsAgainAfterTheGoalPauseAHeldFingerDoesNot) {
   }
 }
 
+// Two people on one keyboard: every key reaches one player's button and never the other's, and
+// both hold run at once.
+TEST_F(DesktopTest, TwoPlayersShareTheKeyboardWithoutSharingAKey) {
+  store().setInt(keys::rakip, 1);
+  startMatch();
+  const char* buttons[] = {"btnMoveLeft",  "btnMoveRight",  "btnJump",  "btnShoot",
+                           "btnMoveLeft2", "btnMoveRight2", "btnJump2", "btnShoot2"};
+  const std::pair<SDL_Keycode, const char*> keysTo[] = {
+      {SDLK_a, "btnMoveLeft2"}, {SDLK_d, "btnMoveRight2"},  {SDLK_w, "btnJump2"},         {SDLK_s, "btnShoot2"},
+      {SDLK_f, "btnShoot2"},    {SDLK_LEFT, "btnMoveLeft"}, {SDLK_RIGHT, "btnMoveRight"}, {SDLK_UP, "btnJump"},
+      {SDLK_DOWN, "btnShoot"},  {SDLK_RCTRL, "btnShoot"},   {SDLK_k, "btnShoot"}};
+  for (const auto& [k, button] : keysTo) {
+    send(key(SDL_KEYDOWN, k));
+    for (const char* b : buttons) EXPECT_EQ(pressed(b), std::string(b) == button) << SDL_GetKeyName(k) << " " << b;
+    send(key(SDL_KEYUP, k));
+  }
+  // Both run toward each other at once; one letting go does not stop the other.
+  const float left0 = engine.find("Player2")->position().x, right0 = engine.find("Player")->position().x;
+  send(key(SDL_KEYDOWN, SDLK_d));
+  send(key(SDL_KEYDOWN, SDLK_LEFT));
+  h.frames(20);
+  EXPECT_GT(engine.find("Player2")->position().x, left0 + 1);
+  EXPECT_LT(engine.find("Player")->position().x, right0 - 1);
+  send(key(SDL_KEYUP, SDLK_d));
+  const float right1 = engine.find("Player")->position().x;
+  h.frames(10);
+  EXPECT_LT(engine.find("Player")->position().x, right1 - 0.5f) << "his run goes on";
+  EXPECT_EQ(engine.find("Player2")->get<Player>()->HAxis, 0);
+  send(key(SDL_KEYUP, SDLK_LEFT));
+}
+
+// Four thumbs on one touch screen: each finger holds its own button, two for each player.
+TEST_F(DesktopTest, FourFingersHoldFourButtonsAtOnce) {
+  store().setInt(keys::rakip, 1);
+  startMatch();
+  const char* held[] = {"btnMoveRight2", "btnJump2", "btnMoveLeft", "btnShoot"};
+  SDL_FingerID id = 20;
+  for (const char* b : held) {
+    const Vec2 c = centreOf(b);
+    send(finger(SDL_FINGERDOWN, id++, c.x, c.y));
+  }
+  for (const char* b : held) EXPECT_TRUE(pressed(b)) << b;
+  EXPECT_EQ(engine.find("Player2")->get<Player>()->HAxis, 1);
+  EXPECT_EQ(engine.find("Player")->get<Player>()->HAxis, -1);
+  // Lifting one finger lets go of its button only.
+  const Vec2 c = centreOf("btnMoveLeft");
+  send(finger(SDL_FINGERUP, 22, c.x, c.y));
+  EXPECT_FALSE(pressed("btnMoveLeft"));
+  for (const char* b : {"btnMoveRight2", "btnJump2", "btnShoot"}) EXPECT_TRUE(pressed(b)) << b;
+}
+
+// Two pads: the first connected is the first player's (right side), the second the second's.
+TEST_F(DesktopTest, TheFirstPadIsTheFirstPlayersAndTheSecondTheSeconds) {
+  store().setInt(keys::rakip, 1);
+  startMatch();
+  desktop::InputMapper& input = frontend.input();
+  input.setPads({4, 9});
+  input.padButton(9, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  input.padButton(4, SDL_CONTROLLER_BUTTON_X, true);
+  h.frames(1);
+  EXPECT_TRUE(pressed("btnMoveLeft2"));
+  EXPECT_FALSE(pressed("btnMoveLeft"));
+  EXPECT_TRUE(pressed("btnShoot"));
+  EXPECT_FALSE(pressed("btnShoot2"));
+  input.padButton(9, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+  input.padButton(4, SDL_CONTROLLER_BUTTON_X, false);
+  h.frames(1);
+  EXPECT_FALSE(pressed("btnMoveLeft2"));
+  EXPECT_FALSE(pressed("btnShoot"));
+}
+
 TEST_F(DesktopTest, MouseClickPausesAndEscapeResumes) {
   startMatch();
   const Vec2 pause = centreOf("ButtonPause");
@@ -595,6 +666,7 @@ class MatchFrame : public GameFixture {};
 TEST_F(MatchFrame, FootballersStandClearOfTheButtonsAtEveryAspect) {
   for (const auto& [w, hh] : {std::pair{800, 480}, {1280, 720}, {1024, 768}, {2400, 1080}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hh));
+    store().setInt(keys::rakip, 0);
     engine.setScreenSize(w, hh);
     engine.loadSceneNow("Game");
     h.frames(1);
@@ -623,6 +695,51 @@ TEST_F(MatchFrame, FootballersStandClearOfTheButtonsAtEveryAspect) {
             body.x + body.w <= b.x || b.x + b.w <= body.x || body.y + body.h <= b.y || b.y + b.h <= body.y;
         EXPECT_TRUE(apart) << name;
       }
+    }
+  }
+}
+
+// Two players: each one's four buttons in his own bottom corner at 4:3, 16:9 and 20:9, a thumb's
+// size, overlapping neither each other nor the score bar, the footballers clear of them.
+TEST_F(MatchFrame, TwoPlayersButtonsFitTheirCornersAtEveryAspect) {
+  store().setInt(keys::rakip, 1);
+  for (const auto& [w, hh] : {std::pair{1024, 768}, {1280, 720}, {2400, 1080}, {800, 480}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hh));
+    engine.setScreenSize(w, hh);
+    engine.loadSceneNow("Game");
+    h.frames(1);
+    const Camera2D* view = engine.find("Camera")->get<Camera2D>();
+    const auto camera = desktop::WorldCamera::forWindow(w, hh, {view->center, view->size});
+    const auto fit = desktop::CanvasFit::forWindow(w, hh);
+    auto rectOf = [&](const char* name) {
+      const GameObject& o = *engine.find(name);
+      return fit.toPixels(desktop::uiRect(fit.screen(), *o.get<UiRect>(), o.localPosition, {1, 1, 1}, o.worldScale()));
+    };
+    auto apart = [](const desktop::PixelRect& a, const desktop::PixelRect& b) {
+      return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+    };
+    std::vector<std::pair<std::string, desktop::PixelRect>> buttons;
+    for (const char* b : {"btnMoveLeft", "btnMoveRight", "btnJump", "btnShoot"})
+      for (const std::string suffix : {"", "2"}) buttons.emplace_back(b + suffix, rectOf((b + suffix).c_str()));
+    for (const auto& [name, r] : buttons) {
+      EXPECT_GE(r.w / fit.scale, 64) << name;
+      EXPECT_GE(r.h / fit.scale, 64) << name;
+      EXPECT_GE(r.x, 0) << name;
+      EXPECT_LE(r.x + r.w, w) << name;
+      EXPECT_LE(r.y + r.h, hh) << name;
+      EXPECT_GT(r.y, hh / 2.0f) << name << " sits in a bottom corner";
+      const bool second = name.back() == '2';
+      EXPECT_EQ(r.centreX() < w / 2.0f, second) << name << " sits in its player's corner";
+      for (const char* bar : {"txt_GoalsLeft", "txt_MatchTime", "txt_GoalsRight", "ButtonPause"})
+        EXPECT_TRUE(apart(r, rectOf(bar))) << name << " and " << bar;
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+      for (std::size_t j = i + 1; j < buttons.size(); ++j)
+        EXPECT_TRUE(apart(buttons[i].second, buttons[j].second)) << buttons[i].first << " and " << buttons[j].first;
+    for (const char* name : {"Player", "Player2"}) {
+      const float x = engine.find(name)->position().x;
+      const auto body = camera.toPixels({x, matchview::kGroundLineY + 1.3f}, {1.2f, 2.6f});
+      for (const auto& [b, r] : buttons) EXPECT_TRUE(apart(body, r)) << name << " and " << b;
     }
   }
 }

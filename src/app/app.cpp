@@ -90,6 +90,13 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
       ->check(CLI::IsMember({"Kolay", "Normal", "Zor"}));
   app.add_option("--policy", o.policy, "With --autoplay: how the bot plays the human's side")
       ->check(CLI::IsMember({"human", "exact", "park", "still", "hold-left", "hold-right", "jump", "shoot"}));
+  app.add_option("--players", o.players,
+                 "With --autoplay: 1 (a bot against the computer) or 2 (two bots on one device)")
+      ->check(CLI::IsMember({1, 2}))
+      ->needs(autoplay);
+  app.add_option("--policy-left", o.policyLeft, "With --players 2: how the bot plays the left side (default: --policy)")
+      ->check(CLI::IsMember({"human", "exact", "park", "still", "hold-left", "hold-right", "jump", "shoot"}))
+      ->needs(autoplay);
   app.add_option("--record", o.record, "Write the record of each match played (autoplay or script) to FILE");
   auto* replay = app.add_option("--replay", o.replay, "Play the matches recorded in FILE back and check them");
   replay->excludes(autoplay)->excludes(app.get_option("--script"));

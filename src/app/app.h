@@ -31,6 +31,8 @@ struct AppOptions {
   std::string review;                 // dialog or fake; empty: dialog in a window, fake otherwise
   std::string difficulty = "Normal";  // with --autoplay: "Kolay", "Normal" or "Zor"
   std::string policy = "exact";       // with --autoplay: how the bot plays (app/bots.h)
+  int players = 1;                    // with --autoplay: 2 lets two bots play each other on one device
+  std::string policyLeft;             // with --players 2: the left side's policy (empty: the same as --policy)
   std::string record;                 // --record FILE: the record of each match played
   std::string replay;                 // --replay FILE: plays a record back
   std::string online;                 // --online URL: the relay of online play (nats://HOST:PORT)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,10 +23,12 @@
 #include "match/MatchInputs.h"
 #include "match/MatchState.h"
 #include "match/Player.h"
+#include "menus/Menu.h"
 #include "platform/physics/physics.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/widgets.h"
 #include "state/difficulty.h"
+#include "state/keys.h"
 #include "state/names.h"
 
 namespace kick {
@@ -95,35 +98,41 @@ class PointerPresser final : public ButtonPresser {
   Engine& e_;
 };
 
-// Holds and lets go of the human's buttons.
+// Holds and lets go of one person's buttons. A mirrored hand (the second person, on the left)
+// decides as if he played on the right: his "run left" (toward the goal he attacks) is the
+// button that runs him right.
 class Thumbs {
  public:
-  Thumbs(Engine& e, ButtonPresser& presser) : e_(e), presser_(presser) {}
+  Thumbs(Engine& e, ButtonPresser& presser, bool mirrored) : e_(e), presser_(presser), mirrored_(mirrored) {}
   void bind() {
-    left_ = id(kLeft);
-    right_ = id(kRight);
-    jump_ = id(kJump);
-    shoot_ = id(kShoot);
+    const std::string suffix = mirrored_ ? "2" : "";
+    names_ = {std::string(mirrored_ ? kRight : kLeft) + suffix, std::string(mirrored_ ? kLeft : kRight) + suffix,
+              std::string(kJump) + suffix, std::string(kShoot) + suffix};
+    left_ = id(names_[0]);
+    right_ = id(names_[1]);
+    jump_ = id(names_[2]);
+    shoot_ = id(names_[3]);
     run_ = 0;
   }
   // Runs one way (-1, 1) or stands (0); a held button is pressed afresh when the footballer
   // is not running its way (a press during a goal pause does not start him).
   void run(int dir, const Player& p) {
-    if (dir == run_ && (dir == 0 || static_cast<int>(p.HAxis) == dir)) return;
-    if (run_ != 0) presser_.up(run_ < 0 ? left_ : right_, run_ < 0 ? kLeft : kRight);
-    if (dir != 0) presser_.down(dir < 0 ? left_ : right_, dir < 0 ? kLeft : kRight);
+    const int running = static_cast<int>(mirrored_ ? -p.HAxis : p.HAxis);
+    if (dir == run_ && (dir == 0 || running == dir)) return;
+    if (run_ != 0) presser_.up(run_ < 0 ? left_ : right_, run_ < 0 ? names_[0] : names_[1]);
+    if (dir != 0) presser_.down(dir < 0 ? left_ : right_, dir < 0 ? names_[0] : names_[1]);
     run_ = dir;
   }
   // A tap: down now, up in the next frame.
-  void tapJump() { tap(jump_, kJump); }
-  void tapShoot() { tap(shoot_, kShoot); }
+  void tapJump() { tap(jump_, names_[2]); }
+  void tapShoot() { tap(shoot_, names_[3]); }
   void releaseTaps() {
     for (const auto& [b, name] : held_) presser_.up(b, name);
     held_.clear();
   }
   void releaseAll() {
     releaseTaps();
-    if (run_ != 0) presser_.up(run_ < 0 ? left_ : right_, run_ < 0 ? kLeft : kRight);
+    if (run_ != 0) presser_.up(run_ < 0 ? left_ : right_, run_ < 0 ? names_[0] : names_[1]);
     run_ = 0;
   }
 
@@ -140,6 +149,8 @@ class Thumbs {
   }
   Engine& e_;
   ButtonPresser& presser_;
+  bool mirrored_;
+  std::array<std::string, 4> names_;
   ObjectId left_, right_, jump_, shoot_;
   std::vector<std::pair<ObjectId, std::string_view>> held_;
   int run_ = 0;
@@ -295,65 +306,60 @@ std::string_view botPolicyName(BotPolicy policy) {
 }
 
 namespace {
-MatchResult playSide(Harness& h, BotPolicy policy, ButtonPresser* presser, long long maxFrames, Random& dice,
-                     const std::function<void()>& advance) {
-  Engine& e = h.engine();
-  PointerPresser pointer(e);
-  Thumbs thumbs(e, presser ? *presser : pointer);
-  thumbs.bind();
-  GameObject* ball = e.findWithTag(tags::kBall);
-  GameObject* human = e.findWithTag(tags::kPlayer);
-  GameObject* ai = e.findWithTag(tags::kAI);
-  Player* player = human ? human->get<Player>() : nullptr;
-  MatchResult r;
-  if (!ball || !human || !ai || !player) return r;
 
-  Style style;
-  JamWatch jam(*ball, *human, *ai);
-  std::deque<Seen> history;
-  Intent plan;  // the human-like bot's current plan
-  double nextDecision = 0;
-  float humanBehind = kBehindBall;
-  double runUntil = -1;  // the parker's run after a kick-off
-  bool wasLive = false;
-  double idle = 0;
-  long long frame = 0;
-  const double end = e.time().realtime() + kMaxMatchSeconds;
-  while (e.sceneName() == scene::kMatch && e.time().realtime() < end && frame < maxFrames) {
-    thumbs.releaseTaps();
-    const GameController* gc = GameController::instance.get();
-    const bool live = gc && !gc->isScore && !gc->EndMatch;
-    const double now = e.time().realtime();
+// One side's bot: what it saw, its plans and its thumbs.
+class SideBot {
+ public:
+  SideBot(Engine& e, Random& dice, ButtonPresser& presser, BotPolicy policy, GameObject& me, Player& player,
+          bool mirrored)
+      : dice_(dice),
+        thumbs_(e, presser, mirrored),
+        policy_(policy),
+        me_(me),
+        player_(player),
+        mirrored_(mirrored) {
+    thumbs_.bind();
+  }
+  void releaseTaps() { thumbs_.releaseTaps(); }
+  void releaseAll() { thumbs_.releaseAll(); }
+  GameObject& me() const { return me_; }
+
+  // Looks and presses for this frame; `now` the real time, `frame` the frames played.
+  void act(const GameObject& ball, bool live, double now, long long frame) {
+    Random& dice = dice_;
     Seen s{now,
-           ball->position(),
-           human->position(),
-           ball->body() ? ball->body()->velocity() : Vec2{},
-           player->canShoot,
-           player->grounded};
-    const float aiX = ai->position().x;
-
-    switch (policy) {
+           ball.position(),
+           me_.position(),
+           ball.body() ? ball.body()->velocity() : Vec2{},
+           player_.canShoot,
+           player_.grounded};
+    if (mirrored_) {  // he sees the pitch as the right side does
+      s.ball.x = -s.ball.x;
+      s.me.x = -s.me.x;
+      s.ballVel.x = -s.ballVel.x;
+    }
+    switch (policy_) {
       case BotPolicy::Exact: {
-        if (now >= style.nextDraw) style.redraw(dice, now);
-        Intent in = exactIntent(s, style.behind, *ball);
-        thumbs.run(in.dir, *player);
+        if (now >= style_.nextDraw) style_.redraw(dice, now);
+        Intent in = exactIntent(s, style_.behind, ball);
+        thumbs_.run(in.dir, player_);
         if (in.shoot) {
-          if (dice.rangeFloat(0, 1) < kShootChance) thumbs.tapShoot();
+          if (dice.rangeFloat(0, 1) < kShootChance) thumbs_.tapShoot();
         } else if (in.jump && dice.rangeFloat(0, 1) < kJumpChance) {
-          thumbs.tapJump();
+          thumbs_.tapJump();
         }
         break;
       }
       case BotPolicy::Human: {
-        history.push_back(s);
-        while (history.size() > 1 && history.front().t < now - kHistorySeconds) history.pop_front();
-        if (now >= nextDecision) {
-          nextDecision =
+        history_.push_back(s);
+        while (history_.size() > 1 && history_.front().t < now - kHistorySeconds) history_.pop_front();
+        if (now >= nextDecision_) {
+          nextDecision_ =
               now + dice.rangeFloat(static_cast<float>(kDecideEveryMin), static_cast<float>(kDecideEveryMax));
           const double seenAt =
               now - dice.rangeFloat(static_cast<float>(kReactionMin), static_cast<float>(kReactionMax));
-          Seen v = history.front();
-          for (const Seen& old : history)
+          Seen v = history_.front();
+          for (const Seen& old : history_)
             if (old.t <= seenAt) v = old;
           // He judges where the ball is by now from what he saw (a flight under gravity), a
           // little off, and where he means to stand, give or take.
@@ -364,36 +370,88 @@ MatchResult playSide(Harness& h, BotPolicy policy, ButtonPresser* presser, long 
           v.ballVel.y -= kSeenGravity * ahead;
           v.me = s.me;  // he knows where his own thumbs have taken him
           v.atFeet = inKickReach(v.ball, v.me);
-          humanBehind = kBehindBall + dice.rangeFloat(-kStandError, kStandError);
-          plan = exactIntent(v, humanBehind, *ball);
-          plan.shoot = plan.shoot && dice.rangeFloat(0, 1) < kHumanShootChance;
-          plan.jump = plan.jump && dice.rangeFloat(0, 1) < kHumanJumpChance;
-          thumbs.run(plan.dir, *player);
-          if (plan.shoot)
-            thumbs.tapShoot();
-          else if (plan.jump)
-            thumbs.tapJump();
+          behind_ = kBehindBall + dice.rangeFloat(-kStandError, kStandError);
+          plan_ = exactIntent(v, behind_, ball);
+          plan_.shoot = plan_.shoot && dice.rangeFloat(0, 1) < kHumanShootChance;
+          plan_.jump = plan_.jump && dice.rangeFloat(0, 1) < kHumanJumpChance;
+          thumbs_.run(plan_.dir, player_);
+          if (plan_.shoot)
+            thumbs_.tapShoot();
+          else if (plan_.jump)
+            thumbs_.tapJump();
         }
         break;
       }
       case BotPolicy::Park:
-        if (live && !wasLive) runUntil = now + kParkRunSeconds;
-        thumbs.run(now < runUntil ? 1 : 0, *player);
+        if (live && !wasLive_) runUntil_ = now + kParkRunSeconds;
+        thumbs_.run(now < runUntil_ ? 1 : 0, player_);
         break;
       case BotPolicy::Still: break;
       case BotPolicy::HoldLeft:
       case BotPolicy::HoldRight:
         // A held key: pressed afresh when play restarts, as the keyboard does.
-        thumbs.run(policy == BotPolicy::HoldLeft ? -1 : 1, *player);
+        thumbs_.run(policy_ == BotPolicy::HoldLeft ? -1 : 1, player_);
         break;
       case BotPolicy::Jump:
-        if (player->grounded) thumbs.tapJump();
+        if (player_.grounded) thumbs_.tapJump();
         break;
       case BotPolicy::Shoot:
-        if (frame % 2 == 0) thumbs.tapShoot();
+        if (frame % 2 == 0) thumbs_.tapShoot();
         break;
     }
-    wasLive = live;
+    wasLive_ = live;
+  }
+
+ private:
+  Random& dice_;
+  Thumbs thumbs_;
+  BotPolicy policy_;
+  GameObject& me_;
+  Player& player_;
+  bool mirrored_;
+  Style style_;
+  std::deque<Seen> history_;
+  Intent plan_;  // the human-like bot's current plan
+  double nextDecision_ = 0;
+  float behind_ = kBehindBall;
+  double runUntil_ = -1;  // the parker's run after a kick-off
+  bool wasLive_ = false;
+};
+
+// Plays the match on screen: the right side's person by `policy`, and the left side's (two
+// players) by `leftPolicy`; both through their buttons.
+// The bots draw from `dice`; advance() runs one frame (by default the harness's next frame).
+MatchResult playSides(Harness& h, BotPolicy policy, BotPolicy leftPolicy, ButtonPresser* presser,
+                      long long maxFrames, Random& dice, const std::function<void()>& advance) {
+  Engine& e = h.engine();
+  PointerPresser pointer(e);
+  ButtonPresser& press = presser ? *presser : pointer;
+  GameObject* ball = e.findWithTag(tags::kBall);
+  GameObject* human = e.findWithTag(tags::kPlayer);
+  GameObject* second = e.findWithTag(tags::kPlayer2);
+  GameObject* ai = second ? second : e.findWithTag(tags::kAI);
+  Player* player = human ? human->get<Player>() : nullptr;
+  Player* secondPlayer = second ? second->get<Player>() : nullptr;
+  MatchResult r;
+  if (!ball || !human || !ai || !player) return r;
+
+  std::vector<std::unique_ptr<SideBot>> bots;
+  bots.push_back(std::make_unique<SideBot>(e, dice, press, policy, *human, *player, false));
+  if (secondPlayer)
+    bots.push_back(std::make_unique<SideBot>(e, dice, press, leftPolicy, *second, *secondPlayer, true));
+  JamWatch jam(*ball, *human, *ai);
+  double idle = 0;
+  long long frame = 0;
+  const double end = e.time().realtime() + kMaxMatchSeconds;
+  while (e.sceneName() == scene::kMatch && e.time().realtime() < end && frame < maxFrames) {
+    for (auto& b : bots) b->releaseTaps();
+    const GameController* gc = GameController::instance.get();
+    const bool live = gc && !gc->isScore && !gc->EndMatch;
+    const double now = e.time().realtime();
+    const Vec3 ballAt = ball->position(), humanAt = human->position();
+    const Vec2 ballVel = ball->body() ? ball->body()->velocity() : Vec2{};
+    const float aiX = ai->position().x;
+    for (auto& b : bots) b->act(*ball, live, now, frame);
 
     if (advance)
       advance();
@@ -403,8 +461,8 @@ MatchResult playSide(Harness& h, BotPolicy policy, ButtonPresser* presser, long 
     if (e.sceneName() != scene::kMatch) break;  // the result screen: the match's objects are gone
 
     // Idle: the ball (nearly) still and out of both footballers' reach while play is on.
-    const float reach = std::min(std::fabs(s.ball.x - s.me.x), std::fabs(s.ball.x - aiX));
-    const float speed = std::hypot(s.ballVel.x, s.ballVel.y);
+    const float reach = std::min(std::fabs(ballAt.x - humanAt.x), std::fabs(ballAt.x - aiX));
+    const float speed = std::hypot(ballVel.x, ballVel.y);
     if (live && speed < kIdleSpeed && reach > kReach)
       idle += h.frameSeconds();
     else
@@ -413,7 +471,7 @@ MatchResult playSide(Harness& h, BotPolicy policy, ButtonPresser* presser, long 
     const GameController* after = GameController::instance.get();
     jam.frame(after && !after->isScore && !after->EndMatch, h.frameSeconds());
   }
-  thumbs.releaseAll();
+  for (auto& b : bots) b->releaseAll();
   r.jamMax = jam.longest();
   r.left = GameController::number_GoalsLeft;
   r.right = GameController::number_GoalsRight;
@@ -423,16 +481,16 @@ MatchResult playSide(Harness& h, BotPolicy policy, ButtonPresser* presser, long 
 }
 }  // namespace
 
-MatchResult playHumanSide(Harness& h, BotPolicy policy, ButtonPresser* presser) {
-  return playSide(h, policy, presser, std::numeric_limits<long long>::max(), h.engine().random(), {});
+MatchResult playHumanSide(Harness& h, BotPolicy policy, ButtonPresser* presser, BotPolicy leftPolicy) {
+  return playSides(h, policy, leftPolicy, presser, std::numeric_limits<long long>::max(), h.engine().random(), {});
 }
 
 MatchResult playRecordedSide(Harness& h, long long maxFrames) {
-  return playSide(h, BotPolicy::Still, nullptr, maxFrames, h.engine().random(), {});
+  return playSides(h, BotPolicy::Still, BotPolicy::Still, nullptr, maxFrames, h.engine().random(), {});
 }
 
 MatchResult playPacedSide(Harness& h, BotPolicy policy, Random& dice, const std::function<void()>& advance) {
-  return playSide(h, policy, nullptr, std::numeric_limits<long long>::max(), dice, advance);
+  return playSides(h, policy, policy, nullptr, std::numeric_limits<long long>::max(), dice, advance);
 }
 
 namespace {
@@ -461,7 +519,12 @@ std::string matchLine(int index, std::uint64_t seed, const MatchResult& r) {
 int runMatchBot(Harness& harness, const AppOptions& options, std::ostream& out) {
   Engine& e = harness.engine();
   const auto policy = botPolicyNamed(options.policy);
+  const auto leftPolicy = botPolicyNamed(options.policyLeft.empty() ? options.policy : options.policyLeft);
   const auto level = difficultyNamed(options.difficulty);
+  if (!leftPolicy) {
+    std::cerr << "kickabout: unknown policy \"" << options.policyLeft << "\"\n";
+    return 2;
+  }
   if (!policy || !level) {
     std::cerr << "kickabout: unknown " << (policy ? "difficulty \"" + options.difficulty : "policy \"" + options.policy)
               << "\"\n";
@@ -469,6 +532,11 @@ int runMatchBot(Harness& harness, const AppOptions& options, std::ostream& out) 
   }
   e.log().setQuiet(true);
   storeDifficulty(e.store(), *level);
+  const bool two = options.players == 2;
+  if (two) {  // two people on one device: an exhibition against the second person
+    Menu::mode = Menu::EXHIBITION;
+    e.store().setInt(keys::rakip, 1);
+  }
   Recorder recorder;
   if (!options.record.empty()) {
     std::string error;
@@ -485,7 +553,7 @@ int runMatchBot(Harness& harness, const AppOptions& options, std::ostream& out) 
     e.random().seed(seed);
     recorder.setSeed(seed);
     e.loadSceneNow(scene::kMatch);
-    const MatchResult r = playHumanSide(harness, *policy);
+    const MatchResult r = playHumanSide(harness, *policy, nullptr, *leftPolicy);
     forwardLog(e);
     out << matchLine(i, seed, r) << "\n";
     total += r.left + r.right;
@@ -501,7 +569,14 @@ int runMatchBot(Harness& harness, const AppOptions& options, std::ostream& out) 
     maxIdle = std::max(maxIdle, r.idleMax);
     maxJam = std::max(maxJam, r.jamMax);
   }
-  if (options.matches > 1) {
+  if (options.matches > 1 && two) {
+    out << "{\"summary\":{\"players\":2,\"policy\":\"" << botPolicyName(*policy) << "\",\"policyLeft\":\""
+        << botPolicyName(*leftPolicy) << "\",\"matches\":" << options.matches
+        << ",\"avgTotal\":" << fixed(static_cast<double>(total) / options.matches, 2)
+        << ",\"bothScored\":" << bothScored << ",\"leftWins\":" << aiWins << ",\"rightWins\":" << humanWins
+        << ",\"draws\":" << draws << ",\"maxIdle\":" << fixed(maxIdle, 2) << ",\"maxJam\":" << fixed(maxJam, 2)
+        << "}}\n";
+  } else if (options.matches > 1) {
     out << "{\"summary\":{\"difficulty\":\"" << difficultyName(*level) << "\",\"policy\":\"" << botPolicyName(*policy)
         << "\",\"matches\":" << options.matches
         << ",\"avgTotal\":" << fixed(static_cast<double>(total) / options.matches, 2)

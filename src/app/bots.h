@@ -49,7 +49,9 @@ class ButtonPresser {
 
 // Plays the human's side of the match on screen, through its four buttons, until the scene
 // leaves "Game" (the result screen) or the match is plainly stuck.
-MatchResult playHumanSide(Harness& harness, BotPolicy policy = BotPolicy::Exact, ButtonPresser* presser = nullptr);
+// With two players on one device, leftPolicy plays the second person's side the same way.
+MatchResult playHumanSide(Harness& harness, BotPolicy policy = BotPolicy::Exact, ButtonPresser* presser = nullptr,
+                          BotPolicy leftPolicy = BotPolicy::Exact);
 
 // Plays the human's side of a match whose frames another clock paces: advance() runs one turn
 // (online play's real-time turn). The bot draws from its own dice, not the match's source.

@@ -129,6 +129,15 @@ void addInputCommands(ScriptRunner& runner) {
 
 void addGameCommands(ScriptRunner& runner) {
   addInputCommands(runner);
+  // opponent computer|player: the exhibition set-up's opponent choice, tapped as a thumb would.
+  runner.addCommand("opponent", [&runner](const std::vector<std::string>& a, std::ostream&) -> std::string {
+    if (a.size() != 1 || (a[0] != "computer" && a[0] != "player")) return "opponent: expected computer or player";
+    if (runner.harness().engine().sceneName() != scene::kExhibition)
+      return "opponent: the exhibition set-up is not on screen";
+    if (!runner.harness().press(a[0] == "computer" ? "ButtonOpponentComputer" : "ButtonOpponentPlayer"))
+      return "opponent: the choice is not on screen";
+    return "";
+  });
   // play POLICY [keys]: a bot plays the human's side of the loaded match to its end (docs/match.md);
   // with "keys" its thumbs are the keyboard's arrows and S, through a front end's "key" command.
   runner.addCommand("play", [&runner](const std::vector<std::string>& a, std::ostream& out) -> std::string {

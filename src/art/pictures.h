@@ -5,23 +5,25 @@
 
 namespace art {
 
-void drawFlag(const Canvas& c, int team);          // 300 x 200
-void drawShirt(const Canvas& c, int team);         // 200 x 200
-void drawTeamHead(const Canvas& c, int team);      // 200 x 200, facing right
-void drawShopHead(const Canvas& c, int index);     // 200 x 200, facing left
-void drawShoe(const Canvas& c, int style);         // 200 x 100, toe to the right
-void drawRating(const Canvas& c, int band);        // 500 x 100
-void drawStadium(const Canvas& c, int index);      // 800 x 480
-void drawBall(const Canvas& c, int style);         // 200 x 200
-void drawSupporters(const Canvas& c, int team);    // 800 x 200
-void drawGoalBanner(const Canvas& c, int);         // 400 x 200
-void drawAimArrow(const Canvas& c, int);           // 60 x 180
-void drawPlayerMarker(const Canvas& c, int);       // 200 x 150, the pointer's tip at the bottom
-void drawGoalPost(const Canvas& c, int);           // 100 x 250
-void drawIcon(const Canvas& c, int icon);          // 100 x 100, icon = IconKind
-void drawUi(const Canvas& c, int shape);           // box per UiShape (see ui.cpp)
-void drawCard(const Canvas& c, int index);         // 400 x 300, the house advert cards' pictures
-void drawCardClose(const Canvas& c, int waiting);  // 100 x 100, a card's close button
+void drawFlag(const Canvas& c, int team);        // 300 x 200
+void drawShirt(const Canvas& c, int team);       // 200 x 200
+void drawTeamHead(const Canvas& c, int team);    // 200 x 200, facing right
+void drawShopHead(const Canvas& c, int index);   // 200 x 200, facing left
+void drawShoe(const Canvas& c, int style);       // 200 x 100, toe to the right
+void drawRating(const Canvas& c, int band);      // 500 x 100
+void drawStadium(const Canvas& c, int index);    // 800 x 480
+void drawBall(const Canvas& c, int style);       // 200 x 200
+void drawSupporters(const Canvas& c, int team);  // 800 x 200
+void drawGoalBanner(const Canvas& c, int);       // 400 x 200
+void drawAimArrow(const Canvas& c, int);         // 60 x 180
+// Which tag the marker carries: "SEN" (one person), "1P" and "2P" (two on one device; 2P orange).
+enum { kMarkerSen = 0, kMarker1P = 1, kMarker2P = 2 };
+void drawPlayerMarker(const Canvas& c, int which);  // 200 x 150, the pointer's tip at the bottom
+void drawGoalPost(const Canvas& c, int);            // 100 x 250
+void drawIcon(const Canvas& c, int icon);           // 100 x 100, icon = IconKind
+void drawUi(const Canvas& c, int shape);            // box per UiShape (see ui.cpp)
+void drawCard(const Canvas& c, int index);          // 400 x 300, the house advert cards' pictures
+void drawCardClose(const Canvas& c, int waiting);   // 100 x 100, a card's close button
 
 enum IconKind : int {
   kIconLeft,

@@ -31,10 +31,12 @@ void tagPath(cairo_t* cr) {
 
 }  // namespace
 
-void drawPlayerMarker(const Canvas& c, int) {
+void drawPlayerMarker(const Canvas& c, int which) {
+  const bool second = which == kMarker2P;
   cairo_t* cr = c.cr;
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  const Rgba ink = hex(0x1e0a44);
+  // The second person's tag in orange, which no kit or banner shares either.
+  const Rgba ink = second ? hex(0x4a1a00) : hex(0x1e0a44);
   {
     // A soft shadow under it, so it stands off the crowd.
     Saved s(cr);
@@ -48,7 +50,10 @@ void drawPlayerMarker(const Canvas& c, int) {
   tagPath(cr);
   strokeKeep(cr, ink, c.line(14, 1.5));
   strokeKeep(cr, hex(0xffffff), c.line(6, 1.0));
-  fillVertical(cr, kLabelTop, kPointerTip, hex(0xb06bff), hex(0x6a1fd0));
+  if (second)
+    fillVertical(cr, kLabelTop, kPointerTip, hex(0xffb347), hex(0xe0600a));
+  else
+    fillVertical(cr, kLabelTop, kPointerTip, hex(0xb06bff), hex(0x6a1fd0));
   cairo_new_path(cr);
   {
     // A gloss over the upper half of the label.
@@ -57,7 +62,8 @@ void drawPlayerMarker(const Canvas& c, int) {
     fillVertical(cr, kLabelTop + 6, kLabelTop + 46, hex(0xffffff, 0.45), hex(0xffffff, 0.0));
     cairo_new_path(cr);
   }
-  outlinedText(cr, "SEN", kW / 2, (kLabelTop + kLabelBottom) / 2 + 1, 66, kW - 2 * kLabelSide - 36, hex(0xffffff), ink,
+  const char* label = which == kMarker1P ? "1P" : (second ? "2P" : "SEN");
+  outlinedText(cr, label, kW / 2, (kLabelTop + kLabelBottom) / 2 + 1, 66, kW - 2 * kLabelSide - 36, hex(0xffffff), ink,
                c.line(12, 1.5));
 }
 

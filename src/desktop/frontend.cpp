@@ -251,6 +251,13 @@ std::string Frontend::rendererName() const {
 void Frontend::openController(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return;
   if (SDL_GameController* p = SDL_GameControllerOpen(deviceIndex)) pads_.push_back(p);
+  syncPads();
+}
+
+void Frontend::syncPads() {
+  std::vector<SDL_JoystickID> ids;
+  for (SDL_GameController* p : pads_) ids.push_back(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)));
+  input_.setPads(ids);
 }
 
 void Frontend::syncScreenSize() {
@@ -378,6 +385,7 @@ void Frontend::handle(const SDL_Event& e) {
         if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
           SDL_GameControllerClose(*it);
           pads_.erase(it);
+          syncPads();
           break;
         }
       }

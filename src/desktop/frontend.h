@@ -95,6 +95,8 @@ class Frontend {
  private:
   void syncScreenSize();
   void toggleSound();
+  // Tells the input which pad came first (the first player's) and which second.
+  void syncPads();
   void openController(int deviceIndex);
   void pointerToOutput(float& x, float& y) const;
   // The advert card or rating dialog takes the pointer and keys while it is up; true when it

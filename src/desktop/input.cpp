@@ -124,7 +124,8 @@ GameObject* InputMapper::reach(const Alt& a) const {
     const KeyShortcuts* k = o->get<KeyShortcuts>();
     const Button* b = k ? o->get<Button>() : nullptr;
     if (!b || !b->usable) continue;
-    const int rank = a.act == Act::Hold      ? (a.hold != KeyShortcuts::Hold::None && k->hold == a.hold ? 0 : -1)
+    const bool hand = k->player == 0 || k->player == a.hand;
+    const int rank = a.act == Act::Hold ? (a.hold != KeyShortcuts::Hold::None && k->hold == a.hold && hand ? 0 : -1)
                      : a.act == Act::Confirm ? k->confirmRank
                                              : k->backRank;
     if (rank >= 0 && (!best || rank < bestRank)) best = o, bestRank = rank;
@@ -158,18 +159,23 @@ void InputMapper::pressHeldKeysAgain() {
 bool InputMapper::keyDown(SDL_Keycode key) {
   const SourceId s = kKey | static_cast<std::uint32_t>(key);
   using H = KeyShortcuts::Hold;
+  // The arrows' hand is the first player's, W A S D F the second's; one person has both.
+  constexpr int kRightHand = 1, kLeftHand = 2;
   switch (key) {
-    case SDLK_LEFT:
-    case SDLK_a: press(s, {{Act::Hold, H::MoveLeft}}); return true;
-    case SDLK_RIGHT:
-    case SDLK_d: press(s, {{Act::Hold, H::MoveRight}}); return true;
-    case SDLK_UP:
-    case SDLK_w: press(s, {{Act::Hold, H::Jump}}); return true;
+    case SDLK_LEFT: press(s, {{Act::Hold, H::MoveLeft, kRightHand}}); return true;
+    case SDLK_a: press(s, {{Act::Hold, H::MoveLeft, kLeftHand}}); return true;
+    case SDLK_RIGHT: press(s, {{Act::Hold, H::MoveRight, kRightHand}}); return true;
+    case SDLK_d: press(s, {{Act::Hold, H::MoveRight, kLeftHand}}); return true;
+    case SDLK_UP: press(s, {{Act::Hold, H::Jump, kRightHand}}); return true;
+    case SDLK_w: press(s, {{Act::Hold, H::Jump, kLeftHand}}); return true;
     case SDLK_SPACE: press(s, {{Act::Hold, H::Jump}, {Act::Confirm, {}}}); return true;
     case SDLK_s:
-    case SDLK_k: press(s, {{Act::Hold, H::Shoot}}); return true;
+    case SDLK_f: press(s, {{Act::Hold, H::Shoot, kLeftHand}}); return true;
+    case SDLK_k:
+    case SDLK_DOWN:
+    case SDLK_RCTRL: press(s, {{Act::Hold, H::Shoot, kRightHand}}); return true;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: press(s, {{Act::Confirm, {}}, {Act::Hold, H::Shoot}}); return true;
+    case SDLK_KP_ENTER: press(s, {{Act::Confirm, {}}, {Act::Hold, H::Shoot, kRightHand}}); return true;
     case SDLK_ESCAPE: press(s, {{Act::Back, {}}}); return true;
     default: return false;
   }
@@ -190,13 +196,14 @@ void InputMapper::padButton(SDL_JoystickID pad, SDL_GameControllerButton button,
     return;
   }
   using H = KeyShortcuts::Hold;
+  const int hand = handOfPad(pad);
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: press(s, {{Act::Hold, H::MoveLeft}}); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: press(s, {{Act::Hold, H::MoveRight}}); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: press(s, {{Act::Hold, H::Jump}}); break;
-    case SDL_CONTROLLER_BUTTON_A: press(s, {{Act::Hold, H::Jump}, {Act::Confirm, {}}}); break;
-    case SDL_CONTROLLER_BUTTON_B: press(s, {{Act::Hold, H::Shoot}, {Act::Back, {}}}); break;
-    case SDL_CONTROLLER_BUTTON_X: press(s, {{Act::Hold, H::Shoot}}); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: press(s, {{Act::Hold, H::MoveLeft, hand}}); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: press(s, {{Act::Hold, H::MoveRight, hand}}); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: press(s, {{Act::Hold, H::Jump, hand}}); break;
+    case SDL_CONTROLLER_BUTTON_A: press(s, {{Act::Hold, H::Jump, hand}, {Act::Confirm, {}}}); break;
+    case SDL_CONTROLLER_BUTTON_B: press(s, {{Act::Hold, H::Shoot, hand}, {Act::Back, {}}}); break;
+    case SDL_CONTROLLER_BUTTON_X: press(s, {{Act::Hold, H::Shoot, hand}}); break;
     case SDL_CONTROLLER_BUTTON_START: press(s, {{Act::Back, {}}}); break;
     default: break;
   }
@@ -208,8 +215,14 @@ void InputMapper::stick(SDL_JoystickID pad, int direction) {
   const SourceId s = kStick | static_cast<std::uint32_t>(pad);
   holds_.release(s, true);
   current = direction;
-  if (direction < 0) press(s, {{Act::Hold, KeyShortcuts::Hold::MoveLeft}});
-  if (direction > 0) press(s, {{Act::Hold, KeyShortcuts::Hold::MoveRight}});
+  if (direction < 0) press(s, {{Act::Hold, KeyShortcuts::Hold::MoveLeft, handOfPad(pad)}});
+  if (direction > 0) press(s, {{Act::Hold, KeyShortcuts::Hold::MoveRight, handOfPad(pad)}});
+}
+
+int InputMapper::handOfPad(SDL_JoystickID pad) const {
+  for (std::size_t i = 0; i < pads_.size() && i < 2; ++i)
+    if (pads_[i] == pad) return static_cast<int>(i) + 1;
+  return 1;  // a pad the front end has not listed: the first player's
 }
 
 void InputMapper::padAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value) {

@@ -70,6 +70,9 @@ class InputMapper {
   // A game controller's button or left stick.
   void padButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool down);
   void padAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value);
+  // The pads connected, first connected first: with two players on one device the first pad is
+  // the first player's (right side), the second the second player's (left side).
+  void setPads(std::vector<SDL_JoystickID> pads) { pads_ = std::move(pads); }
   // Everything lets go (focus lost, window hidden).
   void releaseAll() { holds_.releaseAll(); }
   // Play goes on after a goal pause: what keys, pad buttons and sticks hold is pressed again, as
@@ -89,10 +92,14 @@ class InputMapper {
  private:
   // What a key or pad button does: hold a match button, or click the confirm or back list.
   enum class Act { Hold, Confirm, Back };
+  // Whose hand a key or pad is: 0 nobody's in particular (it reaches one person's buttons
+  // only), 1 the first player's, 2 the second player's (KeyShortcuts::player).
   struct Alt {
     Act act;
     KeyShortcuts::Hold hold;  // with Act::Hold
+    int hand = 0;
   };
+  int handOfPad(SDL_JoystickID pad) const;
   bool press(SourceId source, std::initializer_list<Alt> alternatives);
   // The shown, usable button the alternative reaches, or nullptr.
   GameObject* reach(const Alt& a) const;
@@ -104,6 +111,7 @@ class InputMapper {
   ButtonHolds holds_;
   std::vector<HitBox> boxes_;
   std::unordered_map<SDL_JoystickID, int> stickDirection_;
+  std::vector<SDL_JoystickID> pads_;
 };
 
 }  // namespace kick::desktop

@@ -23,6 +23,8 @@ void Ball::onStart() {
   _player = engine().findWithTag(tags::kPlayer);
   _AI = engine().findWithTag(tags::kAI);
   humanRef_ = _player ? _player->get<Player>() : nullptr;
+  _player2 = engine().findWithTag(tags::kPlayer2);
+  secondRef_ = _player2 ? _player2->get<Player>() : nullptr;
   cpuRef_ = _AI ? _AI->get<AI>() : nullptr;
 }
 
@@ -30,6 +32,10 @@ void Ball::onTriggerBegin(Collider2D& other) {
   const std::string& tag = other.gameObject().tag;
   if (tag == tags::kPlayer) {
     if (Player* p = human()) p->canShoot = true;
+    if (!MatchEffects::replaying || !engine().findWithTag(tags::kOrientBall))
+      engine().instantiate(orientBall, gameObject().position());
+  } else if (tag == tags::kPlayer2) {
+    if (Player* p = second()) p->canShoot = true;
     if (!MatchEffects::replaying || !engine().findWithTag(tags::kOrientBall))
       engine().instantiate(orientBall, gameObject().position());
   } else if (tag == tags::kCanShootAI) {
@@ -73,8 +79,8 @@ void Ball::showGoalCopies(bool leftScores) {
 
 void Ball::onTriggerEnd(Collider2D& other) {
   const std::string& tag = other.gameObject().tag;
-  if (tag == tags::kPlayer) {
-    if (Player* p = human()) p->canShoot = false;
+  if (tag == tags::kPlayer || tag == tags::kPlayer2) {
+    if (Player* p = tag == tags::kPlayer ? human() : second()) p->canShoot = false;
     for (GameObject* o : engine().findAllWithTag(tags::kOrientBall)) engine().destroy(*o);
   } else if (tag == tags::kCanShootAI) {
     if (AI* ai = cpu()) ai->canShootAI = false;
@@ -84,15 +90,19 @@ void Ball::onTriggerEnd(Collider2D& other) {
 }
 
 void Ball::onFrame() {
-  Player* p = human();
+  aim(human(), _player, angleOrientBall);
+  aim(second(), _player2, angleOrientBallLeft);
+}
+
+void Ball::aim(const Player* p, const GameObject* footballer, float& angle) {
   if (!p || !p->canShoot) return;
   // The indicator shows last frame's aim; the new aim is taken after it.
   if (GameObject* arrow = engine().findWithTag(tags::kOrientBall)) {
     arrow->setPosition(gameObject().position());
-    arrow->setRotation(90 - angleOrientBall);
+    arrow->setRotation(p->facing < 0 ? 90 - angle : angle - 90);
   }
-  const float d = std::fabs(_player->position().x - gameObject().position().x);
-  angleOrientBall = std::atan2(kAimRise - d, kAimRun) * kRadToDeg;
+  const float d = std::fabs(footballer->position().x - gameObject().position().x);
+  angle = std::atan2(kAimRise - d, kAimRun) * kRadToDeg;
 }
 
 void AimArrow::onFrame() {

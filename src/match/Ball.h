@@ -14,10 +14,12 @@ class Ball : public Behaviour {
  public:
   GameObject* _player = nullptr;
   GameObject* _AI = nullptr;
-  Prefab goals;               // the goal banner, copied when a goal counts
-  Prefab orientBall;          // the aim indicator, tagged "OrientBall"
-  float angleOrientBall = 0;  // degrees above the horizontal of the human's next shot
-  Prefab dudukSesi;           // the whistle, copied at each whistle
+  GameObject* _player2 = nullptr;  // the second person's footballer (two players), or none
+  Prefab goals;                    // the goal banner, copied when a goal counts
+  Prefab orientBall;               // the aim indicator, tagged "OrientBall"
+  float angleOrientBall = 0;       // degrees above the horizontal of the human's next shot
+  float angleOrientBallLeft = 0;   // the same for the second person's (two players), toward +x
+  Prefab dudukSesi;                // the whistle, copied at each whistle
 
   void onStart() override;
   void onFrame() override;
@@ -29,10 +31,13 @@ class Ball : public Behaviour {
  private:
   // The goal's copies (unless online play shows them later), the count and the pause.
   void scoreFor(bool leftScores);
+  // Shows a kicker's aim and takes his next one (degrees above the horizontal).
+  void aim(const Player* p, const GameObject* footballer, float& angle);
   // The footballers' behaviours, looked up once: the aim is taken every frame.
   Player* human() const { return humanRef_.get(); }
+  Player* second() const { return secondRef_.get(); }
   AI* cpu() const { return cpuRef_.get(); }
-  Ref<Player> humanRef_;
+  Ref<Player> humanRef_, secondRef_;
   Ref<AI> cpuRef_;
 };
 

@@ -5,6 +5,7 @@
 #include "ads/AdManager.h"
 #include "match/GameController.h"
 #include "match/OnlineResult.h"
+#include "match/MatchInputs.h"
 #include "menus/Menu.h"
 #include "platform/store/save_store.h"
 #include "season/fixture_table.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr const char* kLossMessage = "Kaybettin Daha Çok Çalışmalısın:(";
 constexpr const char* kDrawMessage = "Berabere Bitti Kıl Payı Kaçırdın";
 constexpr const char* kWinMessage = "Kazandın!! Harikasın Dostum!!";
+constexpr const char* kTwoWinSuffix = " kazandı!";  // after "1P Türkiye" or "2P Brezilya"
+constexpr const char* kTwoDrawMessage = "Berabere!";
 // An online match that was not played out: the score stands as it was, without a verdict.
 constexpr const char* kAbandonedMessage = "Maç yarıda kaldı: bağlantı koptu";
 constexpr const char* kPeerLeftMessage = "Rakip maçtan ayrıldı";
@@ -56,6 +59,13 @@ void EndGame::onStart() {
   const int R = GameController::number_GoalsRight;
   if (goals) goals->text = std::to_string(L) + " - " + std::to_string(R);
   if (result) result->text = verdict(L, R);
+  // Two people on one device: the winner by his tag and his team; nothing is paid or written.
+  if (result && !OnlineResult::active && secondPersonPlays(engine())) {
+    UITeam* teams = UITeam::instance.get();
+    const int winner = stored::team(s, L > R ? keys::valueAI : keys::valuePlayer, log());
+    const std::string name = teams ? teams->nameOf(winner) : std::string();
+    result->text = L == R ? kTwoDrawMessage : std::string(L > R ? "2P " : "1P ") + name + kTwoWinSuffix;
+  }
 
   if (Menu::mode == Menu::WORLDCUP && !OnlineResult::active) {
     if (pn_wc) pn_wc->setActive(true);

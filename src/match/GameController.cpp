@@ -58,6 +58,7 @@ void GameController::onStart() {
   _ball = engine().findWithTag(tags::kBall);
   _player = engine().findWithTag(tags::kPlayer);
   _AI = engine().findWithTag(tags::kAI);
+  if (!_AI) _AI = engine().findWithTag(tags::kPlayer2);  // two players: the second person on the left
 
   if (UITeam* teams = UITeam::instance.get()) {
     const int player = stored::team(store(), keys::valuePlayer, log());
@@ -200,6 +201,12 @@ void GameController::ButtonPause() {
 void GameController::ButtonResume() {
   if (panelPause) panelPause->setActive(false);
   time().setTimeScale(1);
+}
+
+void GameController::ButtonLoseLeft() {
+  ButtonLose();
+  number_GoalsLeft = 0;
+  number_GoalsRight = 3;
 }
 
 void GameController::ButtonLose() {

@@ -52,6 +52,8 @@ class GameController : public Behaviour {
   void ButtonPause();
   void ButtonResume();
   void ButtonLose();
+  // Two players: the second person (left side) gives up; the right side wins 3 - 0.
+  void ButtonLoseLeft();
 
   Sequence BegintMatch();
   Sequence WaitContinueMatch(bool winPlayer);

@@ -3,6 +3,9 @@
 #include "match/GameController.h"
 #include "match/MatchState.h"
 #include "match/Player.h"
+#include "menus/Menu.h"
+#include "platform/store/save_store.h"
+#include "state/keys.h"
 
 namespace kick {
 
@@ -35,6 +38,10 @@ void releaseOn(Player& p, std::uint8_t control) {
   }
 }
 }  // namespace
+
+bool secondPersonPlays(Engine& engine) {
+  return Menu::mode != Menu::WORLDCUP && engine.store().getInt(keys::rakip, 0) == 1;
+}
 
 void LocalController::toggle(std::uint8_t control, bool down) {
   const int i = indexOf(control);

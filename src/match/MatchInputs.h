@@ -11,6 +11,10 @@ namespace kick {
 
 class Player;
 
+// Two people play the match on one device: the exhibition's opponent is "2. Oyuncu" (stored
+// "rakip" 1). A season match is always one person against the computer.
+bool secondPersonPlays(Engine& engine);
+
 // The four controls, as bits of a side's input record.
 namespace controls {
 inline constexpr std::uint8_t kLeft = 1;   // run toward -x

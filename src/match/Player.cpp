@@ -79,7 +79,8 @@ void Player::Shoot() {
   Ball* ball = _ball->get<Ball>();
   if (!rb || !ball) return;
   rb->setVelocity({0, 0});
-  rb->addForce({-kShotPower, kShotPower * std::tan(ball->angleOrientBall * kDegToRad)}, ForceMode::Impulse);
+  const float aim = facing < 0 ? ball->angleOrientBall : ball->angleOrientBallLeft;
+  rb->addForce({facing * kShotPower, kShotPower * std::tan(aim * kDegToRad)}, ForceMode::Impulse);
   engine().services().sound->play("kick");
 }
 

@@ -27,6 +27,9 @@ class Player : public Behaviour {
   int hashJump = 0;
   int hashMove = 0;
   Animator* _aniPlayer = nullptr;
+  // Which way his shots and headers go: -1 toward -x (the right side), 1 toward +x (the second
+  // person, on the left).
+  float facing = -1;
 
   void onStart() override;
   void onPhysicsStep() override;

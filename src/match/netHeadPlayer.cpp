@@ -13,7 +13,7 @@ constexpr Vec2 kHeaderPush{-400, 400};  // a one-step force
 
 void netHeadPlayer::onStart() {
   _ball = engine().findWithTag(tags::kBall);
-  _player = engine().findWithTag(tags::kPlayer);
+  if (!_player) _player = engine().findWithTag(tags::kPlayer);
 }
 
 void netHeadPlayer::onCollisionBegin(Collider2D& other) {
@@ -23,7 +23,7 @@ void netHeadPlayer::onCollisionBegin(Collider2D& other) {
   if (p->_aniPlayer) p->_aniPlayer->setBool(p->hashJump, true);
   if (Rigidbody2D* rb = _ball ? _ball->body() : nullptr) {
     rb->setVelocity({0, 0});
-    rb->addForce(kHeaderPush, ForceMode::Force);
+    rb->addForce({-p->facing * kHeaderPush.x, kHeaderPush.y}, ForceMode::Force);
   }
   engine().services().sound->play("kick");
 }

@@ -38,7 +38,16 @@ void Exhibition::onFrame() {
   if (txtValueAI) txtValueAI->text = std::to_string(ai);
   GetStarPlayer();
   GetStarAI();
+  const bool second = store().getInt(keys::rakip, 0) == 1;
+  if (opponentComputer) opponentComputer->sprite = second ? "ui_button" : "ui_button_green";
+  if (opponentPlayer) opponentPlayer->sprite = second ? "ui_button_green" : "ui_button";
+  if (difficultyRow && difficultyRow->activeSelf() == second) difficultyRow->setActive(!second);
+  if (sideAI) sideAI->text = second ? "2. Oyuncu" : "Rakip";
+  if (sidePlayer) sidePlayer->text = second ? "1. Oyuncu" : "Sen";
 }
+
+void Exhibition::ButtonOpponentComputer() { store().setInt(keys::rakip, 0); }
+void Exhibition::ButtonOpponentPlayer() { store().setInt(keys::rakip, 1); }
 
 void Exhibition::GetStarPlayer() {
   UITeam* teams = UITeam::instance.get();

@@ -17,6 +17,14 @@ class Exhibition : public Behaviour {
   Text* txtValueAI = nullptr;
   Text* nameAI = nullptr;
   GameObject* loadingBar = nullptr;  // the loading screen whose target is "Game"; hidden at first
+  // The opponent choice ("rakip": 0 the computer, 1 a second person on this device): its two
+  // buttons (the chosen one green), the difficulty row (hidden for two players) and the cards'
+  // side labels.
+  Image* opponentComputer = nullptr;
+  Image* opponentPlayer = nullptr;
+  GameObject* difficultyRow = nullptr;
+  Text* sideAI = nullptr;
+  Text* sidePlayer = nullptr;
 
   void onStart() override;  // asks for a full-screen advert
   void onFrame() override;  // the display refresh
@@ -28,6 +36,8 @@ class Exhibition : public Behaviour {
   void ButtonRightPlayer();
   void ButtonLeftAI();
   void ButtonRightAI();
+  void ButtonOpponentComputer();
+  void ButtonOpponentPlayer();
   void ButtonBack();
   void ButtonNext();
 };

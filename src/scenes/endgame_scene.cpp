@@ -10,6 +10,7 @@
 // is a full-canvas object anchored to the centre; its children anchor to its centre.
 #include "coins/MatchCoinsLabel.h"
 #include "match/EndGame.h"
+#include "match/MatchInputs.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 
@@ -80,18 +81,19 @@ void buildEndGameScene(Engine& e) {
   eg.nameRight = &uiText(
       e, {.name = "nameRight", .parent = &block, .pos = {kTeamX, kNameY}, .size = kNameSize, .fontSize = kNameFont});
   eg.nameLeft->bold = eg.nameRight->bold = true;
+  const bool twoPlayers = secondPersonPlays(e);  // each side named by its player's tag
   uiText(e, {.name = "sideLeft",
              .parent = &block,
              .pos = {-kTeamX, kSideY},
              .size = kNameSize,
-             .text = "Rakip",
+             .text = twoPlayers ? "2P" : "Rakip",
              .fontSize = kSideFont,
              .color = kPale});
   uiText(e, {.name = "sideRight",
              .parent = &block,
              .pos = {kTeamX, kSideY},
              .size = kNameSize,
-             .text = "Sen",
+             .text = twoPlayers ? "1P" : "Sen",
              .fontSize = kSideFont,
              .color = kPale});
   Text& score = uiText(e, {.name = "goals",

@@ -55,6 +55,13 @@ constexpr Vec2 kNextSize{260, 84};
 constexpr Vec2 kDifficultyPos{-268, -192};  // left of the start button
 constexpr float kDifficultyArrow = 64;
 constexpr float kNextFont = 32;
+// The opponent choice, right of the start button (the difficulty row sits on its left).
+constexpr float kOpponentX = 268, kOpponentY = -200;
+constexpr Vec2 kOpponentButton{124, 64};
+constexpr float kOpponentGap = 6;
+constexpr float kOpponentFont = 19;
+constexpr float kOpponentCaptionDY = 42;
+constexpr float kOpponentCaptionFont = 18;
 
 struct Card {
   Image* flag;
@@ -162,7 +169,36 @@ void buildExhibitionScene(Engine& e) {
                .fontSize = kNextFont})
       .onClick = [&ex] { ex.ButtonNext(); };
 
-  addDifficultyRow(e, &block, kCenter, kDifficultyPos, kDifficultyArrow);
+  ex.difficultyRow = &addDifficultyRow(e, &block, kCenter, kDifficultyPos, kDifficultyArrow).gameObject();
+
+  // Whom he plays: the computer or a second person on this device.
+  uiText(e, {.name = "txtOpponentCaption",
+             .parent = &block,
+             .pos = {kOpponentX, kOpponentY + kOpponentCaptionDY},
+             .size = {2 * kOpponentButton.x, 30},
+             .text = "Rakip",
+             .fontSize = kOpponentCaptionFont,
+             .color = kPale});
+  Button& computer = uiButton(e, {.name = "ButtonOpponentComputer",
+                                  .parent = &block,
+                                  .pos = {kOpponentX - kOpponentButton.x / 2 - kOpponentGap / 2, kOpponentY},
+                                  .size = kOpponentButton,
+                                  .sprite = "ui_button_green",
+                                  .caption = "Bilgisayar",
+                                  .fontSize = kOpponentFont});
+  computer.onClick = [&ex] { ex.ButtonOpponentComputer(); };
+  Button& person = uiButton(e, {.name = "ButtonOpponentPlayer",
+                                .parent = &block,
+                                .pos = {kOpponentX + kOpponentButton.x / 2 + kOpponentGap / 2, kOpponentY},
+                                .size = kOpponentButton,
+                                .sprite = "ui_button",
+                                .caption = "2. Oyuncu",
+                                .fontSize = kOpponentFont});
+  person.onClick = [&ex] { ex.ButtonOpponentPlayer(); };
+  ex.opponentComputer = computer.gameObject().get<Image>();
+  ex.opponentPlayer = person.gameObject().get<Image>();
+  ex.sideAI = e.find("sideAI", {Engine::Lookup::Name, true})->get<Text>();
+  ex.sidePlayer = e.find("sidePlayer", {Engine::Lookup::Name, true})->get<Text>();
 
   GameObject& loading = addLoadingScreen(e, "Maç Yükleniyor...", kNextScene);
   ex.loadingBar = &loading;

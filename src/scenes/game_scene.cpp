@@ -169,6 +169,11 @@ constexpr Vec2 kOnlineTextSize{700, 90};
 constexpr Vec2 kMatchButtonSize{88, 88};
 constexpr float kMatchButtonInset = 60;     // centre from the side and bottom edges
 constexpr float kMatchButtonSpacing = 106;  // centre to centre
+// Two players: four buttons in each bottom corner, each still a thumb's size.
+constexpr Vec2 kTwoButtonSize{68, 68};
+constexpr float kLosePosY = -50, kLoseStep = 74;  // the pause panel's give-up buttons, two players
+constexpr float kTwoButtonInset = 44;
+constexpr float kTwoButtonSpacing = 74;
 
 // The hint before a player's first kick-off: under the top bar, clear of the footballers' heads.
 constexpr Vec2 kHintPos{0, -100};
@@ -300,7 +305,7 @@ GameObject& buildFootballer(Engine& e, const std::string& tag, float x) {
 
 // The solid head on the footballer's body, with its header behaviour.
 template <class HeadBehaviour>
-void addHead(Engine& e, const std::string& name, GameObject& footballer) {
+HeadBehaviour& addHead(Engine& e, const std::string& name, GameObject& footballer) {
   GameObject& head = e.createObject(name, &footballer);
   head.layer = layers::kFootballer;
   head.localPosition = {0, kHeadY, 0};
@@ -308,7 +313,7 @@ void addHead(Engine& e, const std::string& name, GameObject& footballer) {
   c.radius = kHeadRadius;
   c.friction = 0;  // a head never grips the ball: no wedging it up a wall
   c.bounciness = kHeadBounce;
-  head.add<HeadBehaviour>();
+  return head.add<HeadBehaviour>();
 }
 
 GameObject& feetPoint(Engine& e, GameObject& footballer) {
@@ -340,6 +345,28 @@ Player& buildPlayer(Engine& e, const Level& level) {
   GameObject& feet =
       zone(e, "PlayerFeet", "", &f, {0, kFeetY + kHipsHeight / 2, 0}, {kBodySize.x + 2 * kFeetReach, kHipsHeight});
   feet.add<Dribble>().touch = kDribbleTouch;
+  p.speed = level.playerSpeed;
+  p.checkGround = &feetPoint(e, f);
+  p.ground_layer = layers::mask(layers::kGround);
+  p._aniPlayer = f.get<Animator>();
+  return p;
+}
+
+// The second person (two players on one device): the human's footballer mirrored on the left,
+// his kick zone in front of him toward +x.
+Player& buildSecondPerson(Engine& e, const Level& level) {
+  GameObject& f = buildFootballer(e, tags::kPlayer2, kAIStartX);
+  addHead<netHeadPlayer>(e, "netHeadPlayer2", f)._player = &f;
+  const float kickFront = kBodySize.x / 2 + kKickReach;
+  zone(e, "Player2KickZone", tags::kPlayer2, &f, {(kickFront - kKickBehind) / 2, kFeetY + kKickZoneHeight / 2, 0},
+       {kickFront + kKickBehind, kKickZoneHeight});
+  auto& p = f.add<Player>();
+  p.facing = 1;
+  GameObject& feet =
+      zone(e, "Player2Feet", "", &f, {0, kFeetY + kHipsHeight / 2, 0}, {kBodySize.x + 2 * kFeetReach, kHipsHeight});
+  auto& dribble = feet.add<Dribble>();
+  dribble.touch = kDribbleTouch;
+  dribble.facing = 1;
   p.speed = level.playerSpeed;
   p.checkGround = &feetPoint(e, f);
   p.ground_layer = layers::mask(layers::kGround);
@@ -386,15 +413,41 @@ SpriteRenderer& buildBall(Engine& e) {
   return worldSprite(e, "ballSprite", &b, {0, 0, 0}, {kBallRadius * 2, kBallRadius * 2}, "balls[0]", kOrderBall);
 }
 
-// Wires a match button's press and release to the human's handlers.
-template <class Press, class Release>
-GameObject& matchButton(Engine& e, const std::string& name, Vec2 anchor, Vec2 pos, const Sprite& icon, Press press,
-                        Release release) {
-  Button& b = uiButton(e, {.name = name, .anchor = anchor, .pos = pos, .size = kMatchButtonSize, .sprite = icon});
-  b.onPress = press;
-  b.onRelease = release;
-  return b.gameObject();
-}
+// A side's four match buttons (run left, run right, jump, shoot), where they sit and which keys
+// reach them (KeyShortcuts::player).
+constexpr std::uint8_t kRowControls[] = {controls::kLeft, controls::kRight, controls::kJump, controls::kShoot};
+constexpr const char* kRowNames[] = {"btnMoveLeft", "btnMoveRight", "btnJump", "btnShoot"};
+constexpr const char* kRowIcons[] = {"icon_left", "icon_right", "icon_jump", "icon_shoot"};
+struct ButtonRow {
+  const char* suffix;
+  Vec2 anchor[4];
+  Vec2 pos[4];
+  Vec2 size;
+  int keys;
+};
+constexpr float kIn = kMatchButtonInset, kOut = kMatchButtonInset + kMatchButtonSpacing;
+// One person: the runs in the bottom left corner, jump and shoot in the bottom right.
+constexpr ButtonRow kOneRow{"",
+                            {kBottomLeft, kBottomLeft, kBottomRight, kBottomRight},
+                            {{kIn, kIn}, {kOut, kIn}, {-kOut, kIn}, {-kIn, kIn}},
+                            kMatchButtonSize,
+                            0};
+// Two: each person's four in a row in his own bottom corner, the second person's on the left.
+constexpr float kTwoIn = kTwoButtonInset, kTwoStep = kTwoButtonSpacing;
+constexpr ButtonRow kLeftRow{
+    "2",
+    {kBottomLeft, kBottomLeft, kBottomLeft, kBottomLeft},
+    {{kTwoIn, kTwoIn}, {kTwoIn + kTwoStep, kTwoIn}, {kTwoIn + 2 * kTwoStep, kTwoIn}, {kTwoIn + 3 * kTwoStep, kTwoIn}},
+    kTwoButtonSize,
+    2};
+constexpr ButtonRow kRightRow{"",
+                              {kBottomRight, kBottomRight, kBottomRight, kBottomRight},
+                              {{-kTwoIn - 3 * kTwoStep, kTwoIn},
+                               {-kTwoIn - 2 * kTwoStep, kTwoIn},
+                               {-kTwoIn - kTwoStep, kTwoIn},
+                               {-kTwoIn, kTwoIn}},
+                              kTwoButtonSize,
+                              1};
 
 }  // namespace
 
@@ -438,13 +491,15 @@ void buildGameScene(Engine& e) {
 
   buildPitch(e);
   const Level level = levelFor(e);
+  const bool twoPlayers = secondPersonPlays(e);
   Player& player = buildPlayer(e, level);
-  AI& ai = buildAI(e, level);
+  Player* second = twoPlayers ? &buildSecondPerson(e, level) : nullptr;
+  AI* ai = twoPlayers ? nullptr : &buildAI(e, level);
   stadium.ball = &buildBall(e);
   e.createObject("SetupScoreWC").add<SetupScoreWC>();
 
   GameObject& p = player.gameObject();
-  GameObject& a = ai.gameObject();
+  GameObject& a = second ? second->gameObject() : ai->gameObject();
   auto& gc = e.createObject("GameController").add<GameController>();
   gc.bodyPlayer = &worldSprite(e, "bodyPlayer", &p, kShirtAt, kShirtSize, "body[0]", kOrderBody);
   gc.shoePlayer = &worldSprite(e, "shoePlayer", &p, kShoeAt, kShoeSize, "shoe[0]", kOrderShoe);
@@ -456,13 +511,17 @@ void buildGameScene(Engine& e) {
   gc.bodyAI = &worldSprite(e, "bodyAI", &a, kShirtAt, kShirtSize, "body[0]", kOrderBody);
   gc.shoeAI = &worldSprite(e, "shoeAI", &a, kShoeAt, kShoeSize, "shoe[0]", kOrderShoe);
   dressFootballer(p, *gc.bodyPlayer, *gc.shoePlayer, false);
-  dressFootballer(a, *gc.bodyAI, *gc.shoeAI, true);  // the computer plays left to right
+  dressFootballer(a, *gc.bodyAI, *gc.shoeAI, true);  // the left side plays left to right
 
-  // Which one is his: "SEN" over his head at every kick-off, and the computer in a darker
-  // shade when both wear the same kit.
-  auto& mark = p.add<PlayerMarker>();
-  mark.marker = &worldSprite(e, "playerMarker", &p, kMarkerAt, kMarkerSize, "player_marker", kOrderMarker).gameObject();
-  mark.seconds = kMarkerSeconds;
+  // Which one is his: "SEN" over his head at every kick-off ("1P" and "2P" over both heads when
+  // two play), and the left side in a darker shade when both wear the same kit.
+  auto marker = [&e](GameObject& footballer, const char* name, const char* picture) {
+    auto& mark = footballer.add<PlayerMarker>();
+    mark.marker = &worldSprite(e, name, &footballer, kMarkerAt, kMarkerSize, picture, kOrderMarker).gameObject();
+    mark.seconds = kMarkerSeconds;
+  };
+  marker(p, "playerMarker", second ? "player_marker_1p" : "player_marker");
+  if (second) marker(a, "playerMarker2", "player_marker_2p");
   // Before his first kick-off ever: how the ball is shot and dribbled.
   auto& hint = e.createObject("FirstKickOffHint").add<FirstKickOffHint>();
   hint.hint = &uiImage(e, {.name = "hintShot", .anchor = kTop, .pos = kHintPos, .size = kHintSize, .color = kHintPlate})
@@ -523,25 +582,36 @@ void buildGameScene(Engine& e) {
   // only through his side's input record, taken once a frame.
   auto& inputs = e.createObject("MatchInputs").add<MatchInputs>();
   inputs.right = &player;
-  LocalController& thumbs = inputs.local(Side::Right);
-  auto control = [&thumbs](std::uint8_t c) {
-    return std::pair{[&thumbs, c] { thumbs.press(c); }, [&thumbs, c] { thumbs.release(c); }};
+  inputs.left = second;
+  auto buttons = [&e, &inputs](Side side, Player& who, const ButtonRow& row) {
+    LocalController& thumbs = inputs.local(side);
+    GameObject** fields[] = {&who.btnMoveLeft, &who.btnMoveRight, &who.btnJump, &who.btnShoot};
+    for (int i = 0; i < 4; ++i) {
+      const std::uint8_t c = kRowControls[i];
+      Button& b = uiButton(e, {.name = std::string(kRowNames[i]) + row.suffix,
+                               .anchor = row.anchor[i],
+                               .pos = row.pos[i],
+                               .size = row.size,
+                               .sprite = kRowIcons[i]});
+      b.onPress = [&thumbs, c] { thumbs.press(c); };
+      b.onRelease = [&thumbs, c] { thumbs.release(c); };
+      if (auto* keys = b.gameObject().get<KeyShortcuts>()) keys->player = row.keys;
+      *fields[i] = &b.gameObject();
+    }
   };
-  constexpr float in = kMatchButtonInset, out = kMatchButtonInset + kMatchButtonSpacing;
-  auto [leftDown, leftUp] = control(controls::kLeft);
-  player.btnMoveLeft = &matchButton(e, "btnMoveLeft", kBottomLeft, {in, in}, "icon_left", leftDown, leftUp);
-  auto [rightDown, rightUp] = control(controls::kRight);
-  player.btnMoveRight = &matchButton(e, "btnMoveRight", kBottomLeft, {out, in}, "icon_right", rightDown, rightUp);
-  auto [jumpDown, jumpUp] = control(controls::kJump);
-  player.btnJump = &matchButton(e, "btnJump", kBottomRight, {-out, in}, "icon_jump", jumpDown, jumpUp);
-  auto [shootDown, shootUp] = control(controls::kShoot);
-  player.btnShoot = &matchButton(e, "btnShoot", kBottomRight, {-in, in}, "icon_shoot", shootDown, shootUp);
+  if (!second) {
+    buttons(Side::Right, player, kOneRow);
+  } else {
+    buttons(Side::Right, player, kRightRow);
+    buttons(Side::Left, *second, kLeftRow);
+  }
 
   // The pause panel comes last, so it draws over every other part of the match UI and its
   // shade takes the pointer from the buttons under it.
   GameObject& panel = uiObject(e, {.name = "panelPause", .size = {800, 480}});
   uiImage(e, {.name = "panelPauseShade", .parent = &panel, .size = {2000, 2000}, .color = Color{0, 0, 0, 0.55f}});
-  uiImage(e, {.name = "panelPauseBox", .parent = &panel, .pos = {0, 10}, .size = {360, 250}, .sprite = "ui_panel"});
+  Image* panelBox = &uiImage(
+      e, {.name = "panelPauseBox", .parent = &panel, .pos = {0, 10}, .size = {360, 250}, .sprite = "ui_panel"});
   uiText(e, {.name = "panelPauseTitle",
              .parent = &panel,
              .pos = {0, 90},
@@ -565,6 +635,22 @@ void buildGameScene(Engine& e) {
                               .caption = "Pes Et",
                               .fontSize = 28});
   lose.onClick = [&gc] { gc.ButtonLose(); };
+  if (second) {
+    // Either person may give up: each his own button, named by his tag.
+    lose.gameObject().localPosition.y = kLosePosY;
+    if (Text* caption = e.find("ButtonLoseLabel", {Engine::Lookup::Name, true})->get<Text>())
+      caption->text = "1P Pes Et";
+    Button& loseLeft = uiButton(e, {.name = "ButtonLoseLeft",
+                                    .parent = &panel,
+                                    .pos = {0, kLosePosY - kLoseStep},
+                                    .size = {240, 64},
+                                    .sprite = "ui_button_red",
+                                    .caption = "2P Pes Et",
+                                    .fontSize = 28});
+    loseLeft.onClick = [&gc] { gc.ButtonLoseLeft(); };
+    panelBox->gameObject().get<UiRect>()->size.y += kLoseStep;
+    panelBox->gameObject().localPosition.y -= kLoseStep / 2;
+  }
   panel.setActive(false);
   gc.panelPause = &panel;
 }

@@ -58,10 +58,11 @@ constexpr std::string_view kConfirmOrder[] = {"GetReward",
 constexpr std::string_view kBackOrder[] = {
     "CloseVideoPanel",           "CloseDoubleCoinPanel", "ButtonResume", "ButtonPause",
     "ButtonBackPanelSelectTeam", "ButtonBack",           "ButtonHome",   "MenuyeGit"};
-constexpr std::pair<std::string_view, KeyShortcuts::Hold> kHeld[] = {{"btnMoveLeft", KeyShortcuts::Hold::MoveLeft},
-                                                                     {"btnMoveRight", KeyShortcuts::Hold::MoveRight},
-                                                                     {"btnJump", KeyShortcuts::Hold::Jump},
-                                                                     {"btnShoot", KeyShortcuts::Hold::Shoot}};
+constexpr std::pair<std::string_view, KeyShortcuts::Hold> kHeld[] = {
+    {"btnMoveLeft", KeyShortcuts::Hold::MoveLeft},  {"btnMoveRight", KeyShortcuts::Hold::MoveRight},
+    {"btnJump", KeyShortcuts::Hold::Jump},          {"btnShoot", KeyShortcuts::Hold::Shoot},
+    {"btnMoveLeft2", KeyShortcuts::Hold::MoveLeft}, {"btnMoveRight2", KeyShortcuts::Hold::MoveRight},
+    {"btnJump2", KeyShortcuts::Hold::Jump},         {"btnShoot2", KeyShortcuts::Hold::Shoot}};
 
 template <std::size_t N>
 int rankIn(const std::string_view (&order)[N], std::string_view name) {

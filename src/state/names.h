@@ -6,6 +6,8 @@ namespace kick {
 namespace tags {
 inline constexpr const char* kPlayer = "Player";  // the human footballer and his kick zone
 inline constexpr const char* kAI = "AI";          // the computer footballer
+// The second person's footballer (left side, two players on one device) and his kick zone.
+inline constexpr const char* kPlayer2 = "Player2";
 inline constexpr const char* kBall = "Ball";
 inline constexpr const char* kOrientBall = "OrientBall";  // the aim indicator over the ball
 inline constexpr const char* kCanShootAI = "canShootAI";  // the computer's shooting zone

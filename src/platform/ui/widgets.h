@@ -100,6 +100,9 @@ class KeyShortcuts : public Component {
  public:
   enum class Hold { None, MoveLeft, MoveRight, Jump, Shoot };
   Hold hold = Hold::None;
+  // Whose keys hold it: 0 any player's (one person), 1 the first player's (the arrows' hand), 2
+  // the second player's (the W A S D hand). A key of one never reaches the other's buttons.
+  int player = 0;
   int confirmRank = -1;  // -1: not in the list
   int backRank = -1;
 };
