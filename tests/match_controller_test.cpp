@@ -136,6 +136,21 @@ TEST_F(MatchClock, GivingUpEndsThreeNilForTheComputer) {
   EXPECT_GE(whistles(), 2);
 }
 
+// Two players: either gives up from the pause panel, and the other side wins 3 - 0.
+TEST_F(MatchClock, EitherOfTwoPlayersGivesUpAndTheOtherWinsThreeNil) {
+  store().setInt(keys::rakip, 1);
+  for (const auto& [button, goals] : {std::pair{"ButtonLose", "3 - 0"}, std::pair{"ButtonLoseLeft", "0 - 3"}}) {
+    SCOPED_TRACE(button);
+    start();
+    h.seconds(5);
+    ASSERT_TRUE(h.press("ButtonPause"));
+    ASSERT_TRUE(h.press(button));
+    EXPECT_TRUE(gc().EndMatch);
+    ASSERT_TRUE(h.untilScene("EndGame", 1.1));
+    EXPECT_EQ(h.text("goals"), goals);
+  }
+}
+
 TEST_F(MatchClock, StartingResetsTheTimeScaleAndTheScore) {
   start();
   h.press("ButtonPause");
