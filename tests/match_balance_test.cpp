@@ -90,6 +90,27 @@ TEST(Difficulty, NamesStoreAndWrap) {
 
 // What the level sets in the scene, against a five-star opponent (team 1), and a weaker one
 // (team 18, three stars) a little below it.
+// Two human-like players on one device: the pitch is symmetric, so over 200 matches neither side
+// takes more than 60 % of the decided ones.
+TEST_F(Balance, TwoHumanLikePlayersShareTheWinsOfASymmetricPitch) {
+  store().setInt(keys::rakip, 1);
+  int left = 0, right = 0;
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    engine.random().seed(seed);
+    engine.loadSceneNow("Game");
+    ASSERT_NE(engine.find("Player2"), nullptr);
+    const MatchResult r = playHumanSide(h, BotPolicy::Human, nullptr, BotPolicy::Human);
+    ASSERT_TRUE(r.finished) << "seed " << seed;
+    EXPECT_LT(r.jamMax, 3.0) << "seed " << seed;
+    left += r.left > r.right;
+    right += r.right > r.left;
+  }
+  const int decided = left + right;
+  ASSERT_GT(decided, 100);
+  EXPECT_LE(left, decided * 6 / 10) << left << " of " << decided;
+  EXPECT_LE(right, decided * 6 / 10) << right << " of " << decided;
+}
+
 TEST_F(Balance, TheStoredLevelReachesTheScene) {
   struct Values {
     float aiSpeed, range, denfenceX, shootZone, playerSpeed;

@@ -23,9 +23,18 @@ Dribble* Dribble::of(const GameObject* footballer) {
   return nullptr;
 }
 
+bool Dribble::runsAt(const GameObject& ball) const {
+  if (ball_.get() != &ball) return false;
+  const Collider2D* zone = gameObject().get<Collider2D>();
+  const Rigidbody2D* him = zone ? zone->attachedBody() : nullptr;
+  if (!him) return false;
+  return him->velocity().x * facing >= minRun && (ball.position().x - him->gameObject().position().x) * facing > 0;
+}
+
 void Dribble::onPhysicsStep() {
   GameObject* ball = ball_.get();
   if (!ball) return;
+  if (rival && rival->runsAt(*ball) && runsAt(*ball)) return;  // contested: the ball is nobody's
   // The zone is a child of the footballer: his body is the nearest one above it.
   const Collider2D* zone = gameObject().get<Collider2D>();
   const Rigidbody2D* him = zone ? zone->attachedBody() : nullptr;

@@ -17,6 +17,9 @@ class Dribble : public Behaviour {
   float touch = 1.5f;        // m/s a pushed ball goes faster than he runs
   float minRun = 0.5f;       // m/s: slower than this he is standing, and pushes nothing
   float maxRiseFall = 2.5f;  // m/s up or down: a ball faster than this is in flight
+  // The other person's feet (two players on one device): a ball both run at from either side
+  // is pushed by neither, so whose feet step first never decides who has it.
+  Dribble* rival = nullptr;
 
   void onTriggerBegin(Collider2D& other) override;
   void onTriggerEnd(Collider2D& other) override;
@@ -27,6 +30,8 @@ class Dribble : public Behaviour {
   void setBallAtFeet(GameObject* ball) { ball_ = ball; }
   // The feet of the footballer on `footballer`, if he has any.
   static Dribble* of(const GameObject* footballer);
+  // He runs the way he faces at the ball at his feet, in front of him.
+  bool runsAt(const GameObject& ball) const;
 
  private:
   ObjectRef ball_;  // the ball while it is at his feet

@@ -333,7 +333,19 @@ void dressFootballer(GameObject& f, const SpriteRenderer& shirt, const SpriteRen
   look.bodyBoxHalfHeight = kBodySize.y / 2;
 }
 
-Player& buildPlayer(Engine& e, const Level& level) {
+// His feet push a ground ball on ahead of him; made after every Player of the match, since they
+// read the run velocity the Player set for this physics step.
+Dribble& addFeet(Engine& e, GameObject& footballer, const std::string& name, float facing) {
+  GameObject& feet =
+      zone(e, name, "", &footballer, {0, kFeetY + kHipsHeight / 2, 0}, {kBodySize.x + 2 * kFeetReach, kHipsHeight});
+  auto& dribble = feet.add<Dribble>();
+  dribble.touch = kDribbleTouch;
+  dribble.facing = facing;
+  return dribble;
+}
+
+// withFeet false: the feet come later (two players: after the second person's Player).
+Player& buildPlayer(Engine& e, const Level& level, bool withFeet) {
   GameObject& f = buildFootballer(e, tags::kPlayer, kPlayerStartX);
   addHead<netHeadPlayer>(e, "netHeadPlayer", f);
   // The kick zone lies in front of him (toward -x), from a little behind his centre.
@@ -341,10 +353,7 @@ Player& buildPlayer(Engine& e, const Level& level) {
   zone(e, "PlayerKickZone", tags::kPlayer, &f, {(kickFront + kKickBehind) / 2, kFeetY + kKickZoneHeight / 2, 0},
        {kKickBehind - kickFront, kKickZoneHeight});
   auto& p = f.add<Player>();
-  // Made after the Player: it reads the run velocity the Player set for this physics step.
-  GameObject& feet =
-      zone(e, "PlayerFeet", "", &f, {0, kFeetY + kHipsHeight / 2, 0}, {kBodySize.x + 2 * kFeetReach, kHipsHeight});
-  feet.add<Dribble>().touch = kDribbleTouch;
+  if (withFeet) addFeet(e, f, "PlayerFeet", -1);
   p.speed = level.playerSpeed;
   p.checkGround = &feetPoint(e, f);
   p.ground_layer = layers::mask(layers::kGround);
@@ -362,11 +371,6 @@ Player& buildSecondPerson(Engine& e, const Level& level) {
        {kickFront + kKickBehind, kKickZoneHeight});
   auto& p = f.add<Player>();
   p.facing = 1;
-  GameObject& feet =
-      zone(e, "Player2Feet", "", &f, {0, kFeetY + kHipsHeight / 2, 0}, {kBodySize.x + 2 * kFeetReach, kHipsHeight});
-  auto& dribble = feet.add<Dribble>();
-  dribble.touch = kDribbleTouch;
-  dribble.facing = 1;
   p.speed = level.playerSpeed;
   p.checkGround = &feetPoint(e, f);
   p.ground_layer = layers::mask(layers::kGround);
@@ -492,8 +496,14 @@ void buildGameScene(Engine& e) {
   buildPitch(e);
   const Level level = levelFor(e);
   const bool twoPlayers = secondPersonPlays(e);
-  Player& player = buildPlayer(e, level);
+  Player& player = buildPlayer(e, level, !twoPlayers);
   Player* second = twoPlayers ? &buildSecondPerson(e, level) : nullptr;
+  if (second) {
+    Dribble& right = addFeet(e, player.gameObject(), "PlayerFeet", -1);
+    Dribble& left = addFeet(e, second->gameObject(), "Player2Feet", 1);
+    right.rival = &left;
+    left.rival = &right;
+  }
   AI* ai = twoPlayers ? nullptr : &buildAI(e, level);
   stadium.ball = &buildBall(e);
   e.createObject("SetupScoreWC").add<SetupScoreWC>();
