@@ -312,12 +312,7 @@ class SideBot {
  public:
   SideBot(Engine& e, Random& dice, ButtonPresser& presser, BotPolicy policy, GameObject& me, Player& player,
           bool mirrored)
-      : dice_(dice),
-        thumbs_(e, presser, mirrored),
-        policy_(policy),
-        me_(me),
-        player_(player),
-        mirrored_(mirrored) {
+      : dice_(dice), thumbs_(e, presser, mirrored), policy_(policy), me_(me), player_(player), mirrored_(mirrored) {
     thumbs_.bind();
   }
   void releaseTaps() { thumbs_.releaseTaps(); }
@@ -421,8 +416,8 @@ class SideBot {
 // Plays the match on screen: the right side's person by `policy`, and the left side's (two
 // players) by `leftPolicy`; both through their buttons.
 // The bots draw from `dice`; advance() runs one frame (by default the harness's next frame).
-MatchResult playSides(Harness& h, BotPolicy policy, BotPolicy leftPolicy, ButtonPresser* presser,
-                      long long maxFrames, Random& dice, const std::function<void()>& advance) {
+MatchResult playSides(Harness& h, BotPolicy policy, BotPolicy leftPolicy, ButtonPresser* presser, long long maxFrames,
+                      Random& dice, const std::function<void()>& advance) {
   Engine& e = h.engine();
   PointerPresser pointer(e);
   ButtonPresser& press = presser ? *presser : pointer;
@@ -437,8 +432,7 @@ MatchResult playSides(Harness& h, BotPolicy policy, BotPolicy leftPolicy, Button
 
   std::vector<std::unique_ptr<SideBot>> bots;
   bots.push_back(std::make_unique<SideBot>(e, dice, press, policy, *human, *player, false));
-  if (secondPlayer)
-    bots.push_back(std::make_unique<SideBot>(e, dice, press, leftPolicy, *second, *secondPlayer, true));
+  if (secondPlayer) bots.push_back(std::make_unique<SideBot>(e, dice, press, leftPolicy, *second, *secondPlayer, true));
   JamWatch jam(*ball, *human, *ai);
   double idle = 0;
   long long frame = 0;

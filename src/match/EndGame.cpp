@@ -4,8 +4,8 @@
 
 #include "ads/AdManager.h"
 #include "match/GameController.h"
-#include "match/OnlineResult.h"
 #include "match/MatchInputs.h"
+#include "match/OnlineResult.h"
 #include "menus/Menu.h"
 #include "platform/store/save_store.h"
 #include "season/fixture_table.h"
