@@ -191,9 +191,12 @@ class AgainstReference final : public InputObserver {
   const std::vector<std::uint64_t>& ref_;
 };
 
-TEST_F(Replays, AMatchRestoredAtTwentyFramesStepsOnAsIfItHadNeverStopped) {
+// One person against the computer, and two people on one device.
+class Snapshots : public Replays, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Snapshots, AMatchRestoredAtTwentyFramesStepsOnAsIfItHadNeverStopped) {
   const std::string file = path("snap.jsonl");
-  record(file, "human", 1);
+  record(file, "human", 1, GetParam());
   const MatchRecord m = read(file).at(0);
   const auto reference = replay(m);
 
@@ -231,6 +234,7 @@ TEST_F(Replays, AMatchRestoredAtTwentyFramesStepsOnAsIfItHadNeverStopped) {
   EXPECT_EQ(GameController::number_GoalsRight, m.right);
   EXPECT_EQ(MatchInputs::finalDigest, m.digest);
 }
+INSTANTIATE_TEST_SUITE_P(Players, Snapshots, ::testing::Values(1, 2));
 
 }  // namespace
 }  // namespace kick

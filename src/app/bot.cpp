@@ -483,8 +483,10 @@ MatchResult playRecordedSide(Harness& h, long long maxFrames) {
   return playSides(h, BotPolicy::Still, BotPolicy::Still, nullptr, maxFrames, h.engine().random(), {});
 }
 
-MatchResult playPacedSide(Harness& h, BotPolicy policy, Random& dice, const std::function<void()>& advance) {
-  return playSides(h, policy, policy, nullptr, std::numeric_limits<long long>::max(), dice, advance);
+MatchResult playPacedSide(Harness& h, BotPolicy policy, Random& dice, const std::function<void()>& advance, Side side) {
+  const BotPolicy right = side == Side::Right ? policy : BotPolicy::Still;
+  const BotPolicy left = side == Side::Left ? policy : BotPolicy::Still;
+  return playSides(h, right, left, nullptr, std::numeric_limits<long long>::max(), dice, advance);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "headless/harness.h"
+#include "match/MatchInputs.h"
 #include "platform/core/random.h"
 
 namespace kick {
@@ -55,7 +56,10 @@ MatchResult playHumanSide(Harness& harness, BotPolicy policy = BotPolicy::Exact,
 
 // Plays the human's side of a match whose frames another clock paces: advance() runs one turn
 // (online play's real-time turn). The bot draws from its own dice, not the match's source.
-MatchResult playPacedSide(Harness& harness, BotPolicy policy, Random& dice, const std::function<void()>& advance);
+// With two people on one device (online: the guest's side is the left), `side` is the one the
+// bot plays; the other's buttons are left alone.
+MatchResult playPacedSide(Harness& harness, BotPolicy policy, Random& dice, const std::function<void()>& advance,
+                          Side side = Side::Right);
 // Plays a match whose inputs come from a feed (a replay) to its end, or for at most maxFrames,
 // watching it as playHumanSide does.
 MatchResult playRecordedSide(Harness& harness, long long maxFrames);

@@ -109,7 +109,7 @@ int runOnlineBot(Harness& h, const AppOptions& o, std::ostream& out) {
   // The bot's own dice: the match's random source is the same on both devices only while no
   // one but the match draws from it.
   Random dice(o.seed * 2 + (play->isHost() ? 1 : 0));
-  MatchResult r = playPacedSide(h, *policy, dice, turn);
+  MatchResult r = playPacedSide(h, *policy, dice, turn, play->isHost() ? Side::Right : Side::Left);
   // The result screen: a few turns more, so the peer gets what it may still lack.
   for (int i = 0; i < 60 && OnlinePlay::current(); ++i) turn();
   r.digest = MatchInputs::finalDigest;

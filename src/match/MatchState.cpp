@@ -54,6 +54,7 @@ bool saveMatch(Engine& engine, MatchSnapshot& s) {
   s.goalsRight = GameController::number_GoalsRight;
   const Ball* ball = ballOf(*gc);
   s.angleOrientBall = ball ? ball->angleOrientBall : 0;
+  s.angleOrientBallLeft = ball ? ball->angleOrientBallLeft : 0;
   s.left = personOf(inputs->left);
   s.right = personOf(inputs->right);
   if (const AI* ai = computerOf(*gc)) s.computer = {ai->canShootAI, ai->CanHead, ai->grounded};
@@ -78,7 +79,10 @@ bool restoreMatch(Engine& engine, const MatchSnapshot& s) {
   GameController::number_GoalsRight = s.goalsRight;
   // After the clock: the timers wait for game times of the restored clock.
   gc->resumeTimers(s.timers);
-  if (Ball* ball = ballOf(*gc)) ball->angleOrientBall = s.angleOrientBall;
+  if (Ball* ball = ballOf(*gc)) {
+    ball->angleOrientBall = s.angleOrientBall;
+    ball->angleOrientBallLeft = s.angleOrientBallLeft;
+  }
   restorePerson(inputs->left, s.left, gc->_ball);
   restorePerson(inputs->right, s.right, gc->_ball);
   if (AI* ai = computerOf(*gc)) {

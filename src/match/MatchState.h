@@ -20,7 +20,7 @@ struct MatchSnapshot {
   bool isScore = false, endMatch = false, paused = false;
   float timeMatch = 0;
   int goalsLeft = 0, goalsRight = 0;
-  float angleOrientBall = 0;
+  float angleOrientBall = 0, angleOrientBallLeft = 0;
   struct Person {
     float hAxis = 0;
     bool canShoot = false, grounded = false, canHead = false;
