@@ -6,9 +6,11 @@
 #include <sstream>
 
 #include <algorithm>
+#include "app/app.h"
 #include "app/bots.h"
 #include "app/replay.h"
 #include "game_fixture.h"
+#include "headless/script.h"
 
 #include "match/MatchState.h"
 #include "state/keys.h"
@@ -124,6 +126,23 @@ TEST_F(Replays, TheReplayCommandPrintsTheSameMatchLines) {
     ASSERT_TRUE(std::getline(in, l));
     EXPECT_EQ(nlohmann::json::parse(l), recorded);
   }
+}
+
+// The script command a window or offscreen run replays through.
+TEST_F(Replays, TheReplayScriptCommandPlaysTheRecordOnTheScriptsHarness) {
+  const std::string file = path("cmd.jsonl");
+  const auto lines = record(file, "park", 1);
+  std::ostringstream out;
+  ScriptRunner runner(h, out);
+  addGameCommands(runner);
+  std::istringstream script("replay " + file + "\nreplay " + path("missing.jsonl") + "\n");
+  EXPECT_EQ(runner.run(script), 1);
+  std::istringstream printed(out.str());
+  std::string first, second;
+  ASSERT_TRUE(std::getline(printed, first));
+  ASSERT_TRUE(std::getline(printed, second));
+  EXPECT_EQ(nlohmann::json::parse(first), lines.at(0));
+  EXPECT_NE(second.find("cannot read the record file"), std::string::npos) << second;
 }
 
 TEST_F(Replays, BadRecordFilesAreRefusedWithAClearError) {

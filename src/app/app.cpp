@@ -5,8 +5,11 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+
+#include <unistd.h>
 
 #include "app/bots.h"
 #include "app/replay.h"
@@ -219,7 +222,7 @@ int runApp(const AppOptions& o) {
   if (o.headless) return finishRun(*engine, runHeadless(*engine, o));
 #if defined(KICKABOUT_HAS_SDL)
   // A player's own session opens the store page in the browser; scripted runs only record it.
-  if (!o.offscreen && o.script.empty()) {
+  if (!o.offscreen && o.script.empty() && o.replay.empty()) {
     engine->services().linkOpener = std::make_unique<DesktopLinkOpener>();
     engine->services().clock = std::make_unique<SystemLocalClock>();
   }
@@ -232,7 +235,18 @@ int runApp(const AppOptions& o) {
   d.screenWidth = o.screenWidth;
   d.screenHeight = o.screenHeight;
   d.addCommands = addGameCommands;
-  return finishRun(*engine, runDesktop(*engine, d));
+  // A replay in a window or offscreen is a one-line script: the matches are drawn as they play.
+  std::string replayScript;
+  if (!o.replay.empty()) {
+    replayScript = (std::filesystem::temp_directory_path() /
+                    ("kickabout-replay-" + std::to_string(static_cast<long long>(::getpid())) + ".txt"))
+                       .string();
+    std::ofstream(replayScript) << "replay " << o.replay << "\n";
+    d.script = replayScript;
+  }
+  const int code = runDesktop(*engine, d);
+  if (!replayScript.empty()) std::filesystem::remove(replayScript);
+  return finishRun(*engine, code);
 #else
   std::cerr << "kickabout: this build has no window; run with --headless\n";
   return 2;

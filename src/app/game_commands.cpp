@@ -4,9 +4,11 @@
 #include <cmath>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "app/app.h"
 #include "app/bots.h"
+#include "app/replay.h"
 #include "headless/script.h"
 #include "match/GameController.h"
 #include "match/MatchInputs.h"
@@ -129,6 +131,18 @@ void addInputCommands(ScriptRunner& runner) {
 
 void addGameCommands(ScriptRunner& runner) {
   addInputCommands(runner);
+  // replay FILE: plays the matches recorded in FILE (docs/match.md) and prints their match lines.
+  runner.addCommand("replay", [&runner](const std::vector<std::string>& a, std::ostream& out) -> std::string {
+    if (a.empty()) return "replay: expected a record file";
+    std::string path = a[0];
+    for (std::size_t i = 1; i < a.size(); ++i) path += " " + a[i];
+    std::ostringstream err;
+    const int code = replayFile(runner.harness(), path, out, err);
+    if (code == 0) return "";
+    std::string why = err.str();
+    while (!why.empty() && why.back() == '\n') why.pop_back();
+    return "replay: " + why;
+  });
   // opponent computer|player: the exhibition set-up's opponent choice, tapped as a thumb would.
   runner.addCommand("opponent", [&runner](const std::vector<std::string>& a, std::ostream&) -> std::string {
     if (a.size() != 1 || (a[0] != "computer" && a[0] != "player")) return "opponent: expected computer or player";

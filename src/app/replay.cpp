@@ -245,15 +245,19 @@ class LastFrameDigest final : public InputObserver {
 }  // namespace
 
 int runReplay(Harness& harness, const AppOptions& options, std::ostream& out) {
-  std::ifstream file(options.replay);
+  return replayFile(harness, options.replay, out, std::cerr);
+}
+
+int replayFile(Harness& harness, const std::string& path, std::ostream& out, std::ostream& err) {
+  std::ifstream file(path);
   if (!file) {
-    std::cerr << "kickabout: cannot read the record file " << options.replay << "\n";
+    err << "kickabout: cannot read the record file " << path << "\n";
     return 2;
   }
   std::string error;
   const auto matches = readRecord(file, error);
   if (!matches) {
-    std::cerr << "kickabout: " << options.replay << ": " << error << "\n";
+    err << "kickabout: " << path << ": " << error << "\n";
     return 2;
   }
   Engine& e = harness.engine();
@@ -274,9 +278,9 @@ int runReplay(Harness& harness, const AppOptions& options, std::ostream& out) {
     out << matchLine(static_cast<int>(i), m.seed, r) << '\n';
     if (r.left != m.left || r.right != m.right || r.digest != m.digest) {
       ++mismatches;
-      std::cerr << "kickabout: match " << i << " replayed as " << r.left << " - " << r.right << " (digest "
-                << digestHex(r.digest) << "), recorded " << m.left << " - " << m.right << " (digest "
-                << digestHex(m.digest) << ")\n";
+      err << "kickabout: match " << i << " replayed as " << r.left << " - " << r.right << " (digest "
+          << digestHex(r.digest) << "), recorded " << m.left << " - " << m.right << " (digest " << digestHex(m.digest)
+          << ")\n";
     }
   }
   out.flush();
