@@ -344,33 +344,29 @@ Dribble& addFeet(Engine& e, GameObject& footballer, const std::string& name, flo
   return dribble;
 }
 
-// withFeet false: the feet come later (two players: after the second person's Player).
-Player& buildPlayer(Engine& e, const Level& level, bool withFeet) {
-  GameObject& f = buildFootballer(e, tags::kPlayer, kPlayerStartX);
-  addHead<netHeadPlayer>(e, "netHeadPlayer", f);
-  // The kick zone lies in front of him (toward -x), from a little behind his centre.
-  const float kickFront = -(kBodySize.x / 2 + kKickReach);
-  zone(e, "PlayerKickZone", tags::kPlayer, &f, {(kickFront + kKickBehind) / 2, kFeetY + kKickZoneHeight / 2, 0},
-       {kKickBehind - kickFront, kKickZoneHeight});
-  auto& p = f.add<Player>();
-  if (withFeet) addFeet(e, f, "PlayerFeet", -1);
-  p.speed = level.playerSpeed;
-  p.checkGround = &feetPoint(e, f);
-  p.ground_layer = layers::mask(layers::kGround);
-  p._aniPlayer = f.get<Animator>();
-  return p;
-}
+// A person's footballer: the human on the right (facing -x), or the second person on the left
+// (two players on one device, facing +x), the human's footballer mirrored.
+struct Person {
+  const char* tag;
+  float x, facing;
+  const char* head;
+  const char* kickZone;
+  const char* feet;
+};
+constexpr Person kRightPerson{tags::kPlayer, kPlayerStartX, -1, "netHeadPlayer", "PlayerKickZone", "PlayerFeet"};
+constexpr Person kLeftPerson{tags::kPlayer2, kAIStartX, 1, "netHeadPlayer2", "Player2KickZone", "Player2Feet"};
 
-// The second person (two players on one device): the human's footballer mirrored on the left,
-// his kick zone in front of him toward +x.
-Player& buildSecondPerson(Engine& e, const Level& level) {
-  GameObject& f = buildFootballer(e, tags::kPlayer2, kAIStartX);
-  addHead<netHeadPlayer>(e, "netHeadPlayer2", f)._player = &f;
-  const float kickFront = kBodySize.x / 2 + kKickReach;
-  zone(e, "Player2KickZone", tags::kPlayer2, &f, {(kickFront - kKickBehind) / 2, kFeetY + kKickZoneHeight / 2, 0},
-       {kickFront + kKickBehind, kKickZoneHeight});
+// withFeet false: the feet come later (two players: after both Players).
+Player& buildPerson(Engine& e, const Level& level, const Person& who, bool withFeet) {
+  GameObject& f = buildFootballer(e, who.tag, who.x);
+  addHead<netHeadPlayer>(e, who.head, f)._player = &f;
+  // The kick zone lies in front of him, from a little behind his centre.
+  const float front = who.facing * (kBodySize.x / 2 + kKickReach), back = -who.facing * kKickBehind;
+  zone(e, who.kickZone, who.tag, &f, {(front + back) / 2, kFeetY + kKickZoneHeight / 2, 0},
+       {std::fabs(front - back), kKickZoneHeight});
   auto& p = f.add<Player>();
-  p.facing = 1;
+  p.facing = who.facing;
+  if (withFeet) addFeet(e, f, who.feet, who.facing);
   p.speed = level.playerSpeed;
   p.checkGround = &feetPoint(e, f);
   p.ground_layer = layers::mask(layers::kGround);
@@ -496,11 +492,11 @@ void buildGameScene(Engine& e) {
   buildPitch(e);
   const Level level = levelFor(e);
   const bool twoPlayers = secondPersonPlays(e);
-  Player& player = buildPlayer(e, level, !twoPlayers);
-  Player* second = twoPlayers ? &buildSecondPerson(e, level) : nullptr;
+  Player& player = buildPerson(e, level, kRightPerson, !twoPlayers);
+  Player* second = twoPlayers ? &buildPerson(e, level, kLeftPerson, false) : nullptr;
   if (second) {
-    Dribble& right = addFeet(e, player.gameObject(), "PlayerFeet", -1);
-    Dribble& left = addFeet(e, second->gameObject(), "Player2Feet", 1);
+    Dribble& right = addFeet(e, player.gameObject(), kRightPerson.feet, kRightPerson.facing);
+    Dribble& left = addFeet(e, second->gameObject(), kLeftPerson.feet, kLeftPerson.facing);
     right.rival = &left;
     left.rival = &right;
   }
