@@ -1,4 +1,7 @@
 // A headless 92-second match against Box2D alone stepping the same world for the same steps.
+// Both footballers play: the computer as always, the human's side as the "human" bot of
+// src/app/bot.cpp plays it (recorded once, then replayed press for press, so the bot's own
+// thinking is not counted: only what the engine and the game do with its presses).
 //
 // "The same world" is taken literally: the match is played once to record, before every
 // step, each moving body's position and velocity; Box2D alone then steps a fresh copy of the
@@ -11,6 +14,8 @@
 #include <chrono>
 #include <vector>
 
+#include "app/bots.h"
+#include "headless/harness.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "scenes/scenes.h"
@@ -37,14 +42,58 @@ std::unique_ptr<Engine> matchEngine() {
   return engine;
 }
 
+// A press or release of one of the human's buttons, before the frame it was made in.
+struct Press {
+  long long frame;
+  ObjectId button;
+  bool down;
+};
+
+// Records what the bot's thumbs do, and does it.
+class RecordingPresser final : public ButtonPresser {
+ public:
+  RecordingPresser(Engine& e, std::vector<Press>& out) : e_(e), out_(out) {}
+  void down(ObjectId b, std::string_view) override {
+    out_.push_back({e_.time().frameCount(), b, true});
+    e_.pointerDown(b);
+  }
+  void up(ObjectId b, std::string_view) override {
+    out_.push_back({e_.time().frameCount(), b, false});
+    e_.pointerUp(b);
+  }
+
+ private:
+  Engine& e_;
+  std::vector<Press>& out_;
+};
+
+// The human's side of the seeded match, as the human-like bot plays it.
+const std::vector<Press>& humanPresses() {
+  static const std::vector<Press> presses = [] {
+    std::vector<Press> out;
+    auto engine = matchEngine();
+    Harness harness(*engine, 1 / kFrame);
+    RecordingPresser presser(*engine, out);
+    playHumanSide(harness, BotPolicy::Human, &presser);
+    return out;
+  }();
+  return presses;
+}
+
 // Not inlined, so that scripts/bench-match-ratio.sh can count the instructions of exactly this.
-[[gnu::noinline]] void playMatch(Engine& engine) {
-  for (int i = 0; i < kMatchFrames && engine.sceneName() == "Game"; ++i) engine.tick(kFrame);
+[[gnu::noinline]] void playMatch(Engine& engine, const std::vector<Press>& presses) {
+  std::size_t next = 0;
+  for (int i = 0; i < kMatchFrames && engine.sceneName() == "Game"; ++i) {
+    for (; next < presses.size() && presses[next].frame <= engine.time().frameCount(); ++next)
+      presses[next].down ? engine.pointerDown(presses[next].button) : engine.pointerUp(presses[next].button);
+    engine.tick(kFrame);
+  }
 }
 
 const std::vector<StepRecord>& recordedMatch() {
   static const std::vector<StepRecord> record = [] {
     std::vector<StepRecord> steps;
+    const auto& presses = humanPresses();  // one engine at a time: the game's statics are process-wide
     auto engine = matchEngine();
     engine->physics().beforeStep = [&](b2World& w) {
       StepRecord r;
@@ -53,7 +102,7 @@ const std::vector<StepRecord>& recordedMatch() {
           r.push_back({b->GetPosition(), b->GetAngle(), b->GetLinearVelocity(), b->GetAngularVelocity()});
       steps.push_back(std::move(r));
     };
-    playMatch(*engine);
+    playMatch(*engine, presses);
     engine->physics().beforeStep = nullptr;
     return steps;
   }();
@@ -61,16 +110,18 @@ const std::vector<StepRecord>& recordedMatch() {
 }
 
 void BM_HeadlessMatch(benchmark::State& state) {
+  const auto& presses = humanPresses();
   for (auto _ : state) {
     state.PauseTiming();
     auto engine = matchEngine();
     state.ResumeTiming();
-    playMatch(*engine);
+    playMatch(*engine, presses);
     benchmark::DoNotOptimize(engine->physics().stepsTaken());
     state.PauseTiming();
     engine.reset();
     state.ResumeTiming();
   }
+  state.counters["presses"] = static_cast<double>(presses.size());
 }
 BENCHMARK(BM_HeadlessMatch)->Unit(benchmark::kMillisecond);
 
@@ -119,12 +170,13 @@ BENCHMARK(BM_Box2DAloneSameWorld)->Unit(benchmark::kMillisecond);
 void BM_MatchOverBox2D(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const auto& record = recordedMatch();
+  const auto& presses = humanPresses();
   Clock::duration match{}, alone{};
   for (auto _ : state) {
     state.PauseTiming();
     auto engine = matchEngine();
     const auto t0 = Clock::now();
-    playMatch(*engine);
+    playMatch(*engine, presses);
     const auto t1 = Clock::now();
     engine = matchEngine();
     const auto t2 = Clock::now();

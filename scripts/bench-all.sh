@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every figure of docs/performance.md for one or more builds, side by side in one run:
-# drawn frames of every screen, the match against Box2D alone (time and instructions), start-up
-# offscreen and in a window, peak memory.
+# drawn frames of every screen, a match frame in a real window with its present, the match
+# against Box2D alone (time and instructions), start-up offscreen and in a window with sound,
+# peak memory.
 #
 #   scripts/bench-all.sh [--quick] [BUILD_DIR ...]     (default: build)
 set -euo pipefail
@@ -19,6 +20,8 @@ for b in "${builds[@]}"; do
   echo "### $b"
   "$b/kickabout_bench" --benchmark_filter='BM_ScreenFrame|BM_StillScreen|BM_SeasonScreenFrame' 2>/dev/null | grep -E '^BM_'
 done
+echo "## a match frame in a window"
+scripts/bench-frames.sh "${builds[@]}"
 echo "## the match against Box2D alone"
 for b in "${builds[@]}"; do
   echo "### $b"

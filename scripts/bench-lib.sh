@@ -1,9 +1,13 @@
-# Sourced by the bench scripts that run the game in a window: a temporary folder "$work"
-# removed on exit, and start_xvfb, a private X server stopped on exit.
+# Sourced by the bench scripts that run the game in a window or with sound: a temporary folder
+# "$work" removed on exit; start_xvfb, a private X server, and start_pulse, a private sound
+# server playing into a null sink (a real audio device as far as SDL can tell, paced by the
+# sink's own clock); both stopped on exit.
 work=$(mktemp -d)
 xvfb_pid=""
+pulse_pid=""
 cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -16,4 +20,20 @@ start_xvfb() {
   Xvfb ":$display" -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
+}
+
+# Starts PulseAudio with one null sink on a socket of its own in "$work" and points SDL at it
+# (SDL_AUDIODRIVER=pulseaudio, PULSE_SERVER). Without pulseaudio installed it says so and
+# returns 1; the caller decides whether that is fatal.
+start_pulse() {
+  command -v pulseaudio >/dev/null || { echo "bench: pulseaudio is not installed (scripts/deps.sh)" >&2; return 1; }
+  mkdir -p "$work/pulse"
+  HOME="$work/pulse" XDG_RUNTIME_DIR="$work/pulse" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+    --use-pid-file=no --disallow-exit --log-target=stderr \
+    -L "module-null-sink sink_name=bench" \
+    -L "module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" >"$work/pulse/log" 2>&1 &
+  pulse_pid=$!
+  for _ in $(seq 100); do [ -S "$work/pulse/native" ] && break; sleep 0.05; done
+  [ -S "$work/pulse/native" ] || { echo "bench: pulseaudio did not start: $(tail -1 "$work/pulse/log")" >&2; return 1; }
+  export PULSE_SERVER="unix:$work/pulse/native" SDL_AUDIODRIVER=pulseaudio
 }

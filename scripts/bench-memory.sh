@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Peak memory (maximum resident set size, from /usr/bin/time -v) of the game's two long runs:
-# a tour of every screen in a real window under a private Xvfb (the second start: a first one
-# fills the picture cache), and headless autoplay of 100 and 1000 matches (flat memory means
-# the two agree).
+# a tour of every screen in a real window under a private Xvfb, with sound into a private
+# PulseAudio null sink, at 1280 x 720 and at a 2400 x 1080 phone's size (the second start: a
+# first one fills the picture cache), and headless autoplay of 100 and 1000 matches (flat
+# memory means the two agree).
 #
 #   scripts/bench-memory.sh [--quick] [BUILD_DIR ...]     (default: build)
 #
@@ -47,6 +48,8 @@ wait 2
 EOF
 
 start_xvfb
+start_pulse || exit 2
+sizes=("1280 720" "2400 1080")
 
 # Kilobytes of peak resident memory of one run.
 peak() {
@@ -54,20 +57,23 @@ peak() {
 }
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
 
-header="| build | window under Xvfb (tour)"
+header="| build"
+for wh in "${sizes[@]}"; do header+=" | tour in a window, ${wh/ /x}"; done
 for c in "${counts[@]}"; do header+=" | headless, $c matches"; done
 echo "peak resident memory (/usr/bin/time -v)"
 echo "$header |"
 for b in "${builds[@]}"; do
   [ -x "$b/kickabout" ] || { echo "bench-memory: no $b/kickabout" >&2; exit 2; }
-  cache="$work/cache-$(basename "$b")"
-  mkdir -p "$cache"
-  # A second start, as a player sees it: the first fills the picture cache.
-  DISPLAY=":$display" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" XDG_CACHE_HOME="$cache" \
-    "$b/kickabout" --window --script "$work/tour.txt" --seed 3 >/dev/null 2>&1
-  kb=$(DISPLAY=":$display" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" XDG_CACHE_HOME="$cache" \
-    peak "$b/kickabout" --window --script "$work/tour.txt" --seed 3)
-  row="| $b | $(mb "$kb")"
+  row="| $b"
+  for wh in "${sizes[@]}"; do
+    read -r w h <<<"$wh"
+    cache="$work/cache-$(basename "$b")-$w"
+    mkdir -p "$cache"
+    tour=(--window --width "$w" --height "$h" --save "$cache/save.db" --script "$work/tour.txt" --seed 3)
+    # A second start, as a player sees it: the first fills the picture cache.
+    DISPLAY=":$display" XDG_CACHE_HOME="$cache" "$b/kickabout" "${tour[@]}" >/dev/null 2>&1
+    row+=" | $(mb "$(DISPLAY=":$display" XDG_CACHE_HOME="$cache" peak "$b/kickabout" "${tour[@]}")")"
+  done
   for c in "${counts[@]}"; do
     row+=" | $(mb "$(peak "$b/kickabout" --headless --autoplay --matches "$c" --seed 1)")"
   done

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Times start-up as whole processes: the game to its first drawn menu frame against the minimal
-# SDL program (bench/reference/minimal_sdl.cpp: a window, a software renderer, one presented
-# frame). Runs are paired: each round starts the reference, then every build's game, so a
-# slower moment of the machine weighs on both. Prints medians and the median of the ratios.
+# SDL program (bench/reference/minimal_sdl.cpp: a window, an audio device, a software renderer,
+# one presented frame). Runs are paired: each round starts the reference, then every build's
+# game, so a slower moment of the machine weighs on both. Prints medians and the median of the
+# ratios.
 #
 #   scripts/bench-startup.sh [-n RUNS] [--window] [BUILD_DIR ...]     (default: build)
 #
-# --window runs both in a real window under a private Xvfb instead of SDL's offscreen driver.
-# Each build gets its own empty picture cache (XDG_CACHE_HOME in a temporary folder): "first"
-# is a start with that cache empty, "second" a start after one earlier start filled it (what a
-# player sees from the second start on).
+# --window runs both in a real window under a private Xvfb, with real sound: a private
+# PulseAudio playing into a null sink (the game and the reference both open the device).
+# Offscreen, neither opens a sound device (the game's offscreen runs never do).
+# Each build gets its own empty picture cache (XDG_CACHE_HOME in a temporary folder) and a save
+# file of its own (--save): "first" is a start with no cache and no save yet, "second" a start
+# after an earlier one filled the cache and wrote the save (what a player sees from then on).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +23,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     -n) runs="$2"; shift 2 ;;
     --window) window=1; shift ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) builds+=("$1"); shift ;;
   esac
 done
@@ -29,7 +32,8 @@ done
 reference=""
 for b in "${builds[@]}"; do
   [ -x "$b/kickabout" ] || { echo "bench-startup: no $b/kickabout (build it first)" >&2; exit 2; }
-  [ -z "$reference" ] && [ -x "$b/kickabout_minimal_sdl" ] && reference="$b/kickabout_minimal_sdl"
+  # The last build's reference: the newest idea of the least a game must do.
+  [ -x "$b/kickabout_minimal_sdl" ] && reference="$b/kickabout_minimal_sdl"
 done
 [ -n "$reference" ] || { echo "bench-startup: no kickabout_minimal_sdl in ${builds[*]}" >&2; exit 2; }
 
@@ -40,14 +44,14 @@ if [ "$window" = 1 ]; then
   start_xvfb
   export DISPLAY=":$display"
   unset WAYLAND_DISPLAY
+  start_pulse || exit 2
   mode=(--window)
   refmode=()
 else
-  export SDL_VIDEODRIVER=offscreen
+  export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
   mode=(--offscreen)
-  refmode=(--offscreen)
+  refmode=(--offscreen --silent)
 fi
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 # Milliseconds of one whole run of the command (bash's own clock: no extra process is timed).
 elapsed() {
@@ -56,8 +60,8 @@ elapsed() {
   local t1=$EPOCHREALTIME
   echo "$(( (${t1/./} - ${t0/./}) ))" | awk '{ printf "%.2f", $1 / 1000 }'
 }
-game() {  # build cache-folder
-  XDG_CACHE_HOME="$2" elapsed "$1/kickabout" "${mode[@]}" --script "$work/first-frame.txt"
+game() {  # build cache-folder save-file
+  XDG_CACHE_HOME="$2" elapsed "$1/kickabout" "${mode[@]}" --save "$3" --script "$work/first-frame.txt"
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -66,7 +70,8 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]
 "$reference" "${refmode[@]}" >/dev/null 2>&1
 for i in "${!builds[@]}"; do
   mkdir -p "$work/warm$i"
-  XDG_CACHE_HOME="$work/warm$i" "${builds[$i]}/kickabout" "${mode[@]}" --script "$work/first-frame.txt" >/dev/null 2>&1
+  XDG_CACHE_HOME="$work/warm$i" "${builds[$i]}/kickabout" "${mode[@]}" --save "$work/warm$i/save.db" \
+    --script "$work/first-frame.txt" >/dev/null 2>&1
 done
 
 for r in $(seq "$runs"); do
@@ -75,8 +80,8 @@ for r in $(seq "$runs"); do
   for i in "${!builds[@]}"; do
     rm -rf "$work/cold$i"
     mkdir -p "$work/cold$i"
-    first=$(game "${builds[$i]}" "$work/cold$i")
-    second=$(game "${builds[$i]}" "$work/warm$i")
+    first=$(game "${builds[$i]}" "$work/cold$i" "$work/cold$i/save.db")
+    second=$(game "${builds[$i]}" "$work/warm$i" "$work/warm$i/save.db")
     echo "$first" >> "$work/first$i"
     echo "$second" >> "$work/second$i"
     awk -v a="$first" -v b="$ref" 'BEGIN { printf "%.3f\n", a / b }' >> "$work/rfirst$i"
@@ -84,7 +89,7 @@ for r in $(seq "$runs"); do
   done
 done
 
-where=$([ "$window" = 1 ] && echo "a window under Xvfb" || echo "offscreen")
+where=$([ "$window" = 1 ] && echo "a window under Xvfb, sound into a PulseAudio null sink" || echo "offscreen, no sound device")
 echo "start-up to the first drawn frame, $where, $runs paired runs, medians"
 printf '| %-28s | %10s | %10s | %8s | %10s | %8s |\n' "build" "reference" "first" "ratio" "second" "ratio"
 printf '|%s|%s|%s|%s|%s|%s|\n' "------------------------------" "------------" "------------" "----------" "------------" "----------"

@@ -13,6 +13,8 @@ PACKAGES=(
   # online play: the relay (NATS), its C client, and mbed TLS for HMAC-SHA256 and X25519;
   # esbuild bundles the relay's JavaScript client into the page
   nats-server libnats-dev libmbedtls-dev esbuild
+  # the start-up and memory figures play into a private sound server's sink that plays into nothing
+  pulseaudio
   # the house style's check (scripts/check-format.sh)
   clang-format
   # the kill and monkey probes: SQLite's shell checks the save, python3 reads the answers
