@@ -826,6 +826,23 @@ TEST(DesktopSound, PlayerRunsOnTheDummyDevice) {
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }
 
+TEST(DesktopSound, APageMakesOneClipABetweenFramesAndAWaitingLoopStartsWithIts) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  Log log;
+  log.setQuiet(true);
+  {
+    desktop::SdlSoundPlayer player(log, false);
+    ASSERT_TRUE(player.hasDevice());
+    player.loop("chant");  // nothing is made before the first frame: the loop waits for its clip
+    std::size_t calls = 1;
+    while (player.prepare()) ++calls;
+    EXPECT_EQ(calls, desktop::clipNames().size()) << "one clip a call, so no frame waits for all of them";
+    EXPECT_FALSE(player.prepare());
+    EXPECT_EQ(desktop::clipNames().front(), "click") << "the menu's tick comes first";
+  }
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
 TEST(DesktopSound, WavFilesHoldEverySample) {
   const auto clip = desktop::synthClick();
   const auto path = std::filesystem::path(::testing::TempDir()) / "kickabout-click.wav";

@@ -6,9 +6,11 @@
 #include <string>
 #include <utility>
 
-// A Cairo without fontconfig (the browser build's) finds no font by name and falls back to one
-// without ı or Ş: there the faces are read from DejaVu's files through FreeType.
-#if !defined(CAIRO_HAS_FC_FONT) && defined(CAIRO_HAS_FT_FONT)
+// The faces are read from DejaVu's files through FreeType, on the desktop as in the browser:
+// finding a font by name goes through fontconfig, which reads every font and its settings on
+// the machine first (a fifth of a first start's work), and a Cairo without it (the browser's)
+// falls back to a built-in font without ı or Ş.
+#if defined(CAIRO_HAS_FT_FONT)
 #include <cairo-ft.h>
 #define KICK_ART_FONT_FILES 1
 #endif
@@ -131,6 +133,15 @@ void useFont(cairo_t* cr, double size, bool bold) {
   if (cairo_font_face_t* face = fontFromFile(bold)) {
     cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, size);
+    // What the machine's font settings gave these faces through fontconfig: slight hinting,
+    // grey antialiasing; so the pictures come out as before.
+    static cairo_font_options_t* options = [] {
+      cairo_font_options_t* o = cairo_font_options_create();
+      cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
+      cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+      return o;
+    }();
+    cairo_set_font_options(cr, options);
     return;
   }
 #endif

@@ -63,7 +63,7 @@ void Mixer::mix(float* out, int frames, bool muted) {
   for (int i = 0; i < frames; ++i) out[i] = softLimit(out[i]);
 }
 
-SdlSoundPlayer::SdlSoundPlayer(Log& log, bool background) {
+SdlSoundPlayer::SdlSoundPlayer(Log& log, bool background) : background_(background) {
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       log.line(std::string("sound: no audio device, the game plays silently (") + SDL_GetError() + ")");
@@ -88,25 +88,29 @@ SdlSoundPlayer::SdlSoundPlayer(Log& log, bool background) {
   channels_ = std::max<int>(1, have.channels);
   mono_.resize(static_cast<std::size_t>(have.samples) * 2 + 64);
   SDL_PauseAudioDevice(device_, 0);
-  if (background) {
-    prepared_ = true;
-    worker_ = std::thread([this] { makeClips(); });
+}
+
+bool SdlSoundPlayer::prepare() {
+  const std::size_t count = clipNames().size();
+  if (!device_ || nextClip_ >= count) return false;
+  if (background_) {
+    nextClip_ = count;
+    worker_ = std::thread([this, count] {
+      for (std::size_t i = 0; i < count && !quitting_; ++i) makeClip(i);
+    });
+    return false;
   }
+  makeClip(nextClip_++);
+  return nextClip_ < count;
 }
 
-void SdlSoundPlayer::prepare() {
-  if (!device_ || prepared_) return;
-  prepared_ = true;
-  makeClips();
-}
-
-void SdlSoundPlayer::makeClips() {
-  auto clips = synthesiseClips(&quitting_);
+void SdlSoundPlayer::makeClip(std::size_t i) {
+  const std::string& name = clipNames()[i];
+  Clip clip = synthesise(name);
   SDL_LockAudioDevice(device_);
-  mixer_.setClips(std::move(clips));
-  ready_ = true;
-  for (const std::string& clip : pendingLoops_) mixer_.start(clip, true);
-  pendingLoops_.clear();
+  mixer_.addClip(name, std::move(clip));
+  // A loop asked for before its clip was made starts now.
+  if (std::erase(pendingLoops_, name) > 0) mixer_.start(name, true);
   SDL_UnlockAudioDevice(device_);
 }
 
@@ -131,13 +135,15 @@ void SdlSoundPlayer::callback(void* self, Uint8* stream, int bytes) {
 }
 
 void SdlSoundPlayer::waitUntilReady() {
+  while (prepare()) {
+  }
   if (worker_.joinable()) worker_.join();
 }
 
 void SdlSoundPlayer::play(const std::string& clip) {
   if (!device_ || muted()) return;
   SDL_LockAudioDevice(device_);
-  if (ready_) mixer_.start(clip, false);
+  mixer_.start(clip, false);  // not made yet: skipped
   SDL_UnlockAudioDevice(device_);
 }
 
@@ -145,12 +151,8 @@ void SdlSoundPlayer::loop(const std::string& clip) {
   if (!device_) return;
   SDL_LockAudioDevice(device_);
   std::erase(pendingLoops_, clip);
-  if (ready_) {
-    mixer_.stop(clip);  // one chant at a time
-    mixer_.start(clip, true);
-  } else {
-    pendingLoops_.push_back(clip);
-  }
+  mixer_.stop(clip);  // one chant at a time
+  if (!mixer_.start(clip, true)) pendingLoops_.push_back(clip);
   SDL_UnlockAudioDevice(device_);
 }
 

@@ -23,6 +23,8 @@ class Mixer {
   explicit Mixer(std::map<std::string, Clip> clips = {}) : clips_(std::move(clips)) {}
   // Hands over the clips (before any voice has started).
   void setClips(std::map<std::string, Clip> clips) { clips_ = std::move(clips); }
+  // Adds one clip (voices of the others play on: a map keeps its elements in place).
+  void addClip(const std::string& name, Clip clip) { clips_[name] = std::move(clip); }
   // Starts a voice of clip (looping when asked); an unknown clip does nothing. False if unknown.
   bool start(const std::string& clip, bool loop);
   // Stops every looping voice of clip.
@@ -44,13 +46,16 @@ class Mixer {
   std::vector<Voice> voices_;
 };
 
-// The SoundPlayer of the desktop: one SDL audio device fed by a Mixer. The clips are synthesised
-// on a worker thread, so the window opens at once; a clip asked for before they are ready is
-// skipped (a loop starts when they are). With no device it plays silently (one log line).
+// The SoundPlayer of the desktop: one SDL audio device fed by a Mixer. No clip is made before
+// the first frame is on screen: prepare() (the front end calls it after its first present)
+// starts making them one by one, each playable as soon as it is made; a clip asked for before
+// it is ready is skipped (a loop starts when it is). With no device it plays silently (one log
+// line).
 class SdlSoundPlayer final : public SoundPlayer {
  public:
-  // background: the clips are made on a worker thread at once; otherwise (a browser page, which
-  // has no threads and mixes on its main thread) prepare() makes them, and the buffer is longer.
+  // background: prepare() makes the clips on a worker thread; otherwise (a browser page, which
+  // has no threads and mixes on its main thread) each prepare() makes the next clip in the
+  // caller, and the buffer is longer.
   explicit SdlSoundPlayer(Log& log, bool background = true);
   ~SdlSoundPlayer() override;
   SdlSoundPlayer(const SdlSoundPlayer&) = delete;
@@ -62,22 +67,24 @@ class SdlSoundPlayer final : public SoundPlayer {
   // Hands muted() to the audio thread; the front end calls it every frame.
   void syncMute() { mutedForMixer_.store(muted()); }
   bool hasDevice() const { return device_ != 0; }
-  // Waits until the clips are synthesised (tests and tools).
+  // Makes every clip and waits until they are playable (tests and tools).
   void waitUntilReady();
-  // Makes the clips in the caller if no worker does and they are not made yet.
-  void prepare();
+  // Starts making the clips (the worker), or makes the next one (a page); false once there is
+  // nothing left to make.
+  bool prepare();
 
  private:
   static void callback(void* self, Uint8* stream, int bytes);
-  void makeClips();
+  // Makes clip number i of clipNames() and hands it to the mixer.
+  void makeClip(std::size_t i);
   Mixer mixer_;
   SDL_AudioDeviceID device_ = 0;
   int channels_ = 1;
   std::vector<float> mono_;
   std::atomic<bool> mutedForMixer_{false};
   bool initedAudio_ = false;
-  bool ready_ = false;                     // guarded by the device lock
-  bool prepared_ = false;                  // the clips are being or have been made (game thread)
+  bool background_ = true;
+  std::size_t nextClip_ = 0;               // the next clip prepare() makes (a page's)
   std::vector<std::string> pendingLoops_;  // guarded by the device lock
   std::thread worker_;
   std::atomic<bool> quitting_{false};  // the worker stops between clips

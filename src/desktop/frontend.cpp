@@ -277,9 +277,7 @@ void Frontend::setPixelSize(int w, int h) {
   syncScreenSize();
 }
 
-void Frontend::prepareSound() {
-  if (sound_) sound_->prepare();
-}
+bool Frontend::prepareSound() { return sound_ && sound_->prepare(); }
 
 void Frontend::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -468,9 +466,11 @@ bool Frontend::present() {
   if (!renderer_ || !drawn_) return false;
   SDL_RenderPresent(renderer_);
   drawn_ = false;
+  // The sound clips are made once the first frame is on screen, never before it.
+  if (++presents_ == 1 && sound_ && !config_.page) sound_->prepare();
   // Neither the window icon nor the game controllers are part of any frame: they come once the
   // first frame is on screen (scanning for pads can take tens of milliseconds).
-  if (++presents_ == 2 && !config_.offscreen) {
+  if (presents_ == 2 && !config_.offscreen) {
     if (SDL_Surface* icon = config_.page ? nullptr : makeWindowIcon()) {  // a page has the manifest's icons
       SDL_SetWindowIcon(window_, icon);
       SDL_FreeSurface(icon);

@@ -76,8 +76,9 @@ class Frontend {
   std::vector<std::uint32_t> readPixels(int& w, int& h);
   // The page's canvas in device pixels (a page front end only; the window follows it).
   void setPixelSize(int w, int h);
-  // Makes the sound clips now if they are not made yet (a page front end, off the first frame).
-  void prepareSound();
+  // Makes the next sound clip (a page front end calls it between frames once the first is on
+  // screen); false once every clip is made. A window's front end starts its worker itself.
+  bool prepareSound();
   // Switches between a window and the desktop's full screen (F11).
   void toggleFullscreen();
   // True when presenting waits for a display refresh of 60 Hz or less (no frame limiter needed).

@@ -308,16 +308,31 @@ Clip synthClick() {
   return toClip(s);
 }
 
+namespace {
+const std::pair<const char*, Clip (*)()> kMakers[] = {
+    {"click", synthClick}, {"whistle", synthWhistle}, {"kick", synthKick}, {"chant", synthChant}, {"goal", synthGoal}};
+}  // namespace
+
+const std::vector<std::string>& clipNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const auto& [name, make] : kMakers) out.emplace_back(name);
+    return out;
+  }();
+  return names;
+}
+
+Clip synthesise(const std::string& name) {
+  for (const auto& [n, make] : kMakers)
+    if (name == n) return make();
+  return {};
+}
+
 std::map<std::string, Clip> synthesiseClips(const std::atomic<bool>* stop) {
   std::map<std::string, Clip> clips;
-  const std::pair<const char*, Clip (*)()> makers[] = {{"whistle", synthWhistle},
-                                                       {"kick", synthKick},
-                                                       {"goal", synthGoal},
-                                                       {"chant", synthChant},
-                                                       {"click", synthClick}};
-  for (const auto& [name, make] : makers) {
+  for (const std::string& name : clipNames()) {
     if (stop && stop->load()) break;
-    clips[name] = make();
+    clips[name] = synthesise(name);
   }
   return clips;
 }

@@ -27,6 +27,11 @@ Clip synthChant();
 // A soft UI tick for buttons.
 Clip synthClick();
 
+// The clips' names in the order a start needs them: the menu's click first, the match's clips
+// after it, the goal's roar (the longest to make) last.
+const std::vector<std::string>& clipNames();
+// The clip of that name (empty for an unknown name).
+Clip synthesise(const std::string& name);
 // Every clip by the name the game plays it under: whistle, kick, goal, chant, click.
 // stop, when given and set, ends the work between clips (the app quits before they are needed).
 std::map<std::string, Clip> synthesiseClips(const std::atomic<bool>* stop = nullptr);

@@ -23,7 +23,7 @@ namespace {
 constexpr double kStep = 1.0 / 60;    // the game's frame: 60 a second whatever the display's rate
 constexpr int kMaxStepsPerFrame = 4;  // after a stall the game slows down rather than racing
 constexpr double kMaxPixelRatio = 2;  // a phone's 2.6 would fill 2400 x 1080 pixels for little gain
-constexpr int kSoundAfterFrames = 2;  // the clips are made once the first frames are on screen
+constexpr int kSoundAfterFrames = 2;  // the clips are made once the first frames are on screen, one a frame
 constexpr const char* kCanvas = "#canvas";
 
 // The page's side (src/web/js/pre.js and src/web/shell/boot.js).
@@ -108,10 +108,7 @@ class WebApp {
       firstFrameMs_ = emscripten_get_now();  // since the navigation began
       webFirstFrame();
     }
-    if (draws_ > 0 && frames_ >= kSoundAfterFrames && !soundPrepared_) {
-      soundPrepared_ = true;
-      frontend_->prepareSound();
-    }
+    if (draws_ > 0 && frames_ >= kSoundAfterFrames && !soundPrepared_) soundPrepared_ = !frontend_->prepareSound();
     // Every committed change reaches IndexedDB soon after (and at once when the page hides).
     const std::uint64_t writes = engine_->store().writesIssued();
     if (writes != savedWrites_ || frames_ == steps) {
