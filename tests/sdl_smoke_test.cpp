@@ -826,7 +826,7 @@ TEST(DesktopSound, PlayerRunsOnTheDummyDevice) {
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }
 
-TEST(DesktopSound, APageMakesOneClipABetweenFramesAndAWaitingLoopStartsWithIts) {
+TEST(DesktopSound, APageMakesTheClipsOneAFrameClickFirst) {
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   Log log;
   log.setQuiet(true);
