@@ -382,6 +382,23 @@ TEST_F(PictureCacheTest, AnEntryThatIsNotWhatItClaimsIsNeverRead) {
     EXPECT_EQ(std::filesystem::is_regular_file(elsewhere), linked) << c.what;
   }
   std::filesystem::remove(elsewhere);
+
+// Each picture is kept under the version of its own drawing: a change to the stadium's file
+// repaints stadiums, not balls, so versions differ between drawers and agree within one.
+TEST_F(PictureCacheTest, EachPictureIsKeptUnderItsOwnDrawingsVersion) {
+  const std::string_view stadium = art::pictureVersion("stadiums[0]");
+  EXPECT_EQ(stadium, art::pictureVersion("stadiums[2]"));
+  EXPECT_EQ(art::pictureVersion("icon_coin"), art::pictureVersion("icon_pause")) << "one drawer, one version";
+  const char* others[] = {"balls[0]", "FlagTeam[3]", "heads[5]", "title_logo", "legs", "label", "taraftar[1]"};
+  for (const char* other : others) EXPECT_NE(stadium, art::pictureVersion(other)) << other;
+  EXPECT_NE(art::pictureVersion("balls[0]"), art::pictureVersion("title_logo")) << "the logo reads balls.cpp and ui.cpp";
+  EXPECT_EQ(art::pictureVersion("no such picture"), art::artVersion()) << "unknown: any change repaints it";
+
+  ASSERT_TRUE(cache.store("stadiums[0]", picture, false, stadium));
+  art::CachedPicture back;
+  EXPECT_FALSE(cache.load("stadiums[0]", 40, 30, back, art::pictureVersion("balls[0]")));
+  ASSERT_TRUE(cache.store("stadiums[0]", picture, false, stadium));
+  EXPECT_TRUE(cache.load("stadiums[0]", 40, 30, back, stadium));
 }
 
 TEST_F(PictureCacheTest, TrimKeepsTheNewestWithinTheBudget) {

@@ -5,7 +5,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
+#include "art/art_version.h"  // generated at build time: the digests of the sources
 #include "art/pictures.h"
 
 namespace art {
@@ -88,7 +94,84 @@ Found find(std::string_view name) {
   return {};
 }
 
+// The files each list's drawing reads beyond the shared ones (kShared), for its picture version.
+constexpr std::string_view kShared = "art.cpp art.h paint.cpp paint.h pictures.h";
+constexpr std::string_view kTeams = "team_data.cpp team_data.h";
+constexpr std::string_view kHeadFiles = "heads.cpp head_look.h hair.cpp facial_hair.cpp headwear.cpp";
+struct ListFiles {
+  std::string_view list;
+  std::initializer_list<std::string_view> files;
+};
+const ListFiles kListFiles[] = {
+    {"FlagTeam", {"flags.cpp", kTeams}},
+    {"body", {"shirt.cpp", kTeams}},
+    {"head", {kHeadFiles, kTeams}},
+    {"heads", {kHeadFiles, kTeams}},
+    {"shoe", {"shoes.cpp"}},
+    {"Star", {"rating.cpp"}},
+    {"stadiums", {"stadium.cpp"}},
+    {"balls", {"balls.cpp"}},
+    {"taraftar", {"supporters.cpp flags.cpp", kTeams}},
+    {"goal_banner", {"goal_banner.cpp"}},
+    {"aim_arrow", {"aim_arrow.cpp"}},
+    {"player_marker", {"player_marker.cpp"}},
+    {"goal_post", {"goal_post.cpp"}},
+    {"icon", {"icons.cpp"}},  // every icon_ sprite
+    {"ui", {"ui.cpp balls.cpp"}},  // every ui_ sprite and the logo (its ball)
+    {"title_logo", {"ui.cpp balls.cpp"}},
+    {"card", {"cards.cpp stadium.cpp balls.cpp icons.cpp", kHeadFiles}},
+    {"card_close", {"cards.cpp"}},
+    {"card_wait", {"cards.cpp"}},
+    {"legs", {"legs.cpp shoes.cpp", kTeams}},
+    {"label", {"text_cache.cpp"}},
+};
+
+// A 16-digit digest of the named files' digests (space-separated names).
+std::string versionOf(std::initializer_list<std::string_view> groups) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  auto add = [&h](std::string_view text) {
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ULL;
+  };
+  auto addFiles = [&](std::string_view names) {
+    while (!names.empty()) {
+      const std::size_t end = std::min(names.find(' '), names.size());
+      const std::string_view file = names.substr(0, end);
+      names.remove_prefix(std::min(end + 1, names.size()));
+      if (file.empty()) continue;
+      add(file);
+      for (const ArtFileDigest& d : kArtFileDigests)
+        if (file == d.file) add(d.digest);
+    }
+  };
+  addFiles(kShared);
+  for (std::string_view g : groups) addFiles(g);
+  char out[17];
+  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+  return out;
+}
+
+// The group a sprite name falls in: its list's name, "icon" and "ui" for the single sprites of
+// those drawers.
+std::string_view groupOf(std::string_view sprite) {
+  const std::string_view base = sprite.substr(0, sprite.find('['));
+  if (base.starts_with("icon_")) return "icon";
+  if (base.starts_with("ui_")) return "ui";
+  return base;
+}
+
 }  // namespace
+
+std::string_view pictureVersion(std::string_view sprite) {
+  static const std::vector<std::pair<std::string_view, std::string>> versions = [] {
+    std::vector<std::pair<std::string_view, std::string>> out;
+    for (const ListFiles& l : kListFiles) out.emplace_back(l.list, versionOf(l.files));
+    return out;
+  }();
+  const std::string_view group = groupOf(sprite);
+  for (const auto& [list, version] : versions)
+    if (list == group) return version;
+  return kArtSourceDigest;  // a picture this table does not know: any change of the art repaints it
+}
 
 bool knowsSprite(std::string_view name) { return find(name).list != nullptr; }
 

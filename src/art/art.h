@@ -37,6 +37,12 @@ enum LegPose : int { kPoseStand = 0, kPoseRun = 1, kPoseJump = 2, kPoseKick = 3 
 
 // True when `name` is a sprite this module can draw.
 bool knowsSprite(std::string_view name);
+// The version of a picture's drawing: a digest of the source files it depends on (its own
+// drawer, the shared helpers, the team colours where it wears them), made at build time. The
+// picture cache keeps an entry only under the version that drew it, so an update repaints only
+// the pictures whose drawing changed. "legs" names the footballers' legs, "label" the labels
+// the front end renders.
+std::string_view pictureVersion(std::string_view sprite);
 
 // Natural aspect ratio (width / height) of a sprite, so renderers can keep its shape; 1 when unknown.
 double spriteAspect(std::string_view name);

@@ -112,7 +112,7 @@ fs::path PictureCache::fileFor(std::string_view key, int w, int h) const {
   return folder_ / name;
 }
 
-bool PictureCache::load(std::string_view key, int w, int h, CachedPicture& out) const {
+bool PictureCache::load(std::string_view key, int w, int h, CachedPicture& out, std::string_view version) const {
   const bool anySize = w == 0 && h == 0;
   if (!enabled() || (!anySize && (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide))) return false;
   const fs::path path = fileFor(key, w, h);
@@ -136,7 +136,6 @@ bool PictureCache::load(std::string_view key, int w, int h, CachedPicture& out) 
     return false;
   }
   const auto fileBytes = static_cast<std::uintmax_t>(st.st_size);
-  const std::string_view version = artVersion();
   Header hd{};
   std::string storedKey, storedVersion;
   bool good = std::fread(&hd, sizeof hd, 1, f.get()) == 1 && std::memcmp(hd.magic, kMagic, sizeof kMagic) == 0 &&
@@ -174,7 +173,8 @@ bool PictureCache::load(std::string_view key, int w, int h, CachedPicture& out) 
   return false;
 }
 
-bool PictureCache::store(std::string_view key, const CachedPicture& p, bool byKeyAlone) const {
+bool PictureCache::store(std::string_view key, const CachedPicture& p, bool byKeyAlone,
+                         std::string_view version) const {
   if (!enabled() || p.width <= 0 || p.height <= 0 || p.width > kMaxSide || p.height > kMaxSide || key.size() > kMaxKey)
     return false;
   const std::size_t count = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
@@ -187,7 +187,6 @@ bool PictureCache::store(std::string_view key, const CachedPicture& p, bool byKe
   std::snprintf(suffix, sizeof suffix, ".tmp%ld-%p", static_cast<long>(getpid()), static_cast<const void*>(&p));
   fs::path temp = path;
   temp += suffix;
-  const std::string_view version = artVersion();
   Header hd{};
   std::memcpy(hd.magic, kMagic, sizeof kMagic);
   hd.width = p.width;

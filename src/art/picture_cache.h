@@ -16,8 +16,9 @@ namespace art {
 // nothing larger and reads no entry whose header claims more.
 inline constexpr int kMaxPictureSide = 8192;
 
-// The version of the drawings: a digest of src/art's sources made at build time, so it changes
-// whenever any picture may have changed.
+// The version of all the drawings: a digest of src/art's sources made at build time, so it
+// changes whenever any picture may have changed. Each picture has a version of its own too
+// (art::pictureVersion), which changes only with what its drawing depends on.
 std::string_view artVersion();
 
 // One picture as kept: straight-alpha 0xAARRGGBB pixels, row-major, stride = width.
@@ -38,16 +39,18 @@ class PictureCache {
   bool enabled() const { return !folder_.empty(); }
   const std::filesystem::path& folder() const { return folder_; }
 
-  // The picture under key at w x h; false when there is none. A stale entry (another art
-  // version) or a damaged one (short, wrong header, bad checksum) is removed and reads as none,
-  // and so is anything at the entry's name that is not a regular file of the size its header
-  // claims (a pipe, a link, a folder): it is looked at without blocking, before any allocation.
-  // w = h = 0 asks for the picture kept under the key alone, whatever its size (a label's).
-  bool load(std::string_view key, int w, int h, CachedPicture& out) const;
-  // Keeps a picture under key (pixels as CachedPicture holds them); false when it cannot be
-  // written (read-only or full disk: the game goes on without the cache). byKeyAlone: found
-  // again by the key alone (load with w = h = 0).
-  bool store(std::string_view key, const CachedPicture& picture, bool byKeyAlone = false) const;
+  // The picture under key at w x h drawn by `version` of its drawing; false when there is none.
+  // A stale entry (another version) or a damaged one (short, wrong header, bad checksum) is
+  // removed and reads as none, and so is anything at the entry's name that is not a regular
+  // file of the size its header claims (a pipe, a link, a folder): it is looked at without
+  // blocking, before any allocation. w = h = 0 asks for the picture kept under the key alone,
+  // whatever its size (a label's).
+  bool load(std::string_view key, int w, int h, CachedPicture& out, std::string_view version = artVersion()) const;
+  // Keeps a picture under key (pixels as CachedPicture holds them), drawn by `version`; false
+  // when it cannot be written (read-only or full disk: the game goes on without the cache).
+  // byKeyAlone: found again by the key alone (load with w = h = 0).
+  bool store(std::string_view key, const CachedPicture& picture, bool byKeyAlone = false,
+             std::string_view version = artVersion()) const;
   // Removes the least recently written entries until the folder holds at most maxBytes.
   void trim(std::uintmax_t maxBytes) const;
 

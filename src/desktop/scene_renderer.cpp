@@ -312,7 +312,8 @@ bool SceneRenderer::resolve(Op& op) {
       const bool right = it.facingRight;
       const TextureCache::Ref t = textures_.getRef(
           key, static_cast<int>(op.dst.w), static_cast<int>(op.dst.h),
-          [=](cairo_t* cr, int w, int h) { art::drawKitLegs(cr, w, h, pose, phase, team, right, shoe); });
+          [=](cairo_t* cr, int w, int h) { art::drawKitLegs(cr, w, h, pose, phase, team, right, shoe); },
+          TextureCache::Look::AsDrawn, art::pictureVersion("legs"));
       if (!t) return false;
       op.texture = t.texture;
       op.textureId = t.id;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "art/art.h"
 #include "platform/core/log.h"
 
 namespace kick::desktop {
@@ -222,7 +223,7 @@ const TextImage* TextCache::get(std::string_view text, const TextStyle& style, i
   // Rendered by an earlier run: no font is opened, no glyph laid out.
   const std::string diskKey = pictures_ ? "text:" + key_ : std::string();
   art::CachedPicture kept;
-  if (pictures_ && pictures_->loadFromDisk(diskKey, 0, 0, kept)) {
+  if (pictures_ && pictures_->loadFromDisk(diskKey, 0, 0, kept, art::pictureVersion("label"))) {
     TextImage image;
     image.texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kept.width, kept.height);
@@ -257,7 +258,8 @@ const TextImage* TextCache::get(std::string_view text, const TextStyle& style, i
     lines = layout(text, f, boxW, boxH);
   }
   Entry e{render(lines, style, size, pictures_ ? &kept : nullptr), frame_};
-  if (pictures_ && !kept.pixels.empty()) pictures_->keepOnDisk(diskKey, std::move(kept), true);
+  if (pictures_ && !kept.pixels.empty())
+    pictures_->keepOnDisk(diskKey, std::move(kept), true, art::pictureVersion("label"));
   auto [it, inserted] = entries_.emplace(key_, e);
   return it->second.image.texture ? &it->second.image : nullptr;
 }

@@ -56,10 +56,10 @@ class PictureWriter {
     wake_.notify_all();
     thread_.join();  // what was handed over is written: the next start finds it
   }
-  void store(std::string key, art::CachedPicture picture, bool byKeyAlone = false) {
+  void store(std::string key, art::CachedPicture picture, bool byKeyAlone, std::string_view version) {
     {
       std::lock_guard lock(mutex_);
-      queue_.push_back({std::move(key), std::move(picture), byKeyAlone});
+      queue_.push_back({std::move(key), std::move(picture), byKeyAlone, version});
     }
     wake_.notify_all();
   }
@@ -82,7 +82,7 @@ class PictureWriter {
       queue_.pop_front();
       busy_ = true;
       lock.unlock();
-      disk_.store(job.key, job.picture, job.byKeyAlone);
+      disk_.store(job.key, job.picture, job.byKeyAlone, job.version);
       lock.lock();
       busy_ = false;
       if (queue_.empty()) idle_.notify_all();
@@ -96,6 +96,7 @@ class PictureWriter {
     std::string key;
     art::CachedPicture picture;
     bool byKeyAlone;
+    std::string_view version;  // art::pictureVersion's, which lives as long as the program
   };
   std::deque<Job> queue_;
   bool stop_ = false, busy_ = false;
@@ -118,14 +119,15 @@ void TextureCache::flushDisk() {
   if (writer_) writer_->flush();
 }
 
-bool TextureCache::loadFromDisk(std::string_view key, int w, int h, art::CachedPicture& out) const {
-  return disk_ && disk_->load(key, w, h, out);
+bool TextureCache::loadFromDisk(std::string_view key, int w, int h, art::CachedPicture& out,
+                                std::string_view version) const {
+  return disk_ && disk_->load(key, w, h, out, version);
 }
 
-void TextureCache::keepOnDisk(std::string key, art::CachedPicture picture, bool byKeyAlone) {
+void TextureCache::keepOnDisk(std::string key, art::CachedPicture picture, bool byKeyAlone, std::string_view version) {
   if (!disk_) return;
   if (!writer_) writer_ = std::make_unique<PictureWriter>(*disk_);
-  writer_->store(std::move(key), std::move(picture), byKeyAlone);
+  writer_->store(std::move(key), std::move(picture), byKeyAlone, version);
 }
 
 void TextureCache::clear() {
@@ -150,12 +152,13 @@ SDL_Texture* TextureCache::get(std::string_view key, int w, int h, const Painter
   return getRef(key, w, h, paint, look).texture;
 }
 
-TextureCache::Ref TextureCache::getRef(std::string_view key, int w, int h, const Painter& paint, Look look) {
-  return paintAndKeep(key, w, h, paint, look, {});
+TextureCache::Ref TextureCache::getRef(std::string_view key, int w, int h, const Painter& paint, Look look,
+                                       std::string_view version) {
+  return paintAndKeep(key, w, h, paint, look, {}, version);
 }
 
 TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h, const Painter& paint, Look look,
-                                             std::string_view diskKey) {
+                                             std::string_view diskKey, std::string_view version) {
   w = std::clamp(w, 1, art::kMaxPictureSide);
   h = std::clamp(h, 1, art::kMaxPictureSide);
   if (auto it = entries_.find(KeyView{key, w, h, look}); it != entries_.end()) {
@@ -178,7 +181,7 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
   art::CachedPicture picture;
   Ref t;
   bool pixelsOpaque = false;
-  if (disk_ && disk_->load(diskKey_, w, h, picture)) {
+  if (disk_ && disk_->load(diskKey_, w, h, picture, version)) {
     t = upload(picture.pixels.data(), w * 4, w, h, picture.opaque, look);
     pixelsOpaque = picture.opaque;
     ++loaded_;
@@ -205,7 +208,7 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
         std::memcpy(picture.pixels.data() + static_cast<std::ptrdiff_t>(y) * w,
                     data + static_cast<std::ptrdiff_t>(y) * (stride / 4), static_cast<std::size_t>(w) * 4);
       if (!writer_) writer_ = std::make_unique<PictureWriter>(*disk_);
-      writer_->store(diskKey_, std::move(picture));
+      writer_->store(diskKey_, std::move(picture), false, version);
     }
     cairo_surface_destroy(surface);
   }
@@ -245,7 +248,8 @@ TextureCache::Ref TextureCache::spriteRef(std::string_view name, float w, float 
         }
         art::drawSprite(name, cr, cw, ch);
       },
-      look, look == Look::OverColour ? std::string_view(disk) : std::string_view(disk, std::strlen(disk) - 7));
+      look, look == Look::OverColour ? std::string_view(disk) : std::string_view(disk, std::strlen(disk) - 7),
+      art::pictureVersion(name));
 }
 
 TextureCache::Ref TextureCache::spritePartRef(std::string_view name, int w, int h, SDL_Rect part, Look look,
@@ -265,7 +269,7 @@ TextureCache::Ref TextureCache::spritePartRef(std::string_view name, int w, int 
         cairo_translate(cr, -part.x, -part.y);
         art::drawSprite(name, cr, w, h);
       },
-      look, disk);
+      look, disk, art::pictureVersion(name));
   if (t && knownOpaque(key)) opaqueNames_.emplace(name);
   return t;
 }

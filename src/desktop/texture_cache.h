@@ -51,7 +51,9 @@ class TextureCache {
   };
   // As sprite() and get(), with the texture's id, size and opacity.
   Ref spriteRef(std::string_view name, float w, float h, Look look = Look::AsDrawn, SDL_Color under = {});
-  Ref getRef(std::string_view key, int w, int h, const Painter& paint, Look look = Look::AsDrawn);
+  // version: the version of the painter's drawing, under which the picture is kept on disk.
+  Ref getRef(std::string_view key, int w, int h, const Painter& paint, Look look = Look::AsDrawn,
+             std::string_view version = art::artVersion());
   // Only the part `part` (in the picture's own pixels) of the sprite drawn at w x h: a backdrop
   // larger than the window keeps just what the window shows.
   Ref spritePartRef(std::string_view name, int w, int h, SDL_Rect part, Look look = Look::AsDrawn,
@@ -85,8 +87,9 @@ class TextureCache {
   void flushDisk();
   // The pictures kept on disk, for other caches of this front end (labels): false when there is
   // no such picture or no disk; keeping hands the picture to the writer thread.
-  bool loadFromDisk(std::string_view key, int w, int h, art::CachedPicture& out) const;
-  void keepOnDisk(std::string key, art::CachedPicture picture, bool byKeyAlone);
+  // version: the drawing's (art::pictureVersion), a string that lives as long as the program.
+  bool loadFromDisk(std::string_view key, int w, int h, art::CachedPicture& out, std::string_view version) const;
+  void keepOnDisk(std::string key, art::CachedPicture picture, bool byKeyAlone, std::string_view version);
 
  private:
   struct Key {
@@ -123,7 +126,8 @@ class TextureCache {
   };
 
   Ref upload(const std::uint32_t* pixels, int stride, int w, int h, bool opaque, Look look);
-  Ref paintAndKeep(std::string_view key, int w, int h, const Painter& paint, Look look, std::string_view diskKey);
+  Ref paintAndKeep(std::string_view key, int w, int h, const Painter& paint, Look look, std::string_view diskKey,
+                   std::string_view version);
 
   SDL_Renderer* renderer_;
   Uint32 opaqueFormat_;
