@@ -44,12 +44,9 @@ void windowMatchFrame(benchmark::State& state, int width, int height) {
   }
   Engine engine{EngineConfig{.seed = 3, .screenWidth = width, .screenHeight = height, .quietLog = true}};
   registerGame(engine);
-  desktop::Frontend frontend(engine, {.width = width,
-                                      .height = height,
-                                      .offscreen = false,
-                                      .software = true,
-                                      .sound = false,
-                                      .controllers = false});
+  desktop::Frontend frontend(
+      engine,
+      {.width = width, .height = height, .offscreen = false, .software = true, .sound = false, .controllers = false});
   if (!frontend.ok()) {
     state.SkipWithError(frontend.error().c_str());
     return;

@@ -391,7 +391,8 @@ TEST_F(PictureCacheTest, EachPictureIsKeptUnderItsOwnDrawingsVersion) {
   EXPECT_EQ(art::pictureVersion("icon_coin"), art::pictureVersion("icon_pause")) << "one drawer, one version";
   const char* others[] = {"balls[0]", "FlagTeam[3]", "heads[5]", "title_logo", "legs", "label", "taraftar[1]"};
   for (const char* other : others) EXPECT_NE(stadium, art::pictureVersion(other)) << other;
-  EXPECT_NE(art::pictureVersion("balls[0]"), art::pictureVersion("title_logo")) << "the logo reads balls.cpp and ui.cpp";
+  EXPECT_NE(art::pictureVersion("balls[0]"), art::pictureVersion("title_logo"))
+      << "the logo reads balls.cpp and ui.cpp";
   EXPECT_EQ(art::pictureVersion("no such picture"), art::artVersion()) << "unknown: any change repaints it";
 
   ASSERT_TRUE(cache.store("stadiums[0]", picture, false, stadium));

@@ -116,7 +116,7 @@ const ListFiles kListFiles[] = {
     {"aim_arrow", {"aim_arrow.cpp"}},
     {"player_marker", {"player_marker.cpp"}},
     {"goal_post", {"goal_post.cpp"}},
-    {"icon", {"icons.cpp"}},  // every icon_ sprite
+    {"icon", {"icons.cpp"}},       // every icon_ sprite
     {"ui", {"ui.cpp balls.cpp"}},  // every ui_ sprite and the logo (its ball)
     {"title_logo", {"ui.cpp balls.cpp"}},
     {"card", {"cards.cpp stadium.cpp balls.cpp icons.cpp", kHeadFiles}},
