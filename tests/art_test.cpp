@@ -382,6 +382,7 @@ TEST_F(PictureCacheTest, AnEntryThatIsNotWhatItClaimsIsNeverRead) {
     EXPECT_EQ(std::filesystem::is_regular_file(elsewhere), linked) << c.what;
   }
   std::filesystem::remove(elsewhere);
+}
 
 // Each picture is kept under the version of its own drawing: a change to the stadium's file
 // repaints stadiums, not balls, so versions differ between drawers and agree within one.
