@@ -30,7 +30,8 @@ void Taraftar::onStart() {
 void Taraftar::onFrame() {
   age_ += time().deltaTime();
   // A crowd bobs on its feet: only upward from where it stands.
-  if (crowd) crowd->localPosition.y = baseY_ + bobMetres * std::fabs(std::sin(kTwoPi * 0.5f * bobPerSecond * age_));
+  const float at = movesPerSecond > 0 ? std::floor(age_ * movesPerSecond) / movesPerSecond : age_;
+  if (crowd) crowd->localPosition.y = baseY_ + bobMetres * std::fabs(std::sin(kTwoPi * 0.5f * bobPerSecond * at));
 }
 
 void Taraftar::onDisable() { engine().services().sound->stopLoop("chant"); }

@@ -21,6 +21,9 @@ class Taraftar : public Behaviour {
   GameObject* crowd = nullptr;  // the picture's object, a child of the copy
   float bobMetres = 0.08f;
   float bobPerSecond = 1.6f;
+  // The crowd moves to a new height this many times a second, not every frame: a wide picture
+  // drawn over the stands costs a phone a frame's worth of blending each time it moves.
+  float movesPerSecond = 20;
 
   void onEnable() override;
   void onStart() override;
