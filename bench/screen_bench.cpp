@@ -36,6 +36,13 @@ constexpr Screen kScreens[] = {
     {"shop", "Shop", "load Shop\nframes 150\n"},
 };
 
+// Whole frames where the renderer can also draw in part (the same file builds against the game
+// as it was before that could, for the before-and-after figures).
+template <class Scene>
+void drawWhole(Scene& scene) {
+  if constexpr (requires { scene.setPartialFrames(false); }) scene.setPartialFrames(false);
+}
+
 void screenFrame(benchmark::State& state, const Screen& screen, int width, int height, bool still) {
   Engine engine{EngineConfig{.seed = 5, .screenWidth = width, .screenHeight = height, .quietLog = true}};
   registerGame(engine);
@@ -51,6 +58,9 @@ void screenFrame(benchmark::State& state, const Screen& screen, int width, int h
   }
   // Every frame drawn as if something had changed: the cost of a frame that shows (a frame
   // that would show what is already on screen is not drawn at all; BM_StillScreen measures it).
+  // Drawn whole through the composed backdrop, as a GL renderer and the page's canvas draw it;
+  // a window of the software renderer draws only what changed (bench/window_bench.cpp).
+  drawWhole(frontend.scene());
   engine.onDraw = [&frontend, still](Engine&) {
     if (!still) frontend.invalidate();
     frontend.draw();

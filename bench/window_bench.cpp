@@ -37,6 +37,9 @@ double cpuSeconds(long pid) {
   return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// One measured frame; not inlined, so callgrind can count exactly this (--toggle-collect).
+[[gnu::noinline]] void measuredFrame(Engine& engine) { engine.tick(kFrame); }
+
 void windowMatchFrame(benchmark::State& state, int width, int height) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display (run scripts/bench-frames.sh)");
@@ -86,7 +89,7 @@ void windowMatchFrame(benchmark::State& state, int width, int height) {
     }
     const double before = server > 0 ? cpuSeconds(server) : 0;
     run();
-    engine.tick(kFrame);
+    measuredFrame(engine);
     if (server > 0) serverCpu += cpuSeconds(server) - before;
   }
   engine.onDraw = nullptr;

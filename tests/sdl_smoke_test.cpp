@@ -155,9 +155,11 @@ TEST_F(DesktopTest, EveryDrawnFrameComesFromCachedTextures) {
   EXPECT_EQ(frontend.scene().texts().size(), labels);
 }
 
-// The still part of a screen is composed once into a backdrop and copied; what shows must be
-// exactly what drawing every operation gives, on still screens and in a running match.
+// The still part of a screen is composed once into a backdrop and copied (where the window
+// does not keep its pixels: a GL renderer, the page's canvas); what shows must be exactly what
+// drawing every operation gives, on still screens and in a running match.
 TEST_F(DesktopTest, FramesThroughTheBackdropMatchFramesDrawnInFull) {
+  frontend.scene().setPartialFrames(false);
   const struct {
     const char* scene;
     int frames;  // game frames between drawn frames (the match moves on)
@@ -180,6 +182,42 @@ TEST_F(DesktopTest, FramesThroughTheBackdropMatchFramesDrawnInFull) {
     const auto full = frame();
     frontend.scene().setBackdrops(true);
     EXPECT_FALSE(difference(through, full, kWidth).any()) << screen.scene;
+  }
+}
+
+// A frame drawn in part (only under what moved, over the window's last frame) must leave the
+// window exactly as a frame drawn in full would: after many such frames of a running match
+// (the human running to and fro, the computer playing, the crowd bobbing) and of the menu's
+// opening (its bar filling, then panels fading: those frames are drawn whole), every pixel is
+// compared with a full drawing of the same moment.
+TEST_F(DesktopTest, FramesDrawnInPartMatchFramesDrawnInFull) {
+  const struct {
+    const char* scene;
+    int frames;  // drawn frames, one game frame apart
+    bool run;    // the human runs left and right
+  } screens[] = {{"Game", 400, true}, {"Menu", 300, false}};
+  for (const auto& screen : screens) {
+    engine.loadSceneNow(screen.scene);
+    frontend.invalidate();
+    const auto inPart = frontend.scene().framesInPart();
+    for (int i = 0; i < screen.frames; ++i) {
+      if (screen.run && i % 70 == 0) {
+        h.up(i % 140 ? "btnMoveLeft" : "btnMoveRight");
+        h.down(i % 140 ? "btnMoveRight" : "btnMoveLeft");
+      }
+      h.frames(1);
+      frontend.draw();
+      frontend.present();
+    }
+    EXPECT_GT(frontend.scene().framesInPart(), inPart) << screen.scene << ": some frames drawn in part";
+    int w = 0, hh = 0;
+    const auto shown = frontend.readPixels(w, hh);
+    frontend.scene().setBackdrops(false);
+    frontend.invalidate();
+    const auto full = frame();
+    frontend.scene().setBackdrops(true);
+    const Changed d = difference(shown, full, kWidth);
+    EXPECT_FALSE(d.any()) << screen.scene << ": differs in " << d.x0 << "," << d.y0 << " - " << d.x1 << "," << d.y1;
   }
 }
 

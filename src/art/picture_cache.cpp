@@ -113,6 +113,18 @@ fs::path PictureCache::fileFor(std::string_view key, int w, int h) const {
 }
 
 bool PictureCache::load(std::string_view key, int w, int h, CachedPicture& out, std::string_view version) const {
+  const bool good = loadInto(key, w, h, version, [&out](int pw, int ph, bool opaque) {
+    out.width = pw;
+    out.height = ph;
+    out.opaque = opaque;
+    out.pixels.resize(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
+    return out.pixels.data();
+  });
+  if (!good) out.pixels.clear();
+  return good;
+}
+
+bool PictureCache::loadInto(std::string_view key, int w, int h, std::string_view version, const Place& place) const {
   const bool anySize = w == 0 && h == 0;
   if (!enabled() || (!anySize && (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide))) return false;
   const fs::path path = fileFor(key, w, h);
@@ -158,18 +170,15 @@ bool PictureCache::load(std::string_view key, int w, int h, CachedPicture& out, 
   // would cost only a repaint).
   good = good && storedKey == key && hd.width == w && hd.height == h;
   if (good && storedVersion == version) {
-    out.width = w;
-    out.height = h;
-    out.opaque = (hd.flags & kOpaque) != 0;
-    out.pixels.resize(count);
-    good = std::fread(out.pixels.data(), sizeof(std::uint32_t), count, f.get()) == count &&
-           std::fgetc(f.get()) == EOF && headerChecksum(hd, pixelChecksum(out.pixels.data(), count)) == hd.checksum;
+    std::uint32_t* pixels = place(w, h, (hd.flags & kOpaque) != 0);
+    if (!pixels) return false;  // no room for it: the entry itself is fine
+    good = std::fread(pixels, sizeof(std::uint32_t), count, f.get()) == count && std::fgetc(f.get()) == EOF &&
+           headerChecksum(hd, pixelChecksum(pixels, count)) == hd.checksum;
     if (good) return true;
   }
   // Stale (drawn by another version of the art) or damaged: never shown, repainted instead.
   f.reset();
   removeQuietly(path);
-  out.pixels.clear();
   return false;
 }
 

@@ -6,6 +6,7 @@
 // written to a temporary name and renamed: a crash never leaves half a picture under a key.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,11 @@ class PictureCache {
   // blocking, before any allocation. w = h = 0 asks for the picture kept under the key alone,
   // whatever its size (a label's).
   bool load(std::string_view key, int w, int h, CachedPicture& out, std::string_view version = artVersion()) const;
+  // As load, reading the pixels straight into memory the caller provides (a texture's own):
+  // place(w, h, opaque) is asked, once the header holds, for room for w * h pixels in rows of
+  // w with no gaps, or nullptr to give up. On false, what was placed may hold anything.
+  using Place = std::function<std::uint32_t*(int w, int h, bool opaque)>;
+  bool loadInto(std::string_view key, int w, int h, std::string_view version, const Place& place) const;
   // Keeps a picture under key (pixels as CachedPicture holds them), drawn by `version`; false
   // when it cannot be written (read-only or full disk: the game goes on without the cache).
   // byKeyAlone: found again by the key alone (load with w = h = 0).

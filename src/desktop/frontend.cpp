@@ -220,6 +220,12 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
   scene_ = std::make_unique<SceneRenderer>(
       renderer_, engine_.log(), SDL_GetWindowPixelFormat(window_),
       config_.cacheFolder.empty() ? config_.cacheFolder : config_.cacheFolder / "pictures");
+  // SDL's software renderer draws straight into the window's own pixels, which stay from one
+  // frame to the next: a frame need only draw, and the window only show, what changed. (A GL
+  // renderer's back buffer is undefined after a swap, and a page's canvas is the browser's.)
+  partialPresent_ = rendererName() == "software" && !config_.page;
+  scene_->setPartialFrames(partialPresent_);
+  scene_->textures().setDirectPixels(rendererName() == "software");
   syncScreenSize();
   if (config_.sound) {
     auto player = std::make_unique<SdlSoundPlayer>(engine_.log(), !config_.page);
@@ -419,6 +425,13 @@ bool Frontend::draw(bool force) {
   if (!wasCovered && !overlay_.empty()) input_.releaseAll();
   if (overlay_.empty()) overlayPressed_ = OverlayAction::None;
   if (drew) drawOverlay(renderer_, *scene_, overlay_);
+  if (drew) {
+    // What the next present shows: the rectangles of every frame drawn in part since the
+    // last present, or all of it.
+    const std::vector<SDL_Rect>* part = overlay_.empty() ? scene_->partRects() : nullptr;
+    if (!part) presentWhole_ = true;
+    if (part && !presentWhole_) presentRects_.insert(presentRects_.end(), part->begin(), part->end());
+  }
   drawn_ = drawn_ || drew;
   return drew;
 }
@@ -464,7 +477,16 @@ bool Frontend::overlayKey(SDL_Keycode key) {
 
 bool Frontend::present() {
   if (!renderer_ || !drawn_) return false;
-  SDL_RenderPresent(renderer_);
+  if (partialPresent_ && !presentWhole_) {
+    // Only the pixels that changed go to the window system (on X11, to the X server).
+    SDL_RenderFlush(renderer_);
+    if (!presentRects_.empty())
+      SDL_UpdateWindowSurfaceRects(window_, presentRects_.data(), static_cast<int>(presentRects_.size()));
+  } else {
+    SDL_RenderPresent(renderer_);
+  }
+  presentRects_.clear();
+  presentWhole_ = false;
   drawn_ = false;
   // The sound clips are made once the first frame is on screen, never before it.
   if (++presents_ == 1 && sound_ && !config_.page) sound_->prepare();

@@ -123,6 +123,10 @@ class Frontend {
   bool closed_ = false;
   bool redraw_ = true;  // the window's pixels are not the last frame's
   bool drawn_ = false;  // a frame was drawn and not yet presented
+  // Presenting only what changed (the software renderer): the rectangles drawn since the last
+  // present, unless a frame since then was drawn whole.
+  bool partialPresent_ = false, presentWhole_ = false;
+  std::vector<SDL_Rect> presentRects_;
   std::uint64_t presents_ = 0;
   std::vector<OverlayItem> overlay_;  // as last drawn
   SourceId overlaySource_ = 0;        // the pointer pressing an overlay button

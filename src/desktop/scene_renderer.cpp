@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 
 #include "art/art.h"
 #include "platform/core/log.h"
@@ -27,9 +28,11 @@ constexpr float kUnusableTint = 0.78f, kUnusableAlpha = 0.5f;
 constexpr int kStillFrames = 90;
 // A picture whose shown part is less than this share of it keeps only that part.
 constexpr double kPartOf = 0.8;
-// The textures' memory budget: this many window-sized pictures, and never less than the minimum.
-constexpr std::size_t kScreenfuls = 2;
-constexpr std::size_t kMinTextureBudget = 8u << 20;
+// The textures' memory budget, whatever the window's size: one screen's pictures at a phone's
+// 2400 x 1080 (its stadium alone is 10 MB); what screens left behind goes beyond it.
+constexpr std::size_t kTextureBudget = 16u << 20;
+// A turned picture is drawn at one of this many angles (5.6 degrees apart).
+constexpr int kTurnSteps = 64;
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -128,9 +131,34 @@ bool SceneRenderer::draw(Engine& engine, bool force) {
   }
   // The same frame again (a still menu, a paused match): nothing to draw.
   if (!force && w == lastW_ && h == lastH_ && frame == lastFrame_) return false;
-
-  // How many drawn frames in a row each operation has been shown, unchanged.
   const bool sameSize = w == lastW_ && h == lastH_;
+
+  if (partialFrames_) {
+    // The window keeps the last frame: only what changed is drawn again (or all of it).
+    std::vector<std::pair<std::uint64_t, SDL_Rect>> shown;
+    shown.reserve(live.size());
+    for (std::size_t i : live) shown.emplace_back(ops_[i].signature, ops_[i].bounds);
+    drewInPart_ = !force && sameSize && !lastShown_.empty() && drawPart(live, shown);
+    if (drewInPart_)
+      ++framesInPart_;
+    else
+      for (std::size_t i : live) run(ops_[i]);
+    lastShown_ = std::move(shown);
+  } else {
+    drawThroughBackdrop(live, sameSize);
+  }
+  ++framesDrawn_;
+  lastFrame_ = std::move(frame);
+  lastW_ = w;
+  lastH_ = h;
+  textures_.setBudget(kTextureBudget);
+  textures_.endFrame();
+  texts_.endFrame();
+  return true;
+}
+
+void SceneRenderer::drawThroughBackdrop(const std::vector<std::size_t>& live, bool sameSize) {
+  // How many drawn frames in a row each operation has been shown, unchanged.
   std::vector<std::pair<std::uint64_t, int>> ages;
   ages.reserve(live.size());
   for (std::size_t i : live) {
@@ -169,7 +197,7 @@ bool SceneRenderer::draw(Engine& engine, bool force) {
   if (backdrops_) {
     // The backdrop as it is still holds when its operations are all in this frame, in order,
     // none overlapped by an earlier one outside it.
-    bool holds = backdrop_ && backdropW_ == w && backdropH_ == h;
+    bool holds = backdrop_ && backdropW_ == fit_.width && backdropH_ == fit_.height;
     if (holds) {
       std::size_t next = 0;
       split([&](std::size_t k) {
@@ -212,17 +240,92 @@ bool SceneRenderer::draw(Engine& engine, bool force) {
   } else {
     for (std::size_t i : live) run(ops_[i]);
   }
-  ++framesDrawn_;
-
-  lastFrame_ = std::move(frame);
   std::sort(ages.begin(), ages.end());
   ages_ = std::move(ages);
-  lastW_ = w;
-  lastH_ = h;
-  // Pictures of about two screenfuls stay; what screens left behind goes beyond that.
-  textures_.setBudget(std::max<std::size_t>(kMinTextureBudget, kScreenfuls * static_cast<std::size_t>(w) * h * 4));
-  textures_.endFrame();
-  texts_.endFrame();
+}
+
+namespace {
+// Merges rectangles that overlap or touch until none do (the union of the result covers the
+// union of the input; it may cover a little more).
+void mergeRects(std::vector<SDL_Rect>& rects) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const SDL_Rect a{rects[i].x - 1, rects[i].y - 1, rects[i].w + 2, rects[i].h + 2};
+        if (!SDL_HasIntersection(&a, &rects[j])) continue;
+        SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+        merged = true;
+        break;
+      }
+  }
+}
+
+bool touches(const std::vector<SDL_Rect>& rects, const SDL_Rect& r) {
+  for (const SDL_Rect& d : rects)
+    if (SDL_HasIntersection(&d, &r)) return true;
+  return false;
+}
+}  // namespace
+
+bool SceneRenderer::drawPart(const std::vector<std::size_t>& live,
+                             const std::vector<std::pair<std::uint64_t, SDL_Rect>>& now) {
+  // Pair this frame's operations with the last frame's: the same signature is the same pixels
+  // in the same place. Those kept must keep their order (else what overlaps would stack
+  // differently); the rest changed, under their old bounds and their new.
+  std::vector<bool> kept(lastShown_.size(), false), same(now.size(), false);
+  std::size_t from = 0;
+  for (std::size_t k = 0; k < now.size(); ++k)
+    for (std::size_t j = from; j < lastShown_.size(); ++j)
+      if (!kept[j] && lastShown_[j].first == now[k].first) {
+        kept[j] = same[k] = true;
+        from = j + 1;
+        break;
+      }
+  dirty_.clear();
+  for (std::size_t j = 0; j < lastShown_.size(); ++j)
+    if (!kept[j] && lastShown_[j].second.w > 0) dirty_.push_back(lastShown_[j].second);
+  for (std::size_t k = 0; k < now.size(); ++k)
+    if (!same[k] && now[k].second.w > 0) dirty_.push_back(now[k].second);
+  mergeRects(dirty_);
+  // Inside a changed rectangle every operation reaching into it is drawn again, clipped to it.
+  // A copy that is scaled or turned might sample its picture differently when clipped, so a
+  // rectangle it reaches into grows to hold it whole.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (std::size_t k = 0; k < now.size(); ++k) {
+      const Op& op = ops_[live[k]];
+      const bool whole = op.dst.x == std::floor(op.dst.x) && op.dst.y == std::floor(op.dst.y);
+      const bool oneToOne = op.kind == Op::Kind::Text || op.kind == Op::Kind::Legs ||
+                            (op.src.w == static_cast<int>(op.dst.w) && op.src.h == static_cast<int>(op.dst.h));
+      const bool exact =
+          op.kind == Op::Kind::Clear || op.kind == Op::Kind::Fill || (op.angle == 0 && !op.flip && whole && oneToOne);
+      if (exact || now[k].second.w <= 0 || !touches(dirty_, now[k].second)) continue;
+      bool inside = false;
+      for (const SDL_Rect& d : dirty_) {
+        SDL_Rect u;
+        SDL_UnionRect(&d, &now[k].second, &u);
+        if (SDL_RectEquals(&u, &d)) inside = true;
+      }
+      if (inside) continue;
+      dirty_.push_back(now[k].second);
+      mergeRects(dirty_);
+      grew = true;
+    }
+  }
+  // Past half the window, drawing it all costs no more.
+  long long area = 0;
+  for (const SDL_Rect& r : dirty_) area += static_cast<long long>(r.w) * r.h;
+  if (2 * area > static_cast<long long>(fit_.width) * fit_.height) return false;
+  for (const SDL_Rect& r : dirty_) {
+    SDL_RenderSetClipRect(renderer_, &r);
+    clip_ = &r;
+    for (std::size_t k = 0; k < now.size(); ++k)
+      if (SDL_HasIntersection(&r, &now[k].second)) run(ops_[live[k]]);
+  }
+  clip_ = nullptr;
+  SDL_RenderSetClipRect(renderer_, nullptr);
   return true;
 }
 
@@ -269,6 +372,7 @@ bool SceneRenderer::resolve(Op& op) {
     case Op::Kind::Clear: op.opaque = true; return true;
     case Op::Kind::Fill: op.opaque = op.a == 255; return op.dst.w > 0 && op.dst.h > 0;
     case Op::Kind::Sprite: {
+      if (op.angle != 0 && op.fill >= 1 && op.look != TextureCache::Look::OverColour) return resolveTurned(op);
       // A picture reaching well past the window (a backdrop stretched to the screen's shape)
       // is kept only as far as the window shows it.
       const int pw = static_cast<int>(op.dst.w), ph = static_cast<int>(op.dst.h);
@@ -357,6 +461,55 @@ bool SceneRenderer::resolve(Op& op) {
   return false;
 }
 
+bool SceneRenderer::resolveTurned(Op& op) {
+  // A turned picture is painted turned, at one of kTurnSteps angles, and copied unturned: the
+  // software renderer would otherwise make a fresh turned copy of it every frame.
+  const float step = 360.0f / kTurnSteps;
+  const int turn = ((static_cast<int>(std::lround(op.angle / step)) % kTurnSteps) + kTurnSteps) % kTurnSteps;
+  if (turn == 0) {
+    op.angle = 0;
+    return resolve(op);
+  }
+  const int w = std::max(1, static_cast<int>(std::lround(op.dst.w))),
+            h = std::max(1, static_cast<int>(std::lround(op.dst.h)));
+  const double a = turn * step * std::numbers::pi / 180.0;
+  // The turned box, as much wider and taller than the picture on both sides, so its centre
+  // stays on the picture's own.
+  int tw = static_cast<int>(std::ceil(std::fabs(w * std::cos(a)) + std::fabs(h * std::sin(a))));
+  int th = static_cast<int>(std::ceil(std::fabs(w * std::sin(a)) + std::fabs(h * std::cos(a))));
+  tw += (tw - w) & 1;
+  th += (th - h) & 1;
+  char key[160];
+  std::snprintf(key, sizeof key, "turned:%.*s@%dx%d/%d%s", static_cast<int>(op.sprite.size()), op.sprite.data(), w, h,
+                turn, op.flip ? "/flip" : "");
+  const std::string_view name = op.sprite;
+  const bool flip = op.flip;
+  const TextureCache::Ref t = textures_.getRef(
+      key, tw, th,
+      [name, w, h, a, flip](cairo_t* cr, int cw, int ch) {
+        cairo_translate(cr, cw / 2.0, ch / 2.0);
+        cairo_rotate(cr, a);  // clockwise on screen, as SDL turns a copy
+        if (flip) cairo_scale(cr, -1, 1);
+        cairo_translate(cr, -w / 2.0, -h / 2.0);
+        art::drawSprite(name, cr, w, h);
+      },
+      op.look == TextureCache::Look::Fading ? TextureCache::Look::Fading : TextureCache::Look::AsDrawn,
+      art::pictureVersion(name));
+  if (!t) {
+    warnOnce(std::string(op.sprite));
+    return false;
+  }
+  const float cx = op.dst.x + op.dst.w / 2, cy = op.dst.y + op.dst.h / 2;
+  op.dst = {std::round(cx - tw / 2.0f), std::round(cy - th / 2.0f), static_cast<float>(tw), static_cast<float>(th)};
+  op.angle = 0;
+  op.flip = false;
+  op.texture = t.texture;
+  op.textureId = t.id;
+  op.opaque = false;
+  op.src = {0, 0, t.w, t.h};
+  return true;
+}
+
 void SceneRenderer::finish(Op& op) const {
   // The pixels it may touch: a turned picture reaches out to its half diagonal.
   float x0 = op.dst.x, y0 = op.dst.y, x1 = op.dst.x + op.dst.w, y1 = op.dst.y + op.dst.h;
@@ -399,7 +552,12 @@ void SceneRenderer::run(const Op& op) {
   switch (op.kind) {
     case Op::Kind::Clear:
       SDL_SetRenderDrawColor(renderer_, op.r, op.g, op.b, 255);
-      SDL_RenderClear(renderer_);
+      if (clip_) {  // a clear ignores the clip: fill just the clipped part instead
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, clip_);
+      } else {
+        SDL_RenderClear(renderer_);
+      }
       return;
     case Op::Kind::Fill:
       // An opaque fill is a plain fill of memory; a blended one is the software renderer's

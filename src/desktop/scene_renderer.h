@@ -43,6 +43,16 @@ class SceneRenderer {
   std::uint64_t backdropsComposed() const { return backdropsComposed_; }
   // Off: every frame draws every operation (tests compare both ways).
   void setBackdrops(bool on) { backdrops_ = on; }
+  // On: the renderer draws into a window that keeps its pixels between frames (SDL's software
+  // renderer), so a frame draws only where something changed: under the old and new bounds of
+  // each operation that changed, every operation there is drawn again, clipped to them. No
+  // backdrop is composed then (the window itself holds the still part). partRects() names the
+  // pixels to present.
+  void setPartialFrames(bool on) { partialFrames_ = on; }
+  // The rectangles the last drawn frame changed, when it was drawn in part; nullptr when it
+  // was drawn whole (present all of it).
+  const std::vector<SDL_Rect>* partRects() const { return drewInPart_ ? &dirty_ : nullptr; }
+  std::uint64_t framesInPart() const { return framesInPart_; }
   // The UI boxes just drawn, in drawing order (the pointer's targets).
   const std::vector<HitBox>& hitBoxes() const { return hits_; }
   TextureCache& textures() { return textures_; }
@@ -121,11 +131,17 @@ class SceneRenderer {
   std::size_t lastCover() const;
   // Looks up the texture of op; false when there is nothing to draw.
   bool resolve(Op& op);
+  bool resolveTurned(Op& op);
   void finish(Op& op) const;
   void run(const Op& op);
   // Draws ops, through the composed backdrop where it holds; see scene_renderer.cpp.
   void execute(std::size_t first);
   bool composeBackdrop(const std::vector<std::size_t>& still);
+  // Draws the live operations with their still part from the composed backdrop where it holds.
+  void drawThroughBackdrop(const std::vector<std::size_t>& live, bool sameSize);
+  // Draws only what changed since the last frame (see setPartialFrames); false when that is
+  // not possible or not worth it, and nothing was drawn.
+  bool drawPart(const std::vector<std::size_t>& live, const std::vector<std::pair<std::uint64_t, SDL_Rect>>& now);
 
   SDL_Renderer* renderer_;
   Log& log_;
@@ -151,8 +167,14 @@ class SceneRenderer {
   SDL_Texture* backdrop_ = nullptr;
   int backdropW_ = 0, backdropH_ = 0;
   std::vector<std::uint64_t> backdropOps_;
-  std::uint64_t framesDrawn_ = 0, backdropsComposed_ = 0;
+  std::uint64_t framesDrawn_ = 0, backdropsComposed_ = 0, framesInPart_ = 0;
   bool backdrops_ = true;
+  // Drawing in part: the last frame's operations (signature, bounds) and the rectangles it
+  // drew in part; while one is drawn, its clip.
+  bool partialFrames_ = false, drewInPart_ = false;
+  std::vector<std::pair<std::uint64_t, SDL_Rect>> lastShown_;
+  std::vector<SDL_Rect> dirty_;
+  const SDL_Rect* clip_ = nullptr;
 };
 
 }  // namespace kick::desktop

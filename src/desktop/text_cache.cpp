@@ -11,6 +11,8 @@ namespace kick::desktop {
 
 namespace {
 constexpr std::size_t kSoftLimit = 256;
+// What the labels' textures may take before the least recently used go.
+constexpr std::size_t kBudget = 3u << 20;
 constexpr std::uint64_t kIdleFrames = 120;
 // The smallest a label shrinks to, as a share of its asked size.
 constexpr float kMinShrink = 0.45f;
@@ -81,6 +83,7 @@ TextCache::~TextCache() {
 void TextCache::clear() {
   for (auto& [k, e] : entries_) SDL_DestroyTexture(e.image.texture);
   entries_.clear();
+  bytes_ = 0;
 }
 
 TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
@@ -234,6 +237,7 @@ const TextImage* TextCache::get(std::string_view text, const TextStyle& style, i
       image.h = kept.height;
       image.id = nextId_++;
     }
+    bytes_ += static_cast<std::size_t>(image.w) * static_cast<std::size_t>(image.h) * 4;
     auto [it, inserted] = entries_.emplace(key_, Entry{image, frame_});
     return it->second.image.texture ? &it->second.image : nullptr;
   }
@@ -260,20 +264,31 @@ const TextImage* TextCache::get(std::string_view text, const TextStyle& style, i
   Entry e{render(lines, style, size, pictures_ ? &kept : nullptr), frame_};
   if (pictures_ && !kept.pixels.empty())
     pictures_->keepOnDisk(diskKey, std::move(kept), true, art::pictureVersion("label"));
+  bytes_ += static_cast<std::size_t>(e.image.w) * static_cast<std::size_t>(e.image.h) * 4;
   auto [it, inserted] = entries_.emplace(key_, e);
   return it->second.image.texture ? &it->second.image : nullptr;
 }
 
 void TextCache::endFrame() {
   ++frame_;
-  if (entries_.size() <= kSoftLimit) return;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > kIdleFrames) {
-      SDL_DestroyTexture(it->second.image.texture);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
+  auto drop = [this](auto it) {
+    SDL_DestroyTexture(it->second.image.texture);
+    bytes_ -= static_cast<std::size_t>(it->second.image.w) * static_cast<std::size_t>(it->second.image.h) * 4;
+    return entries_.erase(it);
+  };
+  if (entries_.size() > kSoftLimit)
+    for (auto it = entries_.begin(); it != entries_.end();)
+      it = frame_ - it->second.lastUsed > kIdleFrames ? drop(it) : std::next(it);
+  // Past the memory budget, the labels unused longest go (never one the last frame drew): a
+  // phone-sized window's labels are large, and the match clock makes a new one each second.
+  if (bytes_ <= kBudget) return;
+  std::vector<std::pair<std::uint64_t, std::string>> idle;
+  for (const auto& [key, e] : entries_)
+    if (e.lastUsed + 1 < frame_) idle.emplace_back(e.lastUsed, key);
+  std::sort(idle.begin(), idle.end());
+  for (const auto& [used, key] : idle) {
+    if (bytes_ <= kBudget) break;
+    drop(entries_.find(key));
   }
 }
 

@@ -59,6 +59,7 @@ class TextCache {
   void endFrame();
   void clear();
   std::size_t size() const { return entries_.size(); }
+  std::size_t bytes() const { return bytes_; }
 
  private:
   struct Entry {
@@ -81,6 +82,7 @@ class TextCache {
   std::string key_;  // reused so a lookup does not allocate
   std::uint64_t frame_ = 0;
   std::uint64_t nextId_ = 1;
+  std::size_t bytes_ = 0;
   bool ttfReady_ = false;
   bool warned_ = false;
 };

@@ -148,6 +148,53 @@ TextureCache::Ref TextureCache::upload(const std::uint32_t* pixels, int stride, 
   return {t, nextId_++, w, h, opaque};
 }
 
+TextureCache::Ref TextureCache::loadStraight(std::string_view diskKey, int w, int h, Look look,
+                                             std::string_view version) {
+  // The file's pixels go straight into the texture's own memory: no picture-sized buffer
+  // between the disk and the texture (a full-window picture is 10 MB at 2400 x 1080).
+  SDL_Texture* texture = nullptr;
+  bool opaque = false, locked = false;
+  const bool ok = disk_->loadInto(diskKey, w, h, version, [&](int pw, int ph, bool pixelsOpaque) -> std::uint32_t* {
+    opaque = pixelsOpaque && look != Look::Fading;
+    texture = SDL_CreateTexture(renderer_, opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888),
+                                SDL_TEXTUREACCESS_STREAMING, pw, ph);
+    void* pixels = nullptr;
+    int pitch = 0;
+    locked = texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0;
+    return locked && pitch == pw * 4 ? static_cast<std::uint32_t*>(pixels) : nullptr;
+  });
+  if (locked) SDL_UnlockTexture(texture);
+  if (!ok) {
+    if (texture) SDL_DestroyTexture(texture);
+    return {};
+  }
+  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return {texture, nextId_++, w, h, opaque};
+}
+
+void TextureCache::makeRoom(std::size_t bytes) {
+  // Past the budget, the pictures this frame has not used go before a new one is made, least
+  // recently used first, so two screens' backdrops are not held at once while one replaces the
+  // other.
+  if (bytes_ + bytes <= budget_) return;
+  std::vector<std::pair<std::uint64_t, const Key*>> idle;
+  for (const auto& [key, e] : entries_)
+    if (e.lastUsed < frame_) idle.emplace_back(e.lastUsed, &key);
+  std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [used, key] : idle) {
+    if (bytes_ + bytes <= budget_) break;
+    drop(entries_.find(*key));
+  }
+}
+
+std::unordered_map<TextureCache::Key, TextureCache::Entry, TextureCache::Hash, TextureCache::Eq>::iterator
+TextureCache::drop(std::unordered_map<Key, Entry, Hash, Eq>::iterator it) {
+  SDL_DestroyTexture(it->second.ref.texture);
+  bytes_ -= static_cast<std::size_t>(it->second.ref.w) * static_cast<std::size_t>(it->second.ref.h) * 4;
+  if (auto n = sizesPerName_.find(it->first.name); n != sizesPerName_.end() && --n->second <= 0) sizesPerName_.erase(n);
+  return entries_.erase(it);
+}
+
 SDL_Texture* TextureCache::get(std::string_view key, int w, int h, const Painter& paint, Look look) {
   return getRef(key, w, h, paint, look).texture;
 }
@@ -181,7 +228,14 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
   art::CachedPicture picture;
   Ref t;
   bool pixelsOpaque = false;
-  if (disk_ && disk_->load(diskKey_, w, h, picture, version)) {
+  makeRoom(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  if (disk_ && directPixels_) {
+    t = loadStraight(diskKey_, w, h, look, version);
+    pixelsOpaque = t.opaque;
+  }
+  if (t) {
+    ++loaded_;
+  } else if (disk_ && !directPixels_ && disk_->load(diskKey_, w, h, picture, version)) {
     t = upload(picture.pixels.data(), w * 4, w, h, picture.opaque, look);
     pixelsOpaque = picture.opaque;
     ++loaded_;
@@ -276,13 +330,6 @@ TextureCache::Ref TextureCache::spritePartRef(std::string_view name, int w, int 
 
 void TextureCache::endFrame() {
   ++frame_;
-  auto drop = [this](auto it) {
-    SDL_DestroyTexture(it->second.ref.texture);
-    bytes_ -= static_cast<std::size_t>(it->second.ref.w) * static_cast<std::size_t>(it->second.ref.h) * 4;
-    if (auto n = sizesPerName_.find(it->first.name); n != sizesPerName_.end() && --n->second <= 0)
-      sizesPerName_.erase(n);
-    return entries_.erase(it);
-  };
   if (entries_.size() > kSoftLimit)
     for (auto it = entries_.begin(); it != entries_.end();)
       it = frame_ - it->second.lastUsed > kIdleFrames ? drop(it) : std::next(it);

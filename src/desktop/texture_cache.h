@@ -65,6 +65,9 @@ class TextureCache {
   SDL_Texture* sprite(std::string_view name, float w, float h, Look look = Look::AsDrawn, SDL_Color under = {});
   // A texture of exactly w x h pixels under `key`, painted by `paint` the first time.
   SDL_Texture* get(std::string_view key, int w, int h, const Painter& paint, Look look = Look::AsDrawn);
+  // On: pictures read from the disk go straight into the textures' own memory (a streaming
+  // texture of SDL's software renderer is plain memory; a GL one would keep a second copy).
+  void setDirectPixels(bool on) { directPixels_ = on; }
   // Ends a frame: textures unused for a while go once the cache grows large.
   void endFrame();
   // The memory the textures may take before the least recently used go (at the end of a frame;
@@ -126,6 +129,9 @@ class TextureCache {
   };
 
   Ref upload(const std::uint32_t* pixels, int stride, int w, int h, bool opaque, Look look);
+  Ref loadStraight(std::string_view diskKey, int w, int h, Look look, std::string_view version);
+  void makeRoom(std::size_t bytes);
+  std::unordered_map<Key, Entry, Hash, Eq>::iterator drop(std::unordered_map<Key, Entry, Hash, Eq>::iterator it);
   Ref paintAndKeep(std::string_view key, int w, int h, const Painter& paint, Look look, std::string_view diskKey,
                    std::string_view version);
 
@@ -138,6 +144,7 @@ class TextureCache {
   std::uint64_t painted_ = 0, loaded_ = 0;
   std::size_t bytes_ = 0, budget_ = std::size_t(-1);
   std::uint64_t nextId_ = 1;
+  bool directPixels_ = false;
   std::unique_ptr<art::PictureCache> disk_;
   std::unique_ptr<PictureWriter> writer_;
   std::string diskKey_;  // reused
