@@ -66,12 +66,13 @@ function(kick_web_page target)
   add_custom_target(web_fonts DEPENDS ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
   add_dependencies(${target} web_fonts)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site}
-    LINK_DEPENDS "${web}/js/pre.js;${web}/js/net.js;${fonts}/DejaVuSans.ttf;${fonts}/DejaVuSans-Bold.ttf")
+    LINK_DEPENDS "${web}/js/pre.js;${web}/js/pictures.js;${web}/js/net.js;${fonts}/DejaVuSans.ttf;${fonts}/DejaVuSans-Bold.ttf")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     -sFORCE_FILESYSTEM=1 -lidbfs.js --pre-js ${web}/js/pre.js
     # (SHELL: CMake folds a repeated --pre-js into one)
     "SHELL:--pre-js ${web}/js/net.js"
+    "SHELL:--pre-js ${web}/js/pictures.js"
     # Emscripten's own SDL2 port adds these; our SDL2 from its source package needs them named
     # (in a file: a '$' on the command line would meet the shell).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/js/library-funcs.txt

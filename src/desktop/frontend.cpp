@@ -22,6 +22,9 @@ namespace kick::desktop {
 namespace {
 // A display refreshing faster than this gets the frame limiter instead of vsync (60 fps at most).
 constexpr int kMaxPacedRefresh = 61;
+// What a page's picture cache may hold (IndexedDB; every picture of every screen at a phone's
+// size is about 20 MB).
+constexpr std::uintmax_t kPagePictureBudget = 32u << 20;
 
 // True when the renderer is GL drawn by the CPU (no graphics card behind it).
 bool glOnCpu(SDL_Renderer* renderer) {
@@ -226,6 +229,11 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
   partialPresent_ = rendererName() == "software" && !config_.page;
   scene_->setPartialFrames(partialPresent_);
   scene_->textures().setDirectPixels(rendererName() == "software");
+  if (config_.page) {
+    // A browser's storage for a site is a share of its disk: the page keeps fewer pictures.
+    scene_->textures().setDiskBudget(kPagePictureBudget);
+    scene_->textures().writeInCaller(config_.picturesWritten ? config_.picturesWritten : [] {});
+  }
   syncScreenSize();
   if (config_.sound) {
     auto player = std::make_unique<SdlSoundPlayer>(engine_.log(), !config_.page);

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct FrontendConfig {
   // The window's focus reaches the game (a match pauses when another window takes it). A script
   // drives the game whatever window has the focus, so its runs leave it out.
   bool reportFocus = true;
+  // A page's pictures are written in the game's thread (it has no other); this is called after
+  // each, so the page can copy them on (to IndexedDB).
+  std::function<void()> picturesWritten = {};
 };
 
 class Frontend {

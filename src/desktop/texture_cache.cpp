@@ -21,8 +21,6 @@ constexpr std::size_t kSoftLimit = 384;
 constexpr std::uint64_t kIdleFrames = 180;
 // A name drawn at more sizes than this gets bucketed sizes from then on.
 constexpr int kExactSizesPerName = 3;
-// What the pictures kept on disk may take; the least recently written go beyond it.
-constexpr std::uintmax_t kDiskBudget = 192u << 20;
 }  // namespace
 
 bool unpremultiply(std::uint32_t* pixels, int count) {
@@ -47,7 +45,8 @@ bool unpremultiply(std::uint32_t* pixels, int count) {
 // folder once, before its first write.
 class PictureWriter {
  public:
-  explicit PictureWriter(const art::PictureCache& disk) : disk_(disk), thread_([this] { run(); }) {}
+  PictureWriter(const art::PictureCache& disk, std::uintmax_t budget)
+      : disk_(disk), budget_(budget), thread_([this] { run(); }) {}
   ~PictureWriter() {
     {
       std::lock_guard lock(mutex_);
@@ -70,7 +69,7 @@ class PictureWriter {
 
  private:
   void run() {
-    disk_.trim(kDiskBudget);
+    disk_.trim(budget_);
     std::unique_lock lock(mutex_);
     while (true) {
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
@@ -90,6 +89,7 @@ class PictureWriter {
   }
 
   const art::PictureCache& disk_;
+  std::uintmax_t budget_;
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
   struct Job {
@@ -126,7 +126,15 @@ bool TextureCache::loadFromDisk(std::string_view key, int w, int h, art::CachedP
 
 void TextureCache::keepOnDisk(std::string key, art::CachedPicture picture, bool byKeyAlone, std::string_view version) {
   if (!disk_) return;
-  if (!writer_) writer_ = std::make_unique<PictureWriter>(*disk_);
+  if (writeHere_) {
+    // No threads (a page): written at once, to a folder in memory; the page copies it on.
+    if (!trimmed_) disk_->trim(diskBudget_);
+    trimmed_ = true;
+    disk_->store(key, picture, byKeyAlone, version);
+    if (writeHere_) writeHere_();
+    return;
+  }
+  if (!writer_) writer_ = std::make_unique<PictureWriter>(*disk_, diskBudget_);
   writer_->store(std::move(key), std::move(picture), byKeyAlone, version);
 }
 
@@ -261,8 +269,7 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
       for (int y = 0; y < h; ++y)
         std::memcpy(picture.pixels.data() + static_cast<std::ptrdiff_t>(y) * w,
                     data + static_cast<std::ptrdiff_t>(y) * (stride / 4), static_cast<std::size_t>(w) * 4);
-      if (!writer_) writer_ = std::make_unique<PictureWriter>(*disk_);
-      writer_->store(diskKey_, std::move(picture), false, version);
+      keepOnDisk(diskKey_, std::move(picture), false, version);
     }
     cairo_surface_destroy(surface);
   }

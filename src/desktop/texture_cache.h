@@ -65,6 +65,11 @@ class TextureCache {
   SDL_Texture* sprite(std::string_view name, float w, float h, Look look = Look::AsDrawn, SDL_Color under = {});
   // A texture of exactly w x h pixels under `key`, painted by `paint` the first time.
   SDL_Texture* get(std::string_view key, int w, int h, const Painter& paint, Look look = Look::AsDrawn);
+  // Writes pictures in the caller instead of on a thread of their own (a page has no threads),
+  // and calls `written` after each; budget: what the folder may hold (the least recently
+  // written go beyond it).
+  void writeInCaller(std::function<void()> written) { writeHere_ = std::move(written); }
+  void setDiskBudget(std::uintmax_t bytes) { diskBudget_ = bytes; }
   // On: pictures read from the disk go straight into the textures' own memory (a streaming
   // texture of SDL's software renderer is plain memory; a GL one would keep a second copy).
   void setDirectPixels(bool on) { directPixels_ = on; }
@@ -145,6 +150,9 @@ class TextureCache {
   std::size_t bytes_ = 0, budget_ = std::size_t(-1);
   std::uint64_t nextId_ = 1;
   bool directPixels_ = false;
+  std::function<void()> writeHere_;
+  bool trimmed_ = false;
+  std::uintmax_t diskBudget_ = 192u << 20;
   std::unique_ptr<art::PictureCache> disk_;
   std::unique_ptr<PictureWriter> writer_;
   std::string diskKey_;  // reused

@@ -34,6 +34,9 @@ EM_JS(void, webSaveNow, (), {
   if (Module.kickaboutSave) Module.kickaboutSave.flush();
 });
 EM_JS(double, webPixelRatio, (), { return window.devicePixelRatio || 1; });
+EM_JS(void, webPicturesWritten, (), {
+  if (Module.kickaboutPictures) Module.kickaboutPictures.soon();
+});
 EM_JS(void, webFirstFrame, (), {
   if (Module.onFirstFrame) Module.onFirstFrame();
 });
@@ -65,6 +68,9 @@ class WebApp {
     config.height = h;
     config.page = true;
     config.controllers = true;
+    // The picture cache as on the desktop, in a folder src/web/js/pictures.js keeps on IndexedDB.
+    config.cacheFolder = "/cache";
+    config.picturesWritten = [] { webPicturesWritten(); };
     frontend_ = std::make_unique<desktop::Frontend>(*engine_, config);
     if (!frontend_->ok()) {
       std::cerr << "kickabout: " << frontend_->error() << "\n";
@@ -135,7 +141,9 @@ class WebApp {
       }
       out << "{\"frames\":" << frames_ << ",\"draws\":" << draws_ << ",\"firstFrameMs\":" << firstFrameMs_
           << ",\"width\":" << engine_->screenWidth() << ",\"height\":" << engine_->screenHeight()
-          << ",\"workMeanMs\":" << (workCount_ ? sum / workCount_ : 0) << ",\"workMaxMs\":" << most << "}\n";
+          << ",\"workMeanMs\":" << (workCount_ ? sum / workCount_ : 0) << ",\"workMaxMs\":" << most
+          << ",\"painted\":" << frontend_->scene().textures().painted()
+          << ",\"loaded\":" << frontend_->scene().textures().loaded() << "}\n";
       return out.str();
     }
     if (command == "covered") {  // an advert card or the rating dialog is over the game
