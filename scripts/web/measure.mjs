@@ -1,6 +1,7 @@
 // Measures the browser build as a phone's first visit sees it: what the files weigh raw and
 // gzipped, the bytes a first visit transfers (the service worker's copies included), when the
-// first menu frame is drawn, and what a frame costs on each screen. Figures, not a test.
+// first menu frame is drawn, and what a frame costs on each screen; then a first and a second
+// visit with the CPU 4x slower. Figures, not a test.
 // Usage: node scripts/web/measure.mjs [SITE_DIR] [VISITS]   (tests/web's playwright-core)
 import { spawn } from 'node:child_process';
 import { accessSync, constants, readdirSync, readFileSync } from 'node:fs';
@@ -80,5 +81,34 @@ for (let v = 0; v < visits; ++v) {
 firsts.sort((a, b) => a - b);
 console.log(`\nfirst menu frame drawn, ms after navigation (${visits} fresh visits): ` +
   `median ${firsts[Math.floor(firsts.length / 2)].toFixed(0)}, range ${firsts[0].toFixed(0)}-${firsts[firsts.length - 1].toFixed(0)}`);
+
+// A second visit on a phone-speed core: the profile of a first visit that played the opening
+// through to the menu (its pictures kept), then the page again with the CPU 4x slower (as
+// Lighthouse's mobile figures take a phone), each from a fresh profile. Beside it the first
+// visit at the same throttling, and how many pictures each painted and read from the cache.
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const throttled = { first: [], second: [], painted: [], loaded: [], firstPainted: [] };
+for (let v = 0; v < visits; ++v) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await page.goto(url);
+  const f = await until(page, 'frame', (a) => a.draws > 0);
+  throttled.first.push(f.firstFrameMs);
+  throttled.firstPainted.push(f.painted);
+  await until(page, 'get panelTransition', (o) => o.active === false);  // the menu is up
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForTimeout(3000);  // the new pictures reach IndexedDB two seconds after the last
+  await page.reload();
+  const s = await until(page, 'frame', (a) => a.draws > 0);
+  throttled.second.push(s.firstFrameMs);
+  throttled.painted.push(s.painted);
+  throttled.loaded.push(s.loaded);
+  await context.close();
+}
+console.log(`\nat 4x CPU throttling (${visits} profiles, medians): first visit's first menu frame ` +
+  `${median(throttled.first).toFixed(0)} ms (${median(throttled.firstPainted)} pictures painted); second visit's ` +
+  `${median(throttled.second).toFixed(0)} ms (${median(throttled.painted)} painted, ${median(throttled.loaded)} from the cache)`);
 await browser.close();
 server.kill();

@@ -155,6 +155,32 @@ test('the sound choice survives a reload', { timeout: 60000 }, async () => {
   assert.equal((await query('int sound')).int, 1);
 });
 
+// How many painted pictures the page's picture cache holds in IndexedDB.
+function picturesKept() {
+  return page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('kickabout-pictures');
+    open.onerror = () => resolve(0);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('files')) { db.close(); resolve(0); return; }
+      const count = db.transaction('files').objectStore('files').count();
+      count.onsuccess = () => { resolve(count.result); db.close(); };
+      count.onerror = () => { resolve(0); db.close(); };
+    };
+  }));
+}
+
+test('a second start paints none of the pictures the first one painted', { timeout: 60000 }, async () => {
+  await openingDone();
+  for (let i = 0; i < 100 && (await picturesKept()) === 0; ++i) await page.waitForTimeout(100);
+  assert.ok(await picturesKept() > 0, 'the painted pictures reach IndexedDB');
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 30000 });
+  const f = await until('frame', (a) => a.draws > 0, 30);
+  assert.equal(f.painted, 0, 'the first frame\'s pictures come from the cache');
+  assert.ok(f.loaded > 0);
+});
+
 test('the rating dialog\'s five stars open the store page in a new tab', { timeout: 60000 }, async () => {
   await openingDone();
   // The tab the game asks for is noted, not opened: nothing leaves the machine, and the game's

@@ -11,7 +11,7 @@ var kickaboutPictures = {
   db: null,
   timer: 0,
   stored: {},  // name -> the mtime IndexedDB holds
-  load: function () {
+  load: function() {
     FS.mkdirTree(kickaboutPictures.dir);
     if (typeof indexedDB === 'undefined') return;
     addRunDependency('kickabout-pictures');
@@ -48,12 +48,13 @@ var kickaboutPictures = {
       }
     };
   },
-  // The game wrote pictures: copied to IndexedDB two seconds after the last, in one transaction.
-  soon: function () {
-    if (kickaboutPictures.timer) clearTimeout(kickaboutPictures.timer);
-    kickaboutPictures.timer = setTimeout(kickaboutPictures.flush, 2000);
+  // The game wrote pictures: copied to IndexedDB within two seconds, in one transaction (the
+  // pictures written meanwhile go with it), and when the page hides.
+  soon: function() {
+    if (!kickaboutPictures.timer) kickaboutPictures.timer = setTimeout(kickaboutPictures.flush, 2000);
   },
-  flush: function () {
+  flush: function() {
+    if (kickaboutPictures.timer) clearTimeout(kickaboutPictures.timer);
     kickaboutPictures.timer = 0;
     var db = kickaboutPictures.db;
     if (!db) return;
@@ -80,3 +81,6 @@ var kickaboutPictures = {
 };
 Module['kickaboutPictures'] = kickaboutPictures;
 Module['preRun'] = [].concat(Module['preRun'] || [], [kickaboutPictures.load]);
+document.addEventListener('visibilitychange', function() {
+  if (document.visibilityState === 'hidden' && kickaboutPictures.timer) kickaboutPictures.flush();
+});
