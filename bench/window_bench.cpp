@@ -21,6 +21,10 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmFrames = 150;  // every texture painted, the backdrop composed
+// For counting instructions: 25 s of play first, so the ball has shown its every angle, and a
+// fixed number of frames counted (scripts/bench-frames.sh divides by it).
+constexpr int kSteadyWarmFrames = 1500;
+constexpr int kSteadyFrames = 120;
 constexpr int kRunFrames = 70;    // how long the human runs one way before turning
 
 // CPU seconds (user + system) the process pid has used, from /proc; -1 when unknown.
@@ -40,7 +44,7 @@ double cpuSeconds(long pid) {
 // One measured frame; not inlined, so callgrind can count exactly this (--toggle-collect).
 [[gnu::noinline]] void measuredFrame(Engine& engine) { engine.tick(kFrame); }
 
-void windowMatchFrame(benchmark::State& state, int width, int height) {
+void windowMatchFrame(benchmark::State& state, int width, int height, int warmFrames = kWarmFrames) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display (run scripts/bench-frames.sh)");
     return;
@@ -72,7 +76,7 @@ void windowMatchFrame(benchmark::State& state, int width, int height) {
   auto start = [&] {
     engine.loadSceneNow("Game");
     held = ObjectId{};
-    for (int i = 0; i < kWarmFrames; ++i) {
+    for (int i = 0; i < warmFrames; ++i) {
       run();
       engine.tick(kFrame);
     }
@@ -103,6 +107,9 @@ void BM_WindowMatchFrame(benchmark::State& state) {
   windowMatchFrame(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_WindowMatchFrame)->Args({1280, 720})->Args({2400, 1080})->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_WindowMatchFrameSteady(benchmark::State& state) { windowMatchFrame(state, 2400, 1080, kSteadyWarmFrames); }
+BENCHMARK(BM_WindowMatchFrameSteady)->Iterations(kSteadyFrames)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kick
