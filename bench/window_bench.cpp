@@ -25,7 +25,7 @@ constexpr int kWarmFrames = 150;  // every texture painted, the backdrop compose
 // fixed number of frames counted (scripts/bench-frames.sh divides by it).
 constexpr int kSteadyWarmFrames = 1500;
 constexpr int kSteadyFrames = 120;
-constexpr int kRunFrames = 70;    // how long the human runs one way before turning
+constexpr int kRunFrames = 70;  // how long the human runs one way before turning
 
 // CPU seconds (user + system) the process pid has used, from /proc; -1 when unknown.
 double cpuSeconds(long pid) {
