@@ -250,3 +250,29 @@ test('the game starts with the network gone', { timeout: 60000 }, async () => {
   await openingDone();
   assert.equal((await query('int sound')).int, 1);
 });
+
+test('two people play one match on one touch screen, four thumbs at once', { timeout: 60000 }, async () => {
+  await tap('ButtonExhibition');
+  await until('scene', (s) => s.scene === 'Exhibition');
+  await tap('ButtonOpponentPlayer');
+  await until('int rakip', (k) => k.int === 1, 5);
+  await until('get DifficultyChooser', (o) => o.active === false, 5);
+  await tap('ButtonNext');
+  await until('scene', (s) => s.scene === 'Game');
+  await until('get txt_MatchTime', (o) => Number(o.text) < 90, 10);
+  const left = await query('get Player2'), right = await query('get Player');
+  // Each runs toward the other and jumps: 2P's thumbs bottom left, 1P's bottom right.
+  const lift = await hold(['btnMoveRight2', 'btnJump2', 'btnMoveLeft', 'btnShoot']);
+  await page.waitForTimeout(600);
+  const l = await query('get Player2'), r = await query('get Player');
+  await lift();
+  assert.ok(l.pos[0] > left.pos[0] + 0.5, `2P ran right: ${left.pos[0]} -> ${l.pos[0]}`);
+  assert.ok(r.pos[0] < right.pos[0] - 0.5, `1P ran left: ${right.pos[0]} -> ${r.pos[0]}`);
+  // 2P gives up from the pause panel: 1P wins 3 - 0, named by his tag and team.
+  await tap('ButtonPause');
+  await until('get panelPause', (o) => o.active === true, 5);
+  await tap('ButtonLoseLeft');
+  await until('scene', (s) => s.scene === 'EndGame', 10);
+  assert.equal((await query('get goals')).text, '0 - 3');
+  assert.match((await query('get result')).text, /^1P .+ kazandı!$/);
+});
