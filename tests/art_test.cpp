@@ -245,7 +245,7 @@ TEST(Art, LegsMoveWithThePoseAndMirror) {
 }
 
 TEST(Art, ContactSheetIsWritten) {
-  const std::string path = testing::TempDir() + "art_sheet_test.png";
+  const std::string path = testing::TempDir() + "art_sheet_test-" + std::to_string(::getpid()) + ".png";
   ASSERT_TRUE(art::writeContactSheet(path, 32));
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
   std::filesystem::remove(path);
@@ -257,7 +257,8 @@ class PictureCacheTest : public testing::Test {
  protected:
   PictureCacheTest()
       : folder(std::filesystem::path(testing::TempDir()) /
-               ("pictures-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
+               ("pictures-" + std::to_string(::getpid()) + "-" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
         cache(folder) {
     std::filesystem::remove_all(folder);
     picture.width = 40;

@@ -642,7 +642,8 @@ TEST_F(DesktopTest, MKeyAndSpeakerButtonFlipTheStoredChoice) {
 // A second start reads back every picture and label of its first frame from the cache folder:
 // nothing painted, nothing rendered, the same pixels.
 TEST(DesktopCache, ASecondStartPaintsNothingItPaintedBefore) {
-  const auto folder = std::filesystem::path(testing::TempDir()) / "kickabout-cache-test";
+  const auto folder =
+      std::filesystem::path(testing::TempDir()) / ("kickabout-cache-test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::vector<std::uint32_t> pixels[2];
   std::uint64_t painted[2] = {}, loaded[2] = {};
@@ -883,7 +884,8 @@ TEST(DesktopSound, APageMakesTheClipsOneAFrameClickFirst) {
 
 TEST(DesktopSound, WavFilesHoldEverySample) {
   const auto clip = desktop::synthClick();
-  const auto path = std::filesystem::path(::testing::TempDir()) / "kickabout-click.wav";
+  const auto path =
+      std::filesystem::path(::testing::TempDir()) / ("kickabout-click-" + std::to_string(::getpid()) + ".wav");
   ASSERT_TRUE(desktop::writeWav(path.string(), clip));
   EXPECT_EQ(std::filesystem::file_size(path), 44 + 2 * clip.samples.size());
   std::filesystem::remove(path);
