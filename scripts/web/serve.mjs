@@ -2,7 +2,8 @@
 // needs its own for streaming compilation), gzip for whoever accepts it, and no caching of the
 // service worker's script, so a new build is seen on the next visit.
 // Usage: node serve.mjs SITE_DIR [PORT]   (PORT 0: any free port; the address is printed)
-// With KICKABOUT_RELAY=ws://HOST:PORT the page's config.json names that relay (tests).
+// With KICKABOUT_RELAY=ws://HOST:PORT the page's config.json names that relay, and with
+// KICKABOUT_MATCH_SECONDS=N a short online match clock (tests).
 import { createServer } from 'node:http';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { extname, join, normalize, sep } from 'node:path';
@@ -37,7 +38,9 @@ const server = createServer((req, res) => {
   if (path.endsWith('/')) path += 'index.html';
   if (path === '/config.json' && process.env.KICKABOUT_RELAY) {
     res.writeHead(200, { 'Content-Type': types['.json'], 'Cache-Control': 'no-cache' });
-    res.end(JSON.stringify({ relay: process.env.KICKABOUT_RELAY }));
+    const config = { relay: process.env.KICKABOUT_RELAY };
+    if (process.env.KICKABOUT_MATCH_SECONDS) config.matchSeconds = Number(process.env.KICKABOUT_MATCH_SECONDS);
+    res.end(JSON.stringify(config));
     return;
   }
   const file = normalize(join(root, path));

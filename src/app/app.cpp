@@ -16,6 +16,8 @@
 #include "headless/harness.h"
 #include "headless/script.h"
 #include "menus/settings.h"
+#include "net/transport.h"
+#include "online/OnlineRoom.h"
 #include "platform/core/stop_signal.h"
 #include "platform/services/ad_service.h"
 #include "platform/services/fake_ad_service.h"
@@ -25,6 +27,7 @@
 #include "platform/services/services.h"
 #include "platform/store/save_store.h"
 #include "scenes/scenes.h"
+#include "state/names.h"
 
 #if defined(KICKABOUT_HAS_WEB)
 #include "web/web.h"
@@ -204,6 +207,8 @@ namespace {
 }  // namespace
 
 int runApp(const AppOptions& o) {
+  OnlineRoom::relay = o.online;
+  if (o.seedGiven) OnlineRoom::seed = o.seed;
 #if defined(KICKABOUT_HAS_WEB)
   // A phone's page: the save in the page's IndexedDB folder, links in a new tab.
   AppOptions page = o;
@@ -213,7 +218,9 @@ int runApp(const AppOptions& o) {
   engine->services().linkOpener = std::make_unique<WebLinkOpener>();
   engine->services().clock = std::make_unique<SystemLocalClock>();
   WebOptions w;
-  w.scene = o.scene;
+  // A friend's link opens the room screen, which joins its room at once.
+  w.scene = o.scene.empty() && net::pageInviteWaiting() ? scene::kOnline : o.scene;
+  w.query = onlineQuery;
   return runWeb(std::move(engine), w);
 #else
   // Before SDL starts: it takes these signals for a quit event only where nobody else does.

@@ -75,5 +75,8 @@ int runSeasonBot(Harness& harness, const AppOptions& options, std::ostream& out)
 // and the invite) or joins one, plays the match in real time through the relay and prints the
 // match line and a summary of the online figures. Returns the exit code.
 int runOnlineBot(Harness& harness, const AppOptions& options, std::ostream& out);
+// The read-only command "online": the online play's stage and figures, one JSON line
+// ({"online":null} when none); empty for any other line.
+std::string onlineQuery(const std::string& line);
 
 }  // namespace kick

@@ -126,6 +126,12 @@ void addInputCommands(ScriptRunner& runner) {
         << '\n';
     return "";
   });
+  // online: the online play's stage and figures (null when none).
+  runner.addCommand("online", [](const std::vector<std::string>& a, std::ostream& out) -> std::string {
+    if (!a.empty()) return "online: expected nothing";
+    out << onlineQuery("online");
+    return "";
+  });
 }
 }  // namespace
 

@@ -1,7 +1,9 @@
 // --autoplay --online URL --room new|INVITE: a bot plays a friend's match through the relay, in
 // real time (the relay and the peer do not wait for a virtual clock).
 #include <chrono>
+#include <cmath>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "app/bots.h"
@@ -36,16 +38,24 @@ class Pacer {
   Clock::time_point next_ = Clock::now();
 };
 
-const char* endingName(OnlinePlay::Stage s) {
+const char* stageName(OnlinePlay::Stage s) {
   switch (s) {
+    case OnlinePlay::Stage::Connecting: return "connecting";
+    case OnlinePlay::Stage::NoServer: return "no-server";
+    case OnlinePlay::Stage::Waiting: return "waiting";
+    case OnlinePlay::Stage::Knocked: return "knocked";
+    case OnlinePlay::Stage::Knocking: return "knocking";
+    case OnlinePlay::Stage::Joining: return "joining";
+    case OnlinePlay::Stage::NotFound: return "not-found";
+    case OnlinePlay::Stage::Countdown: return "countdown";
+    case OnlinePlay::Stage::Playing: return "playing";
+    case OnlinePlay::Stage::PeerSilent: return "peer-silent";
     case OnlinePlay::Stage::Finished: return "finished";
     case OnlinePlay::Stage::Abandoned: return "abandoned";
     case OnlinePlay::Stage::PeerLeft: return "peer-left";
     case OnlinePlay::Stage::Left: return "left";
-    case OnlinePlay::Stage::NoServer: return "no-server";
-    case OnlinePlay::Stage::NotFound: return "not-found";
-    default: return "unfinished";
   }
+  return "unknown";
 }
 
 bool inLobby(OnlinePlay::Stage s) {
@@ -57,7 +67,37 @@ void forward(Engine& e) {
   for (const std::string& l : e.log().take())
     if (l.rfind("sound: ", 0) != 0) std::cerr << l << "\n";
 }
+nlohmann::json onlineFigures(const OnlinePlay& play) {
+  nlohmann::json j;
+  j["stage"] = stageName(play.stage());
+  j["side"] = play.isHost() ? "host" : "guest";
+  if (play.room()) j["room"] = play.room()->code;
+  j["dropped"] = play.dropped();
+  if (const net::RollbackSession* s = play.session()) {
+    const net::SessionStats& st = s->stats();
+    j["frame"] = s->frame();
+    j["confirmed"] = s->confirmedFrame();
+    j["rollbacks"] = st.rollbacks;
+    j["maxRollback"] = st.maxRollback;
+    j["rolledFrames"] = st.rolledFrames;
+    j["desyncs"] = st.desyncs;
+    j["repairs"] = st.repairs;
+    j["stallMax"] = std::round(st.stallMax * 1000) / 1000;
+    j["rttMs"] = std::round(st.rttMs * 10) / 10;
+    j["inputDelay"] = st.inputDelay;
+    j["syncWaits"] = st.syncWaits;
+    j["finalDigest"] = digestHex(s->finalDigest());
+  }
+  return j;
+}
+
 }  // namespace
+
+std::string onlineQuery(const std::string& line) {
+  if (line != "online") return {};
+  const OnlinePlay* p = OnlinePlay::current();
+  return nlohmann::json{{"online", p ? onlineFigures(*p) : nlohmann::json()}}.dump() + "\n";
+}
 
 int runOnlineBot(Harness& h, const AppOptions& o, std::ostream& out) {
   Engine& e = h.engine();
@@ -101,7 +141,7 @@ int runOnlineBot(Harness& h, const AppOptions& o, std::ostream& out) {
     turn();
   }
   if (!play->inMatch()) {
-    out << "{\"summary\":{\"online\":true,\"ending\":\"" << endingName(play->stage()) << "\"}}" << std::endl;
+    out << "{\"summary\":{\"online\":true,\"ending\":\"" << stageName(play->stage()) << "\"}}" << std::endl;
     OnlinePlay::close();
     return 1;
   }
@@ -114,17 +154,13 @@ int runOnlineBot(Harness& h, const AppOptions& o, std::ostream& out) {
   for (int i = 0; i < 60 && OnlinePlay::current(); ++i) turn();
   r.digest = MatchInputs::finalDigest;
   out << matchLine(0, o.seed, r) << "\n";
-  const net::RollbackSession* s = play->session();
-  const net::SessionStats st = s ? s->stats() : net::SessionStats{};
-  char figures[512];
-  std::snprintf(figures, sizeof figures,
-                "{\"summary\":{\"online\":true,\"side\":\"%s\",\"ending\":\"%s\",\"left\":%d,\"right\":%d,"
-                "\"digest\":\"%s\",\"rollbacks\":%d,\"maxRollback\":%d,\"rolledFrames\":%d,\"desyncs\":%d,"
-                "\"dropped\":%d,\"stallMax\":%.3f,\"rttMs\":%.1f,\"inputDelay\":%d,\"syncWaits\":%d}}",
-                play->isHost() ? "host" : "guest", endingName(play->stage()), r.left, r.right,
-                digestHex(r.digest).c_str(), st.rollbacks, st.maxRollback, st.rolledFrames, st.desyncs, play->dropped(),
-                st.stallMax, st.rttMs, st.inputDelay, st.syncWaits);
-  out << figures << std::endl;
+  nlohmann::json summary = onlineFigures(*play);
+  summary["online"] = true;
+  summary["ending"] = summary["stage"];
+  summary["left"] = r.left;
+  summary["right"] = r.right;
+  summary["digest"] = digestHex(r.digest);
+  out << nlohmann::json{{"summary", summary}}.dump() << std::endl;
   OnlinePlay::close();
   return 0;
 }

@@ -75,6 +75,8 @@ void Exhibition::ButtonRightAI() {
 
 void Exhibition::ButtonBack() { engine().loadScene(kMenuScene); }
 
+void Exhibition::ButtonOnline() { engine().loadScene(scene::kOnline); }
+
 void Exhibition::ButtonNext() {
   if (loadingBar) loadingBar->setActive(true);
 }

@@ -40,6 +40,8 @@ class Exhibition : public Behaviour {
   void ButtonOpponentPlayer();
   void ButtonBack();
   void ButtonNext();
+  // "Arkadaş (İnternet)": the room screen, to play a friend on another device.
+  void ButtonOnline();
 };
 
 }  // namespace kick

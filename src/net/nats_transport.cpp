@@ -93,6 +93,11 @@ class NatsTransport final : public Transport {
 
 std::unique_ptr<Transport> connectRelay(const std::string& url) { return std::make_unique<NatsTransport>(url); }
 
+std::string pageAddress() { return {}; }
+std::optional<std::string> takePageInvite() { return std::nullopt; }
+bool pageInviteWaiting() { return false; }
+double pageNumber(const std::string&) { return 0; }
+
 double monotonicSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();

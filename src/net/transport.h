@@ -4,6 +4,7 @@
 // the NATS JavaScript client bundled into it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ std::unique_ptr<Transport> connectRelay(const std::string& url);
 
 // Seconds on a monotonic clock.
 double monotonicSeconds();
+
+// The page this game runs in (the browser build): its address without query or fragment, the
+// invite a friend's link carried (given once, then forgotten), a number from its config.json.
+// Empty, nothing and 0 on the desktop.
+std::string pageAddress();
+std::optional<std::string> takePageInvite();
+bool pageInviteWaiting();
+double pageNumber(const std::string& name);
 
 // Test-only shaping of what this client sends: every message waits delay ± jitter
 // milliseconds (drawn per message, so messages may overtake one another) and a share of them

@@ -4,6 +4,8 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include <cstdlib>
+
 #include "net/transport.h"
 
 // clang-format off
@@ -24,6 +26,16 @@ EM_JS(void, kick_relay_take, (int id, unsigned char* out), {
   kickRelay.held[id] = null;
 });
 EM_JS(void, kick_relay_close, (int id), { kickRelay.close(id); });
+EM_JS(char*, kick_page_address, (), { return stringToNewUTF8(location.origin + location.pathname); });
+EM_JS(char*, kick_page_invite, (), {
+  var i = kickRelay.takeInvite();
+  return i ? stringToNewUTF8(i) : 0;
+});
+EM_JS(int, kick_page_invite_waiting, (), { return kickRelay.invite ? 1 : 0; });
+EM_JS(double, kick_page_number, (const char* name), {
+  var v = kickRelay.config && kickRelay.config[UTF8ToString(name)];
+  return typeof v === 'number' ? v : 0;
+});
 // clang-format on
 
 namespace kick::net {
@@ -64,6 +76,26 @@ class PageTransport final : public Transport {
 std::unique_ptr<Transport> connectRelay(const std::string& url) { return std::make_unique<PageTransport>(url); }
 
 double monotonicSeconds() { return emscripten_get_now() / 1000.0; }
+
+namespace {
+std::string taken(char* s) {
+  std::string out = s ? s : "";
+  free(s);
+  return out;
+}
+}  // namespace
+
+std::string pageAddress() { return taken(kick_page_address()); }
+
+std::optional<std::string> takePageInvite() {
+  std::string invite = taken(kick_page_invite());
+  if (invite.empty()) return std::nullopt;
+  return invite;
+}
+
+bool pageInviteWaiting() { return kick_page_invite_waiting() != 0; }
+
+double pageNumber(const std::string& name) { return kick_page_number(name.c_str()); }
 
 }  // namespace kick::net
 #endif

@@ -62,6 +62,11 @@ constexpr float kOpponentGap = 6;
 constexpr float kOpponentFont = 19;
 constexpr float kOpponentCaptionDY = 42;
 constexpr float kOpponentCaptionFont = 18;
+// The third choice of opponent, a friend on another device, leads to the room screen: a button
+// in the top-right corner (the row under the cards holds the level and the two on this device).
+constexpr Vec2 kOnlinePos{-140, -46};
+constexpr Vec2 kOnlineSize{240, 64};
+constexpr float kOnlineFont = 22;
 
 struct Card {
   Image* flag;
@@ -199,6 +204,14 @@ void buildExhibitionScene(Engine& e) {
   ex.opponentPlayer = person.gameObject().get<Image>();
   ex.sideAI = e.find("sideAI", {Engine::Lookup::Name, true})->get<Text>();
   ex.sidePlayer = e.find("sidePlayer", {Engine::Lookup::Name, true})->get<Text>();
+  uiButton(e, {.name = "ButtonOnline",
+               .anchor = kTopRight,
+               .pos = kOnlinePos,
+               .size = kOnlineSize,
+               .sprite = "ui_button",
+               .caption = "Arkadaş (İnternet)",
+               .fontSize = kOnlineFont})
+      .onClick = [&ex] { ex.ButtonOnline(); };
 
   GameObject& loading = addLoadingScreen(e, "Maç Yükleniyor...", kNextScene);
   ex.loadingBar = &loading;

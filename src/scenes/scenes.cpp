@@ -27,6 +27,7 @@ void registerGame(Engine& engine) {
   engine.registerScene(scene::kMatch, withNotice(buildGameScene));
   engine.registerScene(scene::kResult, withNotice(buildEndGameScene));
   engine.registerScene(scene::kShop, withNotice(buildShopScene));
+  engine.registerScene(scene::kOnline, withNotice(buildOnlineScene));
   registerMatchPrefabs(engine);
 }
 

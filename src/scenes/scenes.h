@@ -13,6 +13,7 @@ void buildWCScene(Engine& engine);
 void buildGameScene(Engine& engine);
 void buildEndGameScene(Engine& engine);
 void buildShopScene(Engine& engine);
+void buildOnlineScene(Engine& engine);
 void registerMatchPrefabs(Engine& engine);
 
 }  // namespace kick

@@ -24,6 +24,7 @@ inline constexpr const char* kExhibition = "Exhibition";
 inline constexpr const char* kSeason = "WC";
 inline constexpr const char* kMatch = "Game";
 inline constexpr const char* kResult = "EndGame";
+inline constexpr const char* kOnline = "Online";  // the room of a match against a friend online
 inline constexpr const char* kShop = "Shop";
 }  // namespace scene
 

@@ -60,7 +60,8 @@ const std::set<std::string> kReadOnlyCommands = {"scene", "get", "all", "dump", 
 
 class WebApp {
  public:
-  WebApp(std::unique_ptr<Engine> engine, const WebOptions& o) : engine_(std::move(engine)), seam_(*engine_) {
+  WebApp(std::unique_ptr<Engine> engine, const WebOptions& o)
+      : engine_(std::move(engine)), seam_(*engine_), appQuery_(o.query) {
     int w = 0, h = 0;
     canvasPixels(w, h);
     desktop::FrontendConfig config;
@@ -154,6 +155,8 @@ class WebApp {
       words >> name;
       return box(name);
     }
+    if (appQuery_)
+      if (std::string answer = appQuery_(line); !answer.empty()) return answer;
     if (!kReadOnlyCommands.count(command)) return "{\"error\":\"not a read-only command: " + command + "\"}\n";
     Harness harness(*engine_);
     ScriptRunner runner(harness, out);
@@ -207,6 +210,7 @@ class WebApp {
   FrontendSeam seam_;
   std::unique_ptr<desktop::Frontend> frontend_;
   std::string first_;
+  std::function<std::string(const std::string&)> appQuery_;
   double last_ = 0, owed_ = 0;
   bool drawThisStep_ = true;
   long long frames_ = 0, draws_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The browser front end: the game in a web page's canvas. The desktop's SDL drawing, input and
 // sound run in the page's animation frames; the save lives on IndexedDB (src/web/js/pre.js).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,9 @@ namespace kick {
 
 struct WebOptions {
   std::string scene;  // the first scene; empty: position 0 of the scene list
+  // The app's own read-only queries (online play's figures): the answer line, or empty when the
+  // command is not one of them.
+  std::function<std::string(const std::string& line)> query;
 };
 
 // The save file inside the page: a folder that the page loads from IndexedDB before main().

@@ -6,6 +6,9 @@
 var kickRelay = {
   conns: [],
   client: null,  // a promise of the bundled client
+  config: null,  // config.json, once read
+  invite: null,  // CODE#SECRET from a friend's link (?oda=CODE#SECRET), until the game takes it
+  takeInvite: function () { var i = kickRelay.invite; kickRelay.invite = null; return i; },
   loadClient: function () {
     if (!kickRelay.client) {
       kickRelay.client = new Promise(function (resolve, reject) {
@@ -19,10 +22,16 @@ var kickRelay = {
     }
     return kickRelay.client;
   },
-  relayUrl: function () {
+  readConfig: function () {
     return fetch('config.json', { cache: 'no-cache' })
       .then(function (r) { if (!r.ok) throw new Error('config.json: ' + r.status); return r.json(); })
-      .then(function (c) { if (!c || typeof c.relay !== 'string') throw new Error('config.json has no relay'); return c.relay; });
+      .then(function (c) { kickRelay.config = c; return c; });
+  },
+  relayUrl: function () {
+    return kickRelay.readConfig().then(function (c) {
+      if (!c || typeof c.relay !== 'string') throw new Error('config.json has no relay');
+      return c.relay;
+    });
   },
   // States as the game's Transport::State: 0 connecting, 1 connected, 2 reconnecting, 3 closed.
   open: function (url) {
@@ -92,3 +101,14 @@ var kickRelay = {
   },
 };
 Module['kickRelay'] = kickRelay;
+// A friend's link: the code in the query, the secret in the fragment (never sent to a server).
+// Taken off the address bar at once, so a reload does not join again and the secret is not left
+// in sight.
+(function () {
+  if (typeof location === 'undefined') return;
+  var code = new URLSearchParams(location.search).get('oda');
+  if (!code) return;
+  kickRelay.invite = code + (location.hash ? location.hash : '');
+  try { history.replaceState(null, '', location.pathname); } catch (e) {}
+})();
+kickRelay.readConfig().catch(function () {});

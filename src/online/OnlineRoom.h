@@ -1,0 +1,51 @@
+#pragma once
+// The room screen "Online": open a room (its code and its link for the friend) or join one by
+// typing its code on the screen's own keys; the host lets in a friend who typed the code.
+// What it shows is read from the online play every frame.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/core/engine.h"
+#include "platform/ui/widgets.h"
+
+namespace kick {
+
+class OnlineRoom : public Behaviour {
+ public:
+  // Where the relay is: the desktop's --online (nats://127.0.0.1:4222 unless told); empty in
+  // the page, which reads its config.json.
+  static inline std::string relay;
+  // The seed of a hosted match (a fresh one each room unless a test fixes it).
+  static inline std::uint64_t seed = 0;
+  // The letters and digits a room's code is made of: the screen's keys.
+  static std::string_view codeLetters();
+  static int codeLength();
+
+  Text* txtStatus = nullptr;
+  Text* txtTeam = nullptr;          // "Takımın: ..." (the exhibition's own choice)
+  Text* txtCode = nullptr;          // the room's code, large (host)
+  Text* txtLink = nullptr;          // the link or the invite to send (host)
+  Text* txtTyped = nullptr;         // the code typed so far (guest)
+  GameObject* btnAccept = nullptr;  // "Kabul et": shown while a friend waits (host)
+  GameObject* hostPanel = nullptr;
+  GameObject* joinPanel = nullptr;
+
+  void onStart() override;
+  void onFrame() override;
+
+  void ButtonHost();
+  void ButtonKey(char c);
+  void ButtonDelete();
+  void ButtonJoin();
+  void ButtonAccept();
+  void ButtonBack();
+
+  const std::string& typed() const { return typed_; }
+
+ private:
+  void join(const std::string& text);
+  std::string typed_;
+};
+
+}  // namespace kick
