@@ -255,5 +255,44 @@ TEST_P(Snapshots, AMatchRestoredAtTwentyFramesStepsOnAsIfItHadNeverStopped) {
 }
 INSTANTIATE_TEST_SUITE_P(Players, Snapshots, ::testing::Values(1, 2));
 
+// The world as bytes (what online play's host sends a guest whose match went apart): read back
+// into the match, it steps on exactly as the match it was taken from; damaged bytes are refused
+// and change nothing.
+TEST_F(Replays, AMatchSentAsBytesStepsOnAsIfItHadNeverStopped) {
+  const std::string file = path("bytes.jsonl");
+  record(file, "human", 1);
+  const MatchRecord m = read(file).at(0);
+  const auto reference = replay(m);
+
+  ReplayFeed feed(m);
+  AgainstReference check(engine, reference);
+  MatchInputs::feed = &feed;
+  MatchInputs::observer = &check;
+  stageRecord(engine, m);
+  engine.loadSceneNow(scene::kMatch);
+  MatchSnapshot snap, back;
+  std::vector<std::uint8_t> bytes;
+  for (long long k : {30LL, 1500LL, 3300LL}) {
+    while (MatchInputs::instance->nextFrame() < k) h.frames(1);
+    ASSERT_TRUE(saveMatch(engine, snap));
+    writeMatch(engine, snap, bytes);
+    h.frames(45);
+    // Damaged: cut short at several places, or the mark changed.
+    for (std::size_t cut : {std::size_t{0}, std::size_t{4}, bytes.size() / 3, bytes.size() - 1})
+      EXPECT_FALSE(readMatch(engine, bytes.data(), cut, back)) << "cut at " << cut;
+    std::vector<std::uint8_t> marked = bytes;
+    marked[0] ^= 1;
+    EXPECT_FALSE(readMatch(engine, marked.data(), marked.size(), back));
+    ASSERT_TRUE(readMatch(engine, bytes.data(), bytes.size(), back));
+    ASSERT_TRUE(restoreMatch(engine, back));
+    EXPECT_EQ(matchDigest(engine), reference[static_cast<std::size_t>(k)]) << "read back at frame " << k;
+  }
+  while (engine.sceneName() == scene::kMatch) h.frames(1);
+  MatchInputs::feed = nullptr;
+  MatchInputs::observer = nullptr;
+  EXPECT_EQ(check.wrong, 0) << "of " << check.checked << " frames";
+  EXPECT_EQ(MatchInputs::finalDigest, m.digest);
+}
+
 }  // namespace
 }  // namespace kick

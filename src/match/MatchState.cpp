@@ -7,6 +7,7 @@
 #include "match/Dribble.h"
 #include "match/GameController.h"
 #include "match/Player.h"
+#include "platform/core/bytes.h"
 #include "platform/physics/physics.h"
 
 namespace kick {
@@ -93,6 +94,107 @@ bool restoreMatch(Engine& engine, const MatchSnapshot& s) {
   inputs->setState(s.inputs);
   MatchInputs::finalDigest = s.finalDigest;
   MatchInputs::finalFrame = s.finalFrame;
+  return true;
+}
+
+namespace {
+constexpr std::uint32_t kMatchMark = 0x4b4d5331;  // "KMS1"
+
+void put(Writer& w, const SideInput& in) {
+  w.u8(in.held);
+  w.u8(in.again);
+}
+SideInput sideInput(Reader& r) {
+  SideInput in;
+  in.held = r.u8();
+  in.again = r.u8();
+  return in;
+}
+void put(Writer& w, const MatchSnapshot::Person& p) {
+  w.f32(p.hAxis);
+  w.u8(static_cast<std::uint8_t>(p.canShoot | p.grounded << 1 | p.canHead << 2 | p.ballAtFeet << 3));
+}
+MatchSnapshot::Person person(Reader& r) {
+  MatchSnapshot::Person p;
+  p.hAxis = r.f32();
+  const std::uint8_t b = r.u8();
+  p.canShoot = b & 1;
+  p.grounded = b & 2;
+  p.canHead = b & 4;
+  p.ballAtFeet = b & 8;
+  return p;
+}
+}  // namespace
+
+void writeMatch(Engine& engine, const MatchSnapshot& s, std::vector<std::uint8_t>& out) {
+  out.clear();
+  Writer w(out);
+  w.u32(kMatchMark);
+  w.f64(s.clock.gameTime);
+  w.f64(s.clock.physicsAccumulator);
+  w.f32(s.clock.timeScale);
+  w.f64(s.timers.clockAt);
+  w.f64(s.timers.restartAt);
+  w.u8(s.timers.restartWinPlayer);
+  w.u32(static_cast<std::uint32_t>(s.timers.endAt.size()));
+  for (double t : s.timers.endAt) w.f64(t);
+  w.u8(static_cast<std::uint8_t>(s.isScore | s.endMatch << 1 | s.paused << 2));
+  w.f32(s.timeMatch);
+  w.i32(s.goalsLeft);
+  w.i32(s.goalsRight);
+  w.f32(s.angleOrientBall);
+  put(w, s.left);
+  put(w, s.right);
+  w.u8(static_cast<std::uint8_t>(s.computer.canShootAI | s.computer.canHead << 1 | s.computer.grounded << 2));
+  w.i64(s.inputs.last.frame);
+  put(w, s.inputs.last.left);
+  put(w, s.inputs.last.right);
+  w.i64(s.inputs.next);
+  w.u8(s.inputs.whistleSeen);
+  w.u64(s.finalDigest);
+  w.i64(s.finalFrame);
+  std::vector<std::uint8_t> physics;
+  if (engine.hasPhysics()) engine.physics().writeState(s.physics, physics);
+  w.u32(static_cast<std::uint32_t>(physics.size()));
+  w.bytes(physics);
+}
+
+bool readMatch(Engine& engine, const std::uint8_t* data, std::size_t size, MatchSnapshot& into) {
+  if (!engine.hasPhysics()) return false;
+  Reader r(ByteView(data, size));
+  MatchSnapshot s;
+  if (r.u32() != kMatchMark) return false;
+  s.clock.gameTime = r.f64();
+  s.clock.physicsAccumulator = r.f64();
+  s.clock.timeScale = r.f32();
+  s.timers.clockAt = r.f64();
+  s.timers.restartAt = r.f64();
+  s.timers.restartWinPlayer = r.u8() != 0;
+  const std::size_t ends = r.count(8);
+  for (std::size_t i = 0; i < ends; ++i) s.timers.endAt.push_back(r.f64());
+  const std::uint8_t flags = r.u8();
+  s.isScore = flags & 1;
+  s.endMatch = flags & 2;
+  s.paused = flags & 4;
+  s.timeMatch = r.f32();
+  s.goalsLeft = r.i32();
+  s.goalsRight = r.i32();
+  s.angleOrientBall = r.f32();
+  s.left = person(r);
+  s.right = person(r);
+  const std::uint8_t computer = r.u8();
+  s.computer = {static_cast<bool>(computer & 1), static_cast<bool>(computer & 2), static_cast<bool>(computer & 4)};
+  s.inputs.last.frame = r.i64();
+  s.inputs.last.left = sideInput(r);
+  s.inputs.last.right = sideInput(r);
+  s.inputs.next = r.i64();
+  s.inputs.whistleSeen = r.u8() != 0;
+  s.finalDigest = r.u64();
+  s.finalFrame = r.i64();
+  const ByteView physics = r.bytes(r.count(1));
+  if (!r.done() || !engine.physics().readState(physics.data(), physics.size(), s.physics)) return false;
+  s.taken = true;
+  into = std::move(s);
   return true;
 }
 

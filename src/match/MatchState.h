@@ -4,6 +4,7 @@
 // state, the input records), kept here where no front end reaches.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "match/GameController.h"
 #include "match/MatchInputs.h"
@@ -42,6 +43,12 @@ bool saveMatch(Engine& engine, MatchSnapshot& into);
 // have given had it never been left. False (nothing restored) when the snapshot is not of the
 // match now loaded.
 bool restoreMatch(Engine& engine, const MatchSnapshot& snapshot);
+
+// The snapshot as bytes another machine's match of the same set-up reads exactly (online play
+// sends the host's to a guest whose match went apart); readMatch fills `into` from them, false
+// (into unchanged) when they are not a snapshot of a match like the one loaded.
+void writeMatch(Engine& engine, const MatchSnapshot& snapshot, std::vector<std::uint8_t>& out);
+bool readMatch(Engine& engine, const std::uint8_t* data, std::size_t size, MatchSnapshot& into);
 
 // FNV-1a over every body's position, angle, velocity and spin, the match clock and the score.
 std::uint64_t matchDigest(Engine& engine);

@@ -63,10 +63,14 @@ void OnlineGame::save(int slot) {
 bool OnlineGame::load(int slot) { return live() && restoreMatch(engine_, slots_[static_cast<std::size_t>(slot)]); }
 
 void OnlineGame::exportWorld(net::Bytes& out) {
-  out.clear();  // a world for another machine is not written yet: a desync is found, not repaired
+  out.clear();
+  if (!live() || !saveMatch(engine_, portable_)) return;
+  writeMatch(engine_, portable_, out);
 }
 
-bool OnlineGame::importWorld(net::ByteView) { return false; }
+bool OnlineGame::importWorld(net::ByteView world) {
+  return live() && readMatch(engine_, world.data(), world.size(), portable_) && restoreMatch(engine_, portable_);
+}
 
 bool OnlineGame::over() {
   const GameController* gc = GameController::instance.get();

@@ -37,6 +37,7 @@ class OnlineGame final : public net::RollbackGame, public InputFeed {
  private:
   Engine& engine_;
   std::vector<MatchSnapshot> slots_;
+  MatchSnapshot portable_;  // a world to or from another machine
   net::Input left_ = 0, right_ = 0;
   std::vector<std::pair<int, int>> scores_;
   int scenesLoaded_;

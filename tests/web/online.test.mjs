@@ -201,7 +201,8 @@ test('a desktop bot and a page play a match through the relay by the link', { ti
     assert.equal(mine.stage, 'finished');
     assert.equal(desktop.ending, 'finished');
     assert.equal((await query(page, 'get goals')).text, `${desktop.left} - ${desktop.right}`);
-    if (mine.desyncs === 0 && desktop.desyncs === 0) assert.equal(mine.finalDigest, desktop.digest);
+    // A desync between the two builds is repaired by the host's world: the same match at the end.
+    assert.equal(mine.finalDigest, desktop.digest);
     await page.context().close();
   } finally {
     bot.kill('SIGKILL');

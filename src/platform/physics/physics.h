@@ -138,6 +138,12 @@ class PhysicsWorld final : public Simulation {
   // on from the moment it was taken. False (and nothing changed) when the world's bodies or
   // fixtures are no longer those the state was taken of.
   bool restore(const PhysicsState& state);
+  // The state as bytes another machine's world of the same scene reads (online play's repair
+  // of a desync): every number by its bits, little-endian, every pointer as the number of its
+  // body, fixture or proxy. readState fills `into` from them; false when they are not of a world
+  // like this one (other bodies, fixtures or tree size).
+  void writeState(const PhysicsState& state, std::vector<std::uint8_t>& out) const;
+  bool readState(const std::uint8_t* data, std::size_t size, PhysicsState& into) const;
   // Folds every body's position, angle, velocity and spin, in the world's body order, into an
   // FNV-1a hash (the match digest).
   std::uint64_t digest(std::uint64_t hash) const;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/bytes.h"
 #include "platform/physics/physics.h"
 
 namespace kick {
@@ -213,6 +214,238 @@ bool PhysicsWorld::restore(const PhysicsState& state) {
   setRecording(true);
   events_.clear();
   syncTransforms();
+  return true;
+}
+
+}  // namespace kick
+
+// --- The state as bytes for another machine ---------------------------------------------------
+
+namespace kick {
+
+namespace {
+
+// Box2D's vectors and boxes on the engine's little-endian writer and reader.
+void put(Writer& o, const b2Vec2& p) {
+  o.f32(p.x);
+  o.f32(p.y);
+}
+void put(Writer& o, const b2AABB& a) {
+  put(o, a.lowerBound);
+  put(o, a.upperBound);
+}
+b2Vec2 vec(Reader& in) {
+  const float x = in.f32();
+  return {x, in.f32()};
+}
+b2AABB box(Reader& in) {
+  b2AABB a;
+  a.lowerBound = vec(in);
+  a.upperBound = vec(in);
+  return a;
+}
+
+constexpr std::uint32_t kStateMark = 0x4b505331;  // "KPS1"
+
+// Every fixture proxy of the world, in body, fixture and child order.
+std::vector<const b2FixtureProxy*> proxiesOf(b2World& w) {
+  std::vector<const b2FixtureProxy*> all;
+  for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+      for (int c = 0; c < f->GetShape()->GetChildCount(); ++c) all.push_back(field<FixtureProxies>(*f) + c);
+  return all;
+}
+
+}  // namespace
+
+void PhysicsWorld::writeState(const PhysicsState& state, std::vector<std::uint8_t>& out) const {
+  const PhysicsState::Data& d = *state.d_;
+  Writer o(out);
+  o.u32(kStateMark);
+  o.u32(static_cast<std::uint32_t>(d.bodies.size()));
+  for (const auto& b : d.bodies) {
+    put(o, b.xf.p);
+    o.f32(b.xf.q.s);
+    o.f32(b.xf.q.c);
+    put(o, b.sweep.localCenter);
+    put(o, b.sweep.c0);
+    put(o, b.sweep.c);
+    o.f32(b.sweep.a0);
+    o.f32(b.sweep.a);
+    o.f32(b.sweep.alpha0);
+    put(o, b.v);
+    put(o, b.force);
+    o.f32(b.w);
+    o.f32(b.torque);
+    o.f32(b.sleep);
+    o.i32(b.island);
+    o.u32(b.flags);
+  }
+  o.u32(static_cast<std::uint32_t>(d.fixtures.size()));
+  o.u32(static_cast<std::uint32_t>(d.proxyBoxes.size()));
+  for (const b2AABB& a : d.proxyBoxes) put(o, a);
+  auto fixtureIndex = [&d](const b2Fixture* f) {
+    for (std::size_t k = 0; k < d.fixtures.size(); ++k)
+      if (d.fixtures[k] == f) return static_cast<int32>(k);
+    return int32{-1};
+  };
+  o.u32(static_cast<std::uint32_t>(d.contacts.size()));
+  for (const auto& c : d.contacts) {
+    o.i32(fixtureIndex(c.a));
+    o.i32(fixtureIndex(c.b));
+    o.i32(c.indexA);
+    o.i32(c.indexB);
+    o.u32(c.flags);
+    for (const b2ManifoldPoint& p : c.manifold.points) {
+      put(o, p.localPoint);
+      o.f32(p.normalImpulse);
+      o.f32(p.tangentImpulse);
+      o.u32(p.id.key);
+    }
+    put(o, c.manifold.localNormal);
+    put(o, c.manifold.localPoint);
+    o.i32(static_cast<int32>(c.manifold.type));
+    o.i32(c.manifold.pointCount);
+    o.i32(c.toiCount);
+    o.f32(c.toi);
+    o.f32(c.friction);
+    o.f32(c.restitution);
+    o.f32(c.restitutionThreshold);
+    o.f32(c.tangentSpeed);
+  }
+  const std::vector<const b2FixtureProxy*> proxies = proxiesOf(*world_);
+  o.u32(static_cast<std::uint32_t>(d.nodes.size()));
+  for (const b2TreeNode& n : d.nodes) {
+    put(o, n.aabb);
+    int32 proxy = -1;
+    if (n.height >= 0 && n.child1 == b2_nullNode)  // a leaf: its proxy
+      for (std::size_t i = 0; i < proxies.size(); ++i)
+        if (proxies[i] == n.userData) proxy = static_cast<int32>(i);
+    o.i32(proxy);
+    o.i32(n.parent);
+    o.i32(n.child1);
+    o.i32(n.child2);
+    o.i32(n.height);
+    o.u32(n.moved ? 1 : 0);
+  }
+  o.i32(d.root);
+  o.i32(d.nodeCount);
+  o.i32(d.freeList);
+  o.i32(d.insertions);
+  o.u32(static_cast<std::uint32_t>(d.moves.size()));
+  for (int32 m : d.moves) o.i32(m);
+  o.f32(d.invDt0);
+  o.u32((d.newContacts ? 1u : 0u) | (d.stepComplete ? 2u : 0u));
+}
+
+bool PhysicsWorld::readState(const std::uint8_t* data, std::size_t size, PhysicsState& into) const {
+  PhysicsState::Data d;
+  Reader in(ByteView(data, size));
+  b2World& w = *world_;
+  if (in.u32() != kStateMark) return false;
+  std::vector<b2Body*> bodies;
+  std::vector<b2Fixture*> fixtures;
+  for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
+    bodies.push_back(b);
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+  }
+  const std::vector<const b2FixtureProxy*> proxies = proxiesOf(w);
+  if (in.count(4) != bodies.size()) return false;
+  for (b2Body* body : bodies) {
+    PhysicsState::Data::Body b{};
+    b.body = body;
+    b.xf.p = vec(in);
+    b.xf.q.s = in.f32();
+    b.xf.q.c = in.f32();
+    b.sweep.localCenter = vec(in);
+    b.sweep.c0 = vec(in);
+    b.sweep.c = vec(in);
+    b.sweep.a0 = in.f32();
+    b.sweep.a = in.f32();
+    b.sweep.alpha0 = in.f32();
+    b.v = vec(in);
+    b.force = vec(in);
+    b.w = in.f32();
+    b.torque = in.f32();
+    b.sleep = in.f32();
+    b.island = in.i32();
+    b.flags = static_cast<uint16>(in.u32());
+    d.bodies.push_back(b);
+  }
+  if (in.u32() != fixtures.size()) return false;
+  d.fixtures.assign(fixtures.begin(), fixtures.end());
+  if (in.count(16) != proxies.size()) return false;
+  for (std::size_t i = 0; i < proxies.size(); ++i) d.proxyBoxes.push_back(box(in));
+  const std::size_t contacts = in.count(4);
+  for (std::size_t i = 0; i < contacts && in.ok(); ++i) {
+    PhysicsState::Data::Contact c{};
+    const int32 a = in.i32(), b = in.i32();
+    if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= fixtures.size() ||
+        static_cast<std::size_t>(b) >= fixtures.size())
+      return false;
+    c.a = fixtures[static_cast<std::size_t>(a)];
+    c.b = fixtures[static_cast<std::size_t>(b)];
+    c.indexA = in.i32();
+    c.indexB = in.i32();
+    if (c.indexA < 0 || c.indexA >= c.a->GetShape()->GetChildCount() || c.indexB < 0 ||
+        c.indexB >= c.b->GetShape()->GetChildCount())
+      return false;
+    c.flags = in.u32();
+    for (b2ManifoldPoint& p : c.manifold.points) {
+      p.localPoint = vec(in);
+      p.normalImpulse = in.f32();
+      p.tangentImpulse = in.f32();
+      p.id.key = in.u32();
+    }
+    c.manifold.localNormal = vec(in);
+    c.manifold.localPoint = vec(in);
+    const int32 type = in.i32();
+    if (type < 0 || type > b2Manifold::e_faceB) return false;
+    c.manifold.type = static_cast<b2Manifold::Type>(type);
+    c.manifold.pointCount = in.i32();
+    if (c.manifold.pointCount < 0 || c.manifold.pointCount > b2_maxManifoldPoints) return false;
+    c.toiCount = in.i32();
+    c.toi = in.f32();
+    c.friction = in.f32();
+    c.restitution = in.f32();
+    c.restitutionThreshold = in.f32();
+    c.tangentSpeed = in.f32();
+    d.contacts.push_back(c);
+  }
+  auto& phase = const_cast<b2ContactManager&>(w.GetContactManager()).m_broadPhase;
+  const b2DynamicTree& tree = field<PhaseTree>(phase);
+  const std::size_t nodes = in.count(4);
+  if (nodes != static_cast<std::size_t>(field<TreeCapacity>(const_cast<b2DynamicTree&>(tree)))) return false;
+  const auto inTree = [nodes](int32 i) { return i == b2_nullNode || (i >= 0 && static_cast<std::size_t>(i) < nodes); };
+  for (std::size_t i = 0; i < nodes; ++i) {
+    b2TreeNode n{};
+    n.aabb = box(in);
+    const int32 proxy = in.i32();
+    if (proxy >= static_cast<int32>(proxies.size())) return false;
+    n.userData = proxy >= 0 ? const_cast<b2FixtureProxy*>(proxies[static_cast<std::size_t>(proxy)]) : nullptr;
+    n.parent = in.i32();
+    n.child1 = in.i32();
+    n.child2 = in.i32();
+    n.height = in.i32();
+    n.moved = in.u32() != 0;
+    // A free node's children are left from its last use and never read.
+    if (!inTree(n.parent) || (n.height >= 0 && (!inTree(n.child1) || !inTree(n.child2)))) return false;
+    d.nodes.push_back(n);
+  }
+  d.root = in.i32();
+  d.nodeCount = in.i32();
+  d.freeList = in.i32();
+  d.insertions = in.i32();
+  if (!inTree(d.root) || !inTree(d.freeList)) return false;
+  const std::size_t moves = in.count(4);
+  if (moves > static_cast<std::size_t>(field<PhaseMoveCapacity>(phase))) return false;
+  for (std::size_t i = 0; i < moves; ++i) d.moves.push_back(in.i32());
+  d.invDt0 = in.f32();
+  const std::uint32_t flags = in.u32();
+  d.newContacts = flags & 1;
+  d.stepComplete = flags & 2;
+  if (!in.done()) return false;
+  *into.d_ = std::move(d);
   return true;
 }
 
