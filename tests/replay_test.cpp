@@ -213,18 +213,30 @@ class AgainstReference final : public InputObserver {
 // One person against the computer, and two people on one device.
 class Snapshots : public Replays, public ::testing::WithParamInterface<int> {};
 
+// A recorded match started again from its record, every frame checked against its first playing.
+struct CheckedReplay {
+  CheckedReplay(Engine& e, const MatchRecord& record, const std::vector<std::uint64_t>& reference)
+      : feed(record), check(e, reference) {
+    MatchInputs::feed = &feed;
+    MatchInputs::observer = &check;
+    stageRecord(e, record);
+    e.loadSceneNow(scene::kMatch);
+  }
+  ~CheckedReplay() {
+    MatchInputs::feed = nullptr;
+    MatchInputs::observer = nullptr;
+  }
+  ReplayFeed feed;
+  AgainstReference check;
+};
+
 TEST_P(Snapshots, AMatchRestoredAtTwentyFramesStepsOnAsIfItHadNeverStopped) {
   const std::string file = path("snap.jsonl");
   record(file, "human", 1, GetParam());
   const MatchRecord m = read(file).at(0);
   const auto reference = replay(m);
-
-  ReplayFeed feed(m);
-  AgainstReference check(engine, reference);
-  MatchInputs::feed = &feed;
-  MatchInputs::observer = &check;
-  stageRecord(engine, m);
-  engine.loadSceneNow(scene::kMatch);
+  CheckedReplay run(engine, m, reference);
+  const AgainstReference& check = run.check;
   // Twenty frames spread over the match, each a snapshot that the match steps past (through
   // goals, restarts and the final whistle) and then goes back to.
   Random dice(5);
@@ -244,8 +256,6 @@ TEST_P(Snapshots, AMatchRestoredAtTwentyFramesStepsOnAsIfItHadNeverStopped) {
     EXPECT_EQ(matchDigest(engine), reference[static_cast<std::size_t>(k)]) << "restored at frame " << k;
   }
   while (engine.sceneName() == scene::kMatch) h.frames(1);
-  MatchInputs::feed = nullptr;
-  MatchInputs::observer = nullptr;
   EXPECT_EQ(restored, 20);
   EXPECT_GT(check.checked, static_cast<int>(m.frames));
   EXPECT_EQ(check.wrong, 0) << "of " << check.checked << " frames";
@@ -258,18 +268,13 @@ INSTANTIATE_TEST_SUITE_P(Players, Snapshots, ::testing::Values(1, 2));
 // The world as bytes (what online play's host sends a guest whose match went apart): read back
 // into the match, it steps on exactly as the match it was taken from; damaged bytes are refused
 // and change nothing.
-TEST_F(Replays, AMatchSentAsBytesStepsOnAsIfItHadNeverStopped) {
+TEST_P(Snapshots, AMatchSentAsBytesStepsOnAsIfItHadNeverStopped) {
   const std::string file = path("bytes.jsonl");
-  record(file, "human", 1);
+  record(file, "human", 1, GetParam());
   const MatchRecord m = read(file).at(0);
   const auto reference = replay(m);
-
-  ReplayFeed feed(m);
-  AgainstReference check(engine, reference);
-  MatchInputs::feed = &feed;
-  MatchInputs::observer = &check;
-  stageRecord(engine, m);
-  engine.loadSceneNow(scene::kMatch);
+  CheckedReplay run(engine, m, reference);
+  const AgainstReference& check = run.check;
   MatchSnapshot snap, back;
   std::vector<std::uint8_t> bytes;
   for (long long k : {30LL, 1500LL, 3300LL}) {
@@ -288,8 +293,6 @@ TEST_F(Replays, AMatchSentAsBytesStepsOnAsIfItHadNeverStopped) {
     EXPECT_EQ(matchDigest(engine), reference[static_cast<std::size_t>(k)]) << "read back at frame " << k;
   }
   while (engine.sceneName() == scene::kMatch) h.frames(1);
-  MatchInputs::feed = nullptr;
-  MatchInputs::observer = nullptr;
   EXPECT_EQ(check.wrong, 0) << "of " << check.checked << " frames";
   EXPECT_EQ(MatchInputs::finalDigest, m.digest);
 }

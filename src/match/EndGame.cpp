@@ -5,7 +5,7 @@
 #include "ads/AdManager.h"
 #include "match/GameController.h"
 #include "match/MatchInputs.h"
-#include "match/OnlineResult.h"
+#include "match/OnlineMatch.h"
 #include "menus/Menu.h"
 #include "platform/store/save_store.h"
 #include "season/fixture_table.h"
@@ -29,15 +29,15 @@ constexpr const char* kPeerLeftMessage = "Rakip maçtan ayrıldı";
 constexpr const char* kLeftMessage = "Maçtan ayrıldın";
 
 std::string verdict(int L, int R) {
-  if (!OnlineResult::active) return L > R ? kLossMessage : (L == R ? kDrawMessage : kWinMessage);
-  switch (OnlineResult::ending) {
-    case OnlineResult::Ending::Abandoned: return kAbandonedMessage;
-    case OnlineResult::Ending::PeerLeft: return kPeerLeftMessage;
-    case OnlineResult::Ending::Left: return kLeftMessage;
-    case OnlineResult::Ending::Played: break;
+  if (!OnlineMatch::on) return L > R ? kLossMessage : (L == R ? kDrawMessage : kWinMessage);
+  switch (OnlineMatch::ending) {
+    case OnlineMatch::Ending::Abandoned: return kAbandonedMessage;
+    case OnlineMatch::Ending::PeerLeft: return kPeerLeftMessage;
+    case OnlineMatch::Ending::Left: return kLeftMessage;
+    case OnlineMatch::Ending::Played: break;
   }
   // This device's own side against the other.
-  const int mine = OnlineResult::localLeft ? L : R, theirs = OnlineResult::localLeft ? R : L;
+  const int mine = OnlineMatch::localLeft ? L : R, theirs = OnlineMatch::localLeft ? R : L;
   return mine < theirs ? kLossMessage : (mine == theirs ? kDrawMessage : kWinMessage);
 }
 }  // namespace
@@ -60,14 +60,14 @@ void EndGame::onStart() {
   if (goals) goals->text = std::to_string(L) + " - " + std::to_string(R);
   if (result) result->text = verdict(L, R);
   // Two people on one device: the winner by his tag and his team; nothing is paid or written.
-  if (result && !OnlineResult::active && secondPersonPlays(engine())) {
+  if (result && !OnlineMatch::on && secondPersonPlays(engine())) {
     UITeam* teams = UITeam::instance.get();
     const int winner = stored::team(s, L > R ? keys::valueAI : keys::valuePlayer, log());
     const std::string name = teams ? teams->nameOf(winner) : std::string();
     result->text = L == R ? kTwoDrawMessage : std::string(L > R ? "2P " : "1P ") + name + kTwoWinSuffix;
   }
 
-  if (Menu::mode == Menu::WORLDCUP && !OnlineResult::active) {
+  if (Menu::mode == Menu::WORLDCUP && !OnlineMatch::on) {
     if (pn_wc) pn_wc->setActive(true);
     if (pn_exhibition) pn_exhibition->setActive(false);
     // The result, the coins, the new order and its leader reach the save together or not at all.
@@ -82,7 +82,7 @@ void EndGame::onStart() {
     if (pn_wc) pn_wc->setActive(false);
   }
   // A rematch would start a match against the computer with the online match's teams.
-  if (OnlineResult::active)
+  if (OnlineMatch::on)
     if (GameObject* rematch = engine().find("ButtonRematch")) rematch->setActive(false);
 
   AdManager::InsterstitialGoster();

@@ -3,7 +3,7 @@
 #include "match/Ball.h"
 #include "match/GameController.h"
 #include "match/MatchInputs.h"
-#include "match/OnlineResult.h"
+#include "match/OnlineMatch.h"
 #include "menus/Menu.h"
 #include "online/OnlineGame.h"
 #include "platform/services/services.h"
@@ -117,7 +117,7 @@ void OnlinePlay::close() {
   Engine& e = current_->engine_;
   current_.reset();
   e.turnDriver = nullptr;
-  OnlineResult::active = false;
+  OnlineMatch::on = false;
   GameController::matchSeconds = 90;
 }
 
@@ -227,7 +227,10 @@ void OnlinePlay::startMatch(const net::Bytes& hostSetup, int startFrame, const n
   }
   Menu::mode = Menu::EXHIBITION;
   GameController::matchSeconds = static_cast<float>(setup->matchSeconds);
-  OnlineResult::active = false;
+  // The scene built next is this online match: one set of buttons, this device's side marked.
+  OnlineMatch::on = true;
+  OnlineMatch::localLeft = side_ == net::Side::Left;
+  OnlineMatch::ending = OnlineMatch::Ending::Played;
   engine_.random().seed(setup->seed);
   // The kick-off whistle sounds when the countdown ends, not when the pitch appears.
   SoundPlayer* sound = engine_.services().sound.get();
@@ -275,9 +278,6 @@ void OnlinePlay::matchTurn(double frameSeconds, double now) {
     case net::RollbackSession::Phase::Finished:
       stage_ = Stage::Finished;
       finishedAt_ = now;
-      OnlineResult::active = true;
-      OnlineResult::localLeft = side_ == net::Side::Left;
-      OnlineResult::ending = OnlineResult::Ending::Played;
       break;
     case net::RollbackSession::Phase::Abandoned: endMatch(Stage::Abandoned); return;
     case net::RollbackSession::Phase::PeerLeft: endMatch(Stage::PeerLeft); return;
@@ -320,11 +320,9 @@ void OnlinePlay::showOverlay() {
 void OnlinePlay::endMatch(Stage how) {
   stage_ = how;
   finishedAt_ = net::monotonicSeconds();
-  OnlineResult::active = true;
-  OnlineResult::localLeft = side_ == net::Side::Left;
-  OnlineResult::ending = how == Stage::PeerLeft ? OnlineResult::Ending::PeerLeft
-                         : how == Stage::Left   ? OnlineResult::Ending::Left
-                                                : OnlineResult::Ending::Abandoned;
+  OnlineMatch::ending = how == Stage::PeerLeft ? OnlineMatch::Ending::PeerLeft
+                        : how == Stage::Left   ? OnlineMatch::Ending::Left
+                                               : OnlineMatch::Ending::Abandoned;
   // The score both sides had confirmed, never a goal one of them only predicted.
   const auto score = game_->scoreAfter(session_->confirmedFrame() - 1);
   GameController::number_GoalsLeft = std::max(score.first, 0);

@@ -12,6 +12,7 @@
 #include "match/InGamePlayerHeadLoader.h"
 #include "match/MatchInputs.h"
 #include "match/MatchMarks.h"
+#include "match/OnlineMatch.h"
 #include "match/Player.h"
 #include "match/StadiumLoader.h"
 #include "match/Whistle.h"
@@ -526,8 +527,12 @@ void buildGameScene(Engine& e) {
     mark.marker = &worldSprite(e, name, &footballer, kMarkerAt, kMarkerSize, picture, kOrderMarker).gameObject();
     mark.seconds = kMarkerSeconds;
   };
-  marker(p, "playerMarker", second ? "player_marker_1p" : "player_marker");
-  if (second) marker(a, "playerMarker2", "player_marker_2p");
+  if (OnlineMatch::on) {
+    marker(OnlineMatch::localLeft ? a : p, "playerMarker", "player_marker");  // his own, on his device
+  } else {
+    marker(p, "playerMarker", second ? "player_marker_1p" : "player_marker");
+    if (second) marker(a, "playerMarker2", "player_marker_2p");
+  }
   // Before his first kick-off ever: how the ball is shot and dribbled.
   auto& hint = e.createObject("FirstKickOffHint").add<FirstKickOffHint>();
   hint.hint = &uiImage(e, {.name = "hintShot", .anchor = kTop, .pos = kHintPos, .size = kHintSize, .color = kHintPlate})
@@ -607,6 +612,12 @@ void buildGameScene(Engine& e) {
   };
   if (!second) {
     buttons(Side::Right, player, kOneRow);
+  } else if (OnlineMatch::on) {
+    // One person on this device, whichever side he plays: the usual four in both corners, named
+    // after his side's set.
+    ButtonRow mine = kOneRow;
+    if (OnlineMatch::localLeft) mine.suffix = kLeftRow.suffix;
+    buttons(OnlineMatch::localLeft ? Side::Left : Side::Right, OnlineMatch::localLeft ? *second : player, mine);
   } else {
     buttons(Side::Right, player, kRightRow);
     buttons(Side::Left, *second, kLeftRow);
