@@ -97,6 +97,7 @@ std::string pageAddress() { return {}; }
 std::optional<std::string> takePageInvite() { return std::nullopt; }
 bool pageInviteWaiting() { return false; }
 double pageNumber(const std::string&) { return 0; }
+bool sharePageLink(const std::string&) { return false; }
 
 double monotonicSeconds() {
   using namespace std::chrono;

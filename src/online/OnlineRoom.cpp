@@ -58,6 +58,7 @@ std::string_view OnlineRoom::codeLetters() { return net::kCodeAlphabet; }
 int OnlineRoom::codeLength() { return net::kCodeLength; }
 
 void OnlineRoom::onStart() {
+  page_ = net::pageAddress();
   if (UITeam* teams = UITeam::instance.get())
     setText(txtTeam, "Takımın: " + teams->nameOf(stored::team(store(), keys::valuePlayer, log())));
   // A friend's link opened the page: join its room at once.
@@ -91,6 +92,11 @@ void OnlineRoom::ButtonAccept() {
   if (OnlinePlay* p = OnlinePlay::current()) p->accept();
 }
 
+void OnlineRoom::ButtonShare() {
+  const OnlinePlay* p = OnlinePlay::current();
+  if (p && p->room() && !page_.empty()) net::sharePageLink(net::linkOf(page_, *p->room()));
+}
+
 void OnlineRoom::ButtonBack() {
   OnlinePlay::close();
   engine().loadScene(scene::kExhibition);
@@ -105,10 +111,10 @@ void OnlineRoom::onFrame() {
   if (joinPanel) joinPanel->setActive(!hosting);
   if (hosting && p->room()) {
     setText(txtCode, p->room()->code);
-    const std::string page = net::pageAddress();
-    setText(txtLink, page.empty() ? p->invite() : net::linkOf(page, *p->room()));
+    setText(txtLink, page_.empty() ? p->invite() : net::linkOf(page_, *p->room()));
   }
   if (btnAccept) btnAccept->setActive(p && p->stage() == OnlinePlay::Stage::Knocked);
+  if (btnShare) btnShare->setActive(hosting && !page_.empty());
   std::string shown = typed_;
   while (static_cast<int>(shown.size()) < net::kCodeLength) shown += '_';
   setText(txtTyped, shown);

@@ -28,6 +28,7 @@ class OnlineRoom : public Behaviour {
   Text* txtLink = nullptr;          // the link or the invite to send (host)
   Text* txtTyped = nullptr;         // the code typed so far (guest)
   GameObject* btnAccept = nullptr;  // "Kabul et": shown while a friend waits (host)
+  GameObject* btnShare = nullptr;   // "Paylaş": the link to a messaging app (the page only)
   GameObject* hostPanel = nullptr;
   GameObject* joinPanel = nullptr;
 
@@ -39,6 +40,7 @@ class OnlineRoom : public Behaviour {
   void ButtonDelete();
   void ButtonJoin();
   void ButtonAccept();
+  void ButtonShare();
   void ButtonBack();
 
   const std::string& typed() const { return typed_; }
@@ -46,6 +48,7 @@ class OnlineRoom : public Behaviour {
  private:
   void join(const std::string& text);
   std::string typed_;
+  std::string page_;  // the page's address (empty on the desktop)
 };
 
 }  // namespace kick

@@ -38,6 +38,9 @@ constexpr float kCodeFont = 60;
 constexpr Vec2 kLinkPos{kHostX, -45};
 constexpr Vec2 kLinkSize{340, 30};
 constexpr float kLinkFont = 12;
+constexpr Vec2 kSharePos{kHostX, -100};
+constexpr Vec2 kShareSize{200, 52};
+
 // While hosting, the friend's card says what to do and holds the yes for a friend who typed.
 constexpr Vec2 kTellPos{195, 40};
 constexpr Vec2 kTellSize{380, 120};
@@ -119,6 +122,15 @@ void buildOnlineScene(Engine& e) {
              .fontSize = kTellFont});
   room.txtLink =
       &uiText(e, {.name = "txt_RoomLink", .parent = &host, .pos = kLinkPos, .size = kLinkSize, .fontSize = kLinkFont});
+  Button& share = uiButton(e, {.name = "ButtonShare",
+                               .parent = &host,
+                               .pos = kSharePos,
+                               .size = kShareSize,
+                               .sprite = "ui_button",
+                               .caption = "Paylaş",
+                               .fontSize = 24});
+  share.onClick = [&room] { room.ButtonShare(); };
+  room.btnShare = &share.gameObject();
   Button& accept = uiButton(e, {.name = "ButtonAccept",
                                 .parent = &host,
                                 .pos = kAcceptPos,
