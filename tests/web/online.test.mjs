@@ -4,119 +4,50 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { accessSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { accessSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { chromiumArgs, findChromium } from './chromium.mjs';
+import { joinByCode, openPage, query, root, startRelay, startServer, tap, toRoom, until } from '../../scripts/online/pages.mjs';
 
-const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = process.env.KICKABOUT_WEB_SITE || join(root, 'build-web', 'site');
 const phone = { viewport: { width: 915, height: 412 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 
-
-let work, relay, relayWs, server, url, browser;
-
-// The relay on ports the server picks, read back from its log.
-async function startRelay() {
-  const log = join(work, 'relay.log');
-  relay = spawn('nats-server', ['-c', join(root, 'scripts', 'online', 'nats.conf'), '-l', log],
-    { env: { ...process.env, KICK_RELAY_PORT: '-1', KICK_RELAY_WS_PORT: '-1' }, stdio: 'ignore' });
-  for (let i = 0; i < 500; i++) {
-    await new Promise((r) => setTimeout(r, 10));
-    let text = '';
-    try { text = readFileSync(log, 'utf8'); } catch { continue; }
-    const ws = /websocket clients on (ws:\/\/127\.0\.0\.1:\d+)/.exec(text);
-    if (ws && text.includes('Server is ready')) return ws[1];
-  }
-  throw new Error('the relay did not start');
-}
-
-async function startServer(relayUrl) {
-  server = spawn(process.execPath, [join(root, 'scripts', 'web', 'serve.mjs'), site, '0'],
-    { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, KICKABOUT_RELAY: relayUrl, KICKABOUT_MATCH_SECONDS: '10' } });
-  return new Promise((resolve, reject) => {
-    server.stdout.on('data', (d) => { const m = /http:\/\/\S+/.exec(String(d)); if (m) resolve(m[0]); });
-    server.on('exit', (code) => reject(new Error('server ended: ' + code)));
-  });
-}
-
-async function newPage(address = url) {
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.log('page error: ' + e.message));
-  page.on('console', (m) => { if (/^online: /.test(m.text())) console.log(`[${page.label}] ${m.text()}`); });
-  await page.goto(address);
-  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 30000 });
-  return page;
-}
-
-// The page's read-only query (kickabout_query): one JSON answer.
-async function query(page, line) {
-  const text = await page.evaluate((l) => Module.ccall('kickabout_query', 'string', ['string'], [l]), line);
-  return JSON.parse(text.trim().split('\n').pop());
-}
-
-async function until(page, line, check, seconds = 20) {
-  const end = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < end) {
-    try { last = await query(page, line); if (check(last)) return last; } catch (e) { last = String(e); }
-    await page.waitForTimeout(100);
-  }
-  assert.fail(`${page.label}: "${line}" never matched; last answer: ${JSON.stringify(last)}`);
-}
-
-async function tap(page, name) {
-  const b = await until(page, `box ${name}`, (r) => r.w > 0, 10);
-  const c = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top]; });
-  await page.touchscreen.tap(c[0] + b.x + b.w / 2, c[1] + b.y + b.h / 2);
-}
-
-// From the menu (after the opening) to the room screen.
-async function toRoom(page) {
-  await until(page, 'scene', (s) => s.scene === 'Menu');
-  await until(page, 'get panelLoading', (o) => o.active === false, 15);
-  await until(page, 'get panelTransition', (o) => o.active === false, 5);
-  await tap(page, 'ButtonExhibition');
-  await until(page, 'scene', (s) => s.scene === 'Exhibition');
-  await tap(page, 'ButtonOnline');
-  await until(page, 'scene', (s) => s.scene === 'Online');
-}
-
-// Both pages play the match out to the result screen; their results and final digests agree.
-async function playedAlike(a, b) {
-  for (const p of [a, b]) await until(p, 'scene', (s) => s.scene === 'Game', 20);
-  for (const p of [a, b]) await until(p, 'scene', (s) => s.scene === 'EndGame', 40);
-  const [ra, rb] = [await query(a, 'online'), await query(b, 'online')];
-  assert.equal(ra.online.stage, 'finished', JSON.stringify(ra));
-  assert.equal(rb.online.stage, 'finished', JSON.stringify(rb));
-  assert.equal(ra.online.finalDigest, rb.online.finalDigest);
-  assert.equal((await query(a, 'get goals')).text, (await query(b, 'get goals')).text);
-  return [ra.online, rb.online];
-}
+let work, relay, server, browser;
 
 before(async () => {
   accessSync(join(site, 'kickabout.wasm'));
   work = mkdtempSync(join(tmpdir(), 'kickabout-online-'));
-  relayWs = await startRelay();
-  url = await startServer(relayWs);
+  relay = await startRelay(work);
+  server = await startServer(site, relay.ws, 10);  // a 10-second clock
   browser = await chromium.launch({ executablePath: findChromium(), args: chromiumArgs });
 });
 
 after(async () => {
   if (browser) await browser.close();
   if (server) server.kill();
-  if (relay) relay.kill('SIGKILL');
+  if (relay) relay.kill();
   if (work) rmSync(work, { recursive: true, force: true });
 });
+
+// Both play the match out to the result screen; their results and final digests agree.
+async function playedAlike(a, b) {
+  for (const p of [a, b]) await until(p, 'scene', (s) => s.scene === 'Game', 20);
+  for (const p of [a, b]) await until(p, 'scene', (s) => s.scene === 'EndGame', 40);
+  const [ra, rb] = [(await query(a, 'online')).online, (await query(b, 'online')).online];
+  assert.equal(ra.stage, 'finished', JSON.stringify(ra));
+  assert.equal(rb.stage, 'finished', JSON.stringify(rb));
+  assert.equal(ra.finalDigest, rb.finalDigest);
+  assert.equal((await query(a, 'get goals')).text, (await query(b, 'get goals')).text);
+  return [ra, rb];
+}
 
 // The page's own relay client (relay.js, loaded when first needed) finds the relay through
 // config.json and carries bytes between two pages' connections; relay.js is no part of the
 // offline copy.
 test('two pages reach each other through the relay named by config.json', { timeout: 60000 }, async () => {
-  const a = await newPage(), b = await newPage();
+  const a = await openPage(browser, server.url, phone, 'a'), b = await openPage(browser, server.url, phone, 'b');
   const open = (page, subject) => page.evaluate(async (s) => {
     const id = Module.kickRelay.open('');
     Module.kickRelay.subscribe(id, s);
@@ -145,19 +76,10 @@ test('two pages reach each other through the relay named by config.json', { time
 // Two phones on one machine: one opens a room, the other types its code on the screen's keys,
 // the host lets him in, and both play the match (a 10-second clock) to the same result.
 test('two pages play a match through the relay by the room code', { timeout: 120000 }, async () => {
-  const a = await newPage(), b = await newPage();
-  a.label = 'host';
-  b.label = 'guest';
+  const a = await openPage(browser, server.url, phone, 'host'), b = await openPage(browser, server.url, phone, 'guest');
   await toRoom(a);
   await toRoom(b);
-  await tap(a, 'ButtonHost');
-  const code = (await until(a, 'get txt_RoomCode', (o) => /^[2-9A-Z]{6}$/.test(o.text || ''))).text;
-  for (let i = 0; i < code.length; i++) {
-    await tap(b, 'key_' + code[i]);
-    await until(b, 'get txt_TypedCode', (o) => o.text.startsWith(code.slice(0, i + 1)), 5);
-  }
-  await tap(b, 'ButtonJoin');
-  await until(a, 'get ButtonAccept', (o) => o.active === true, 20);
+  await joinByCode(a, b);
   await tap(a, 'ButtonAccept');
   const [ha, gb] = await playedAlike(a, b);
   assert.equal(ha.desyncs, 0);
@@ -169,11 +91,11 @@ test('two pages play a match through the relay by the room code', { timeout: 120
 
 // The desktop against a page: a headless desktop bot opens a room, the page opens the friend's
 // link (the code in the query, the secret in the fragment) and joins at once; both play the
-// match out. The pairing's desyncs are reported (the two builds may round a float apart).
+// match out. The pairing's desyncs are reported (the two builds may round a float apart) and
+// repaired by the host's world, so both end with the same match.
 test('a desktop bot and a page play a match through the relay by the link', { timeout: 120000 }, async () => {
   const game = process.env.KICKABOUT_BINARY || join(root, 'build', 'kickabout');
-  const relayTcp = readFileSync(join(work, 'relay.log'), 'utf8').match(/client connections on (127\.0\.0\.1:\d+)/)[1];
-  const bot = spawn(game, ['--headless', '--autoplay', '--online', 'nats://' + relayTcp, '--room', 'new', '--seed', '21',
+  const bot = spawn(game, ['--headless', '--autoplay', '--online', relay.tcp, '--room', 'new', '--seed', '21',
     '--policy', 'human', '--match-seconds', '10'], { stdio: ['ignore', 'pipe', 'pipe'] });
   try {
     const lines = [];
@@ -190,8 +112,7 @@ test('a desktop bot and a page play a match through the relay by the link', { ti
     };
     const room = await waitLine(/"invite"/, 10);
     const [code, secret] = room.invite.split('#');
-    const page = await newPage(`${url}?oda=${code}#${secret}`);
-    page.label = 'page';
+    const page = await openPage(browser, `${server.url}?oda=${code}#${secret}`, phone, 'page');
     assert.equal(await page.evaluate(() => location.search + location.hash), '', 'the invite is off the address bar');
     await until(page, 'scene', (s) => s.scene === 'Game', 20);
     await until(page, 'scene', (s) => s.scene === 'EndGame', 40);
@@ -201,7 +122,6 @@ test('a desktop bot and a page play a match through the relay by the link', { ti
     assert.equal(mine.stage, 'finished');
     assert.equal(desktop.ending, 'finished');
     assert.equal((await query(page, 'get goals')).text, `${desktop.left} - ${desktop.right}`);
-    // A desync between the two builds is repaired by the host's world: the same match at the end.
     assert.equal(mine.finalDigest, desktop.digest);
     await page.context().close();
   } finally {
