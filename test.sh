@@ -21,5 +21,7 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
 # A real disk that fills during play (a small tmpfs: root only; it says when it is skipped).
 KICKABOUT="$dir/kickabout" scripts/full-disk.sh
-# The browser build, played in Chromium on a phone-sized touch screen.
+# The browser build, played in Chromium on a phone-sized touch screen; the online tests pair it
+# with the desktop game just built.
+export KICKABOUT_BINARY="$PWD/$dir/kickabout"
 scripts/web/test.sh
