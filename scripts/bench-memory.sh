@@ -36,6 +36,7 @@ until Game 2
 wait 20
 press ButtonPause
 press ButtonLose
+press ButtonLoseConfirm
 until EndGame 3
 wait 1
 press ButtonHome

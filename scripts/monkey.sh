@@ -26,7 +26,8 @@ buttons=(ButtonBack ButtonBackGroupStage ButtonBackPanelSelectTeam ButtonContinu
   ButtonNextPanelSelectTeam ButtonPause ButtonRematch ButtonReset ButtonResume ButtonLeftSelectTeamWC
   ButtonRightSelectTeamWC ButtonSound ButtonWC CloseVideoPanel DestekOl DoubleCoinPanelOpen GetReward
   MenuyeGit MarketeGit NewGame NextPlayer PrevPlayer OpenVideoPanel RateGame ShowCoinAds buyButton dailyGift
-  selectButton)
+  selectButton ButtonLoseConfirm ButtonLoseCancel ButtonResetConfirm ButtonResetCancel QuitCancel CloseGiftPanel
+  ButtonSkipOpening)
 thumbs=(btnJump btnMoveLeft btnMoveRight btnShoot)
 kinds=(banner interstitial rewarded appOpen)
 

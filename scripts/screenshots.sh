@@ -75,6 +75,7 @@ press ButtonNextGroupStage
 until Game 5
 press ButtonPause
 press ButtonLose
+press ButtonLoseConfirm
 score 0 2
 until EndGame 3
 press ButtonContinue
@@ -83,6 +84,7 @@ press ButtonNextGroupStage
 until Game 5
 press ButtonPause
 press ButtonLose
+press ButtonLoseConfirm
 score 1 1
 until EndGame 3
 press ButtonContinue

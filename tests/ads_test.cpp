@@ -409,6 +409,78 @@ TEST_F(HouseService, CloseButtonWorksAfterTwoSecondsAndCardsTakeTurns) {
   EXPECT_EQ(promos, (std::vector<P>{P::Season, P::Shop, P::Gift, P::Season}));
 }
 
+// A full-screen card comes only once its screen has been on show for 2 s (the result screen's
+// score is seen first), is dropped when the screen is left before that, and never promotes the
+// screen under it. The welcome-back card says the match waits only over the match.
+TEST(HouseCards, WaitForTheirScreenAndNeverPromoteIt) {
+  using P = HouseAdService::Promo;
+  HouseAdService house(HouseAdService::Timing{.fullScreenGap = 0},
+                       {.season = "WC", .shop = "Shop", .gift = "Menu", .match = "Game"});
+  double now = 0;
+  auto loaded = [&] {
+    const InterstitialHandle a = house.createInterstitial("x");
+    house.loadInterstitial(a, {});
+    now += house.timing().loadDelay;
+    house.update(now);
+    return a;
+  };
+  auto closeAt = [&](double t) {
+    now = t;
+    house.update(now);
+    ASSERT_TRUE(house.closeCard());
+  };
+
+  const InterstitialHandle first = loaded();
+  now += 10;
+  house.screenShown("EndGame", now);
+  house.update(now + 0.1);
+  house.showInterstitial(first);  // asked for as the result screen opens
+  house.update(now + 1.9);
+  EXPECT_FALSE(house.covering()) << "the score is seen first";
+  house.update(now + 2.0);
+  EXPECT_TRUE(house.covering());
+  closeAt(now + 5);
+
+  // Left before its 2 s: nothing comes, and the advert waits for the next screen that asks.
+  now += 10;
+  const InterstitialHandle second = loaded();
+  house.screenShown("WC", now);
+  house.showInterstitial(second);
+  house.screenShown("Menu", now + 1);
+  house.update(now + 10);
+  EXPECT_FALSE(house.covering());
+  EXPECT_TRUE(house.isLoaded(second));
+
+  // On every screen, whichever promotion's turn it is, the card leads elsewhere.
+  struct Screen {
+    const char* name;
+    P own;
+  };
+  for (const Screen& sc : {Screen{"WC", P::Season}, Screen{"Shop", P::Shop}, Screen{"Menu", P::Gift}})
+    for (int turn = 0; turn < 3; ++turn) {
+      now += 10;
+      const InterstitialHandle a = loaded();
+      house.screenShown(sc.name, now);
+      house.update(now + 2);
+      house.showInterstitial(a);
+      ASSERT_TRUE(house.card()) << sc.name;
+      EXPECT_NE(house.card()->promo, sc.own) << sc.name << ", turn " << turn;
+      closeAt(now + 5);
+    }
+
+  for (const auto& [screen, overMatch] : {std::pair{"Game", true}, std::pair{"Menu", false}}) {
+    AppOpenHandle advert{};
+    house.loadAppOpen("x", 2, {}, [&advert](AppOpenHandle h, const std::optional<AdError>&) { advert = h; });
+    now += 1;
+    house.update(now);
+    house.screenShown(screen, now);
+    house.showAppOpen(advert);
+    ASSERT_TRUE(house.card());
+    EXPECT_EQ(house.card()->overMatch, overMatch) << screen;
+    closeAt(now + 0.1);
+  }
+}
+
 TEST_F(HouseService, RewardedCardRewardsWhenItsCountdownRunsOut) {
   RewardedHandle advert;
   house.loadRewarded("x", {}, [&](RewardedHandle a, const std::optional<AdError>& e) {

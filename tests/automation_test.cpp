@@ -86,7 +86,9 @@ TEST_F(Automation, ArgumentsAreCheckedAndNoObjectsIsAnAnswer) {
 }
 
 TEST_F(Automation, UntilReportsWhetherTheSceneCameInTime) {
-  auto out = run("load Game\nuntil EndGame 10\npress ButtonPause\npress ButtonLose\nuntil EndGame 3\nlog\n");
+  auto out =
+      run("load Game\nuntil EndGame 10\npress ButtonPause\npress ButtonLose\npress ButtonLoseConfirm\nuntil EndGame "
+          "3\nlog\n");
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[0]["ok"], false);
   EXPECT_EQ(out[1]["ok"], true);

@@ -149,6 +149,10 @@ TEST_F(Shop, BuyingWithExactlyTheResultsOrTooFew) {
     EXPECT_EQ(store().getInt(keys::oyuncukafasi), c.bought ? 7 : 1);
     EXPECT_EQ(h.shown("selectButton"), c.bought);
     EXPECT_EQ(offerOpen(), !c.bought);
+    if (c.bought) {
+      EXPECT_EQ(h.text("moneyTextGain"), "-1000");  // the price leaves the balance visibly
+    }
+    h.seconds(1);  // the balance has counted down
     EXPECT_EQ(h.text("moneyText"), std::to_string(store().getInt(keys::money)));
     EXPECT_GE(store().getInt(keys::money), 0);
   }
@@ -198,8 +202,8 @@ TEST_F(Gift, FirstRunPaysAtOnceThenCountsDownSixHours) {
   collect();
   EXPECT_EQ(store().getInt(keys::money), 5120);
   EXPECT_FALSE(h.shown("RewardPanel"));
-  EXPECT_EQ(h.text("txtMoney"), "5120");
   h.frames(1);
+  EXPECT_EQ(h.text("txtMoneyGain"), "+5000");
   EXPECT_EQ(store().getString(keys::timeGiftStart), "2026-03-01 10:00:00");
   EXPECT_EQ(h.text("txtTime"), "05:59:59");
   EXPECT_TRUE(locked());
@@ -387,6 +391,7 @@ TEST_F(Rewards, TheMenuOfferPaysExactly100ClosesAndAsksForTheNextAdvert) {
   const int requests = rewardedRequests();
   earn();
   EXPECT_EQ(money(), 350);
+  h.seconds(1);
   EXPECT_EQ(h.text("txtMoney"), "350");
   EXPECT_FALSE(h.shown("videoPanel"));
   EXPECT_EQ(store().getInt(keys::maincoin), 0);
@@ -402,6 +407,9 @@ TEST_F(Rewards, OneAdvertPaysEveryPendingFlag) {
   ASSERT_TRUE(h.press("ShowCoinAds"));
   earn();
   EXPECT_EQ(money(), 240);
+  h.frames(1);
+  EXPECT_EQ(h.text("moneyTextGain"), "+200");  // both offers' coins, in one change
+  h.seconds(1);
   EXPECT_EQ(h.text("moneyText"), "240");
   EXPECT_EQ(store().getInt(keys::coin), 0);
   EXPECT_EQ(store().getInt(keys::coin2), 0);
@@ -459,12 +467,16 @@ TEST_F(Rewards, ACoinOfferDueOnAnotherScreenIsPaidAtOnce) {
     AdManager::instance->ShowRewardedInterstitialAd();
     earn();
     EXPECT_EQ(money(), 600);
+    h.frames(1);
+    EXPECT_TRUE(h.object(std::string(c.label) + "Gain")->activeSelf());  // the "+100" beside it
+    h.seconds(1);
     EXPECT_EQ(h.text(c.label), "600");
     EXPECT_EQ(store().getInt(c.flag), 0);
   }
 }
 
-TEST_F(Rewards, TheSeasonScreensFreeCoinsShowAtOnceAndItsPanelStaysOpen) {
+// The panel closes once it has paid, so the balance under it shows the coins arrive.
+TEST_F(Rewards, TheSeasonScreensFreeCoinsArePaidThereAndTheirPanelCloses) {
   store().setInt(keys::money, 10);
   seasonUnderWay();
   start("WC");
@@ -473,17 +485,16 @@ TEST_F(Rewards, TheSeasonScreensFreeCoinsShowAtOnceAndItsPanelStaysOpen) {
   ASSERT_TRUE(h.press("ShowCoinAds"));
   earn();
   EXPECT_EQ(money(), 110);
-  EXPECT_EQ(h.text("moneyText"), "110");
   EXPECT_EQ(store().getInt(keys::coin2), 0);
-  EXPECT_TRUE(h.shown("freeCoinPanel"));
+  EXPECT_FALSE(h.shown("freeCoinPanel"));
 }
 
-TEST_F(Rewards, TheDoublingPaysTheNextSeasonMatchTwiceUntilTheSeasonScreenOpensAgain) {
-  store().setInt(keys::doubleFlag, 1);  // left from an earlier doubling
+// A doubling watched for is kept, across the menu and back and through a lost match, until one
+// season match has been paid with it.
+TEST_F(Rewards, AWatchedDoublingLastsUntilASeasonMatchHasBeenPaidWithIt) {
   store().setInt(keys::money, 0);
   seasonUnderWay();
   start("WC");
-  EXPECT_FALSE(store().hasKey(keys::doubleFlag));  // the screen's opening ends it
   advertLoads();
   auto& offers = *engine.findObjectOfType<DoubleCoinReward>();
   offers.DoubleCoinPanelOpen();
@@ -497,6 +508,12 @@ TEST_F(Rewards, TheDoublingPaysTheNextSeasonMatchTwiceUntilTheSeasonScreenOpensA
   EXPECT_EQ(engine.log().take(), std::vector<std::string>{"1"});
   EXPECT_TRUE(h.shown("doubleBadge"));  // the player sees that the next match pays double
 
+  // To the menu and back: the doubling is still there.
+  start("Menu");
+  start("WC");
+  EXPECT_EQ(store().getInt(keys::doubleFlag), 1);
+  EXPECT_TRUE(h.shown("doubleBadge"));
+
   auto result = [&](int left, int right) {
     GameController::number_GoalsLeft = left;
     GameController::number_GoalsRight = right;
@@ -504,19 +521,20 @@ TEST_F(Rewards, TheDoublingPaysTheNextSeasonMatchTwiceUntilTheSeasonScreenOpensA
     h.frames(1);
   };
   Menu::mode = Menu::WORLDCUP;
-  result(0, 2);  // a win, doubled
+  result(2, 0);  // a loss pays nothing: the doubling stays
+  EXPECT_EQ(money(), 0);
+  EXPECT_EQ(store().getInt(keys::doubleFlag), 1);
+  result(0, 2);  // a win, doubled, uses it up
   EXPECT_EQ(money(), 200);
-  result(1, 1);  // "double" still reads 1: a draw pays 100
-  EXPECT_EQ(money(), 300);
-  engine.loadSceneNow("WC");
-  h.frames(1);
   EXPECT_FALSE(store().hasKey(keys::doubleFlag));
+  start("WC");
   EXPECT_FALSE(h.shown("doubleBadge"));
-  result(0, 1);
-  EXPECT_EQ(money(), 400);
+  result(1, 1);
+  EXPECT_EQ(money(), 250);
 }
 
-TEST_F(Rewards, TheDoublingDueAwayFromTheSeasonScreenWaitsForARewardThere) {
+// Watched away from the season screen (a flag left due there), the doubling is granted at once.
+TEST_F(Rewards, ADoublingDueAwayFromTheSeasonScreenIsGrantedWithTheNextReward) {
   store().setInt(keys::ikikati, 1);  // asked for on the season screen with no advert loaded
   store().setInt(keys::money, 0);
   start();
@@ -525,17 +543,8 @@ TEST_F(Rewards, TheDoublingDueAwayFromTheSeasonScreenWaitsForARewardThere) {
   ASSERT_TRUE(h.press("ShowCoinAds"));
   earn();
   EXPECT_EQ(money(), 100);
-  EXPECT_EQ(store().getInt(keys::ikikati), 1);
-  EXPECT_FALSE(store().hasKey(keys::doubleFlag));
-  engine.loadSceneNow("WC");
-  h.frames(1);
-  ASSERT_TRUE(fake().complete(AdKind::Rewarded, true));
-  h.frames(1);
-  engine.findObjectOfType<DoubleCoinReward>()->ShowCoinAds();
-  earn();
-  EXPECT_EQ(money(), 200);
-  EXPECT_EQ(store().getInt(keys::doubleFlag), 1);
   EXPECT_EQ(store().getInt(keys::ikikati), 0);
+  EXPECT_EQ(store().getInt(keys::doubleFlag), 1);
 }
 
 TEST_F(Rewards, AnOfferDueWhenTheAppClosesIsStillDueAndPaidAfterTheNextStart) {

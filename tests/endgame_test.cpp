@@ -55,6 +55,7 @@ TEST_F(ResultScreen, GivingUpAMatchShowsThreeNilAndTheLoss) {
   engine.loadSceneNow("Game");
   ASSERT_TRUE(h.press("ButtonPause"));
   ASSERT_TRUE(h.press("ButtonLose"));
+  ASSERT_TRUE(h.press("ButtonLoseConfirm"));
   ASSERT_TRUE(h.untilScene("EndGame", 1.1));
   EXPECT_EQ(h.text("goals"), "3 - 0");
   EXPECT_EQ(h.text("result"), kLoss);

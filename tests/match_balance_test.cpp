@@ -251,6 +251,7 @@ TEST_F(Balance, AnExhibitionMidSeasonLeavesTheSeasonAlone) {
   ASSERT_TRUE(h.untilScene("Game", 5));
   h.press("ButtonPause");
   h.press("ButtonLose");
+  h.press("ButtonLoseConfirm");
   ASSERT_TRUE(h.untilScene("EndGame", 3));
   h.frames(2);
 

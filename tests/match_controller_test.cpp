@@ -127,7 +127,17 @@ TEST_F(MatchClock, GivingUpEndsThreeNilForTheComputer) {
   GameController::number_GoalsRight = 2;
   h.seconds(10);
   h.press("ButtonPause");
+  // "Pes Et" asks first; "Hayır" leaves the match paused as it was.
   h.press("ButtonLose");
+  EXPECT_TRUE(h.shown("LosePanel"));
+  EXPECT_FALSE(gc().EndMatch);
+  h.press("ButtonLoseCancel");
+  EXPECT_FALSE(h.shown("LosePanel"));
+  EXPECT_TRUE(h.shown("panelPause"));
+  EXPECT_EQ(engine.time().timeScale(), 0);
+  h.press("ButtonLose");
+  h.press("ButtonLoseConfirm");
+  EXPECT_FALSE(h.shown("LosePanel"));
   EXPECT_TRUE(gc().EndMatch);  // no goal counts between giving up and the result screen
   EXPECT_EQ(engine.time().timeScale(), 1);
   EXPECT_FALSE(h.shown("panelPause"));

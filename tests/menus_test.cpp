@@ -116,6 +116,30 @@ TEST_F(MenuScreen, MenuLeftBeforeTheBarWasFullPlaysTheOpeningAgain) {
   EXPECT_TRUE(h.shown("panelTransition"));
 }
 
+// A tap or a click on the opening, early or late in it, finishes it at once: the bar is full,
+// both panels go, the menu is on show, and the opening is not played again in this run.
+TEST_F(MenuScreen, ATapDuringTheOpeningFinishesItOncePerRun) {
+  for (const int frames : {10, 200}) {  // on the loading panel; on the transition panel
+    Menu::isLoading = false;
+    open();
+    h.frames(frames);
+    ASSERT_TRUE(h.shown("ButtonSkipOpening")) << frames;
+    ASSERT_TRUE(h.press("ButtonSkipOpening"));
+    EXPECT_EQ(engine.sceneName(), "Menu") << frames;
+    EXPECT_FALSE(h.shown("panelLoading")) << frames;
+    EXPECT_FALSE(h.shown("panelTransition")) << frames;
+    EXPECT_FALSE(h.shown("ButtonSkipOpening")) << frames;
+    EXPECT_EQ(bar().fillAmount(), 1) << frames;
+    EXPECT_EQ(h.text("loadingText"), "100%") << frames;
+    EXPECT_TRUE(Menu::isLoading) << frames;
+    h.seconds(7);
+    EXPECT_FALSE(h.shown("panelTransition")) << frames << ": the opening's timeline ended with it";
+    leaveAndReturn();
+    EXPECT_FALSE(h.shown("panelLoading")) << frames;
+    EXPECT_FALSE(h.shown("ButtonSkipOpening")) << frames;
+  }
+}
+
 TEST_F(MenuScreen, LogsTheStoredAdvertChoiceAsABareNumber) {
   open();
   EXPECT_TRUE(logHas(engine, "0"));
@@ -125,14 +149,26 @@ TEST_F(MenuScreen, LogsTheStoredAdvertChoiceAsABareNumber) {
   EXPECT_TRUE(logHas(engine, "42"));
 }
 
-TEST_F(MenuScreen, CoinLabelFollowsTheStoreEveryFrame) {
+// The coin label shows the balance as the screen opens, and counts visibly to each new balance
+// with the change ("+100") rising beside it.
+TEST_F(MenuScreen, CoinLabelCountsUpToEachNewBalance) {
+  store().setInt(keys::money, 250);
   open();
   h.frames(1);
-  EXPECT_EQ(h.text("txtMoney"), "0");
+  EXPECT_EQ(h.text("txtMoney"), "250");
+  EXPECT_FALSE(h.shown("txtMoneyGain"));
   EXPECT_EQ(h.object("icon_coin")->get<Image>()->sprite, "icon_coin");
-  store().setInt(keys::money, 12345);
-  h.frames(1);
-  EXPECT_EQ(h.text("txtMoney"), "12345");
+  store().setInt(keys::money, 350);
+  h.seconds(0.2);
+  const int midway = std::stoi(h.text("txtMoney"));
+  EXPECT_GT(midway, 250);
+  EXPECT_LT(midway, 350);
+  EXPECT_TRUE(h.shown("txtMoneyGain"));
+  EXPECT_EQ(h.text("txtMoneyGain"), "+100");
+  h.seconds(0.7);
+  EXPECT_EQ(h.text("txtMoney"), "350");
+  h.seconds(1);
+  EXPECT_FALSE(h.shown("txtMoneyGain"));
 }
 
 TEST_F(MenuScreen, SeasonLabel) {
@@ -199,17 +235,50 @@ TEST_F(MenuScreen, ResetEndsTheSeasonAndKeepsCoinsSeasonNumberAndHeads) {
     kept.erase(keys::selectTeamWC);
     kept.erase(keys::matchStageWC);
     open();
+    // "Sıfırla" asks first ("Sezon silinsin mi?"); "Evet" resets and says so.
     ASSERT_TRUE(h.press("ButtonReset"));
+    EXPECT_TRUE(h.shown("ResetPanel"));
+    EXPECT_EQ(h.text("ResetPanelTitle"), "Sezon silinsin mi?");
+    EXPECT_EQ(store().hasKey(keys::selectTeamWC), seasonRunning);
+    ASSERT_TRUE(h.press("ButtonResetConfirm"));
+    EXPECT_FALSE(h.shown("ResetPanel"));
     EXPECT_FALSE(store().hasKey(keys::selectTeamWC));
     EXPECT_FALSE(store().hasKey(keys::matchStageWC));
     EXPECT_EQ(store().values(), kept);
     EXPECT_EQ(engine.sceneName(), "Menu");
+    EXPECT_TRUE(h.shown("resetToast"));
+    EXPECT_EQ(h.text("resetToastText"), "Sezon sıfırlandı");
+    h.seconds(2.5);
+    EXPECT_FALSE(h.shown("resetToast"));
   }
 }
 
-TEST_F(MenuScreen, QuitEndsTheApp) {
+// The questions before a step that cannot be undone: "Hayır" changes nothing, "Evet" goes on.
+TEST_F(MenuScreen, ResetAndQuitAskFirstAndNoChangesNothing) {
+  struct Case {
+    const char* button;
+    const char* panel;
+    const char* no;
+  };
+  store().setInt(keys::selectTeamWC, 1);
+  open();
+  for (const Case& c :
+       {Case{"ButtonReset", "ResetPanel", "ButtonResetCancel"}, Case{"Quit", "QuitPanel", "QuitCancel"}}) {
+    const auto before = store().values();
+    ASSERT_TRUE(h.press(c.button));
+    EXPECT_TRUE(h.shown(c.panel)) << c.button;
+    ASSERT_TRUE(h.press(c.no));
+    EXPECT_FALSE(h.shown(c.panel)) << c.button;
+    EXPECT_EQ(store().values(), before) << c.button;
+    EXPECT_FALSE(engine.quitRequested()) << c.button;
+  }
+}
+
+TEST_F(MenuScreen, QuitEndsTheAppOnceConfirmed) {
   open();
   ASSERT_TRUE(h.press("Quit"));
+  EXPECT_FALSE(engine.quitRequested());
+  ASSERT_TRUE(h.press("QuitConfirm"));
   EXPECT_TRUE(engine.quitRequested());
 }
 
@@ -496,7 +565,12 @@ TEST_F(ScreenFit, EveryScreenFitsAtThreeAspects) {
   };
   const Screen screens[] = {
       {"menu", "Menu", 0, true, 1},
-      {"menu opening, both panels", "Menu", 0, false, 200},
+      {"menu opening, both panels", "Menu", 0, false, 200, nullptr, "ButtonSkipOpening"},
+      {"menu reset question", "Menu", 0, true, 1, press({"ButtonReset"}), "ResetPanel"},
+      {"menu reset done", "Menu", 0, true, 1, press({"ButtonReset", "ButtonResetConfirm"})},
+      {"menu quit question", "Menu", 0, true, 1, press({"Quit"}), "QuitPanel"},
+      {"match paused", "Game", 0, false, 1, press({"ButtonPause"}), "panelPause"},
+      {"match give-up question", "Game", 0, false, 1, press({"ButtonPause", "ButtonLose"}), "LosePanel"},
       {"menu loading screen", "Menu", 0, true, 1, showLoading},
       {"menu video offer", "Menu", 0, true, 1, press({"OpenVideoPanel"}), "videoPanel"},
       {"menu gift panel", "Menu", 0, true, 1, press({"dailyGift"}), "RewardPanel"},
@@ -515,6 +589,8 @@ TEST_F(ScreenFit, EveryScreenFitsAtThreeAspects) {
       {"season free coins", "WC", Menu::WORLDCUP, false, 1, then(seasonUnderWay, press({"OpenVideoPanel"})),
        "freeCoinPanel"},
       {"season over", "WC", Menu::WORLDCUP, false, 1, then(seasonUnderWay, seasonOver)},
+      {"season over, quit question", "WC", Menu::WORLDCUP, false, 1,
+       then(then(seasonUnderWay, seasonOver), press({"Quit"})), "QuitPanel"},
       {"season loading screen", "WC", Menu::WORLDCUP, false, 1, then(seasonUnderWay, showLoading)},
   };
   const Window windows[] = {{"4:3", 1024, 768}, {"16:9", 1920, 1080}, {"20:9", 2400, 1080}};
@@ -646,8 +722,8 @@ TEST_F(ScreenFit, AdvertCardsAndTheRatingDialogFitAtThreeAspects) {
   for (const Face& f : faces)
     for (const Window& w : windows) {
       SCOPED_TRACE(std::string(f.what) + " at " + w.aspect);
-      auto ads = std::make_unique<HouseAdService>(
-          HouseAdService::Timing{.loadDelay = 0.5, .fullScreenGap = 0, .closeAfter = 2, .rewardSeconds = 5});
+      auto ads = std::make_unique<HouseAdService>(HouseAdService::Timing{
+          .loadDelay = 0.5, .fullScreenGap = 0, .closeAfter = 2, .rewardSeconds = 5, .screenSettle = 0});
       auto review =
           std::make_unique<ReviewDialogService>("https://store.example/k", [](const std::string&) { return true; });
       f.show(*ads, *review);
@@ -688,6 +764,7 @@ class SceneFlow : public GameFixture {
   void giveUp() {
     ASSERT_TRUE(h.press("ButtonPause"));
     ASSERT_TRUE(h.press("ButtonLose"));
+    ASSERT_TRUE(h.press("ButtonLoseConfirm"));
     ASSERT_TRUE(h.untilScene("EndGame", 1.1));
   }
   void go(const char* button, const char* scene) {

@@ -169,6 +169,7 @@ TEST_F(HostileScript, GeneratedBadLinesNeverCrashAndAlwaysAnswerValidJson) {
                                           "ButtonPause",
                                           "ButtonResume",
                                           "ButtonLose",
+                                          "ButtonLoseConfirm",
                                           "ButtonExhibition",
                                           "ButtonWC",
                                           "ButtonNext",

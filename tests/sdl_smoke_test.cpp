@@ -520,6 +520,59 @@ TEST_F(DesktopTest, EnterAndEscClickTheFirstShownButtonOfTheirList) {
   }
 }
 
+// Keys on panels: the topmost panel takes Enter and Esc (Esc closes it), nothing under its shade
+// answers; Enter or Esc during the opening finishes it and stays on the menu; the menu's Esc
+// asks about quitting; a tap on the gift panel's shade reaches nothing under it.
+TEST_F(DesktopTest, PanelsTakeTheKeysAndEscClosesTheTopmost) {
+  auto tap = [&](const std::string& name) {
+    const Vec2 at = centreOf(name);
+    send(finger(SDL_FINGERDOWN, 5, at.x, at.y));
+    send(finger(SDL_FINGERUP, 5, at.x, at.y));
+  };
+  auto keyPress = [&](SDL_Keycode k) {
+    send(key(SDL_KEYDOWN, k));
+    send(key(SDL_KEYUP, k));
+  };
+  for (const SDL_Keycode k : {SDLK_RETURN, SDLK_ESCAPE}) {
+    Menu::isLoading = false;
+    engine.loadSceneNow("Menu");
+    h.frames(20);
+    frontend.draw();
+    keyPress(k);
+    EXPECT_FALSE(h.shown("panelLoading")) << SDL_GetKeyName(k);
+    EXPECT_TRUE(Menu::isLoading);
+    h.frames(30);
+    EXPECT_EQ(engine.sceneName(), "Menu") << SDL_GetKeyName(k) << ": the opening ends on the menu";
+  }
+  frontend.draw();
+  tap("dailyGift");
+  ASSERT_TRUE(h.shown("RewardPanel"));
+  const Vec2 video = centreOf("OpenVideoPanel");  // under the gift panel's shade
+  send(finger(SDL_FINGERDOWN, 6, video.x, video.y));
+  send(finger(SDL_FINGERUP, 6, video.x, video.y));
+  EXPECT_FALSE(h.shown("videoPanel")) << "the panel is modal";
+  keyPress(SDLK_ESCAPE);
+  EXPECT_FALSE(h.shown("RewardPanel"));
+  keyPress(SDLK_ESCAPE);
+  EXPECT_TRUE(h.shown("QuitPanel")) << "the menu's Esc asks about quitting";
+  keyPress(SDLK_ESCAPE);
+  EXPECT_FALSE(h.shown("QuitPanel"));
+  EXPECT_FALSE(engine.quitRequested());
+
+  // The give-up question over the pause panel: Esc closes it, not the pause under it.
+  startMatch();
+  keyPress(SDLK_ESCAPE);
+  ASSERT_TRUE(h.shown("panelPause"));
+  tap("ButtonLose");
+  ASSERT_TRUE(h.shown("LosePanel"));
+  keyPress(SDLK_RETURN);
+  EXPECT_TRUE(h.shown("LosePanel")) << "Enter does not reach the resume button under the question";
+  keyPress(SDLK_ESCAPE);
+  EXPECT_FALSE(h.shown("LosePanel"));
+  EXPECT_TRUE(h.shown("panelPause"));
+  EXPECT_EQ(engine.time().timeScale(), 0);
+}
+
 class OverlayTest : public DesktopTest {
  protected:
   // The centre, in window pixels, of the overlay button doing `action` (and `star`).

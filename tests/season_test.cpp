@@ -436,7 +436,8 @@ TEST_F(Standings, TheHumansResultPaysPointsAndCoins) {
     if (c.money >= 0) {
       EXPECT_EQ(store().getInt(keys::money, 0), c.money);
     }
-    EXPECT_EQ(store().getInt(keys::doubleFlag, 0), c.doubled ? 1 : 0);
+    // A doubling is used up by the match it paid; a loss leaves it.
+    EXPECT_EQ(store().getInt(keys::doubleFlag, 0), c.doubled && c.money < 0 ? 1 : 0);
     ASSERT_EQ(screen().scores.size(), 18u);
     EXPECT_EQ(screen().scores[0], c.opponentPoints > c.humanPoints ? 11 : 4);
   }
@@ -527,6 +528,7 @@ TEST_F(Season, AForfeitGivesTheOpponentThreePoints) {
   h.seconds(3);
   h.press("ButtonPause");
   h.press("ButtonLose");
+  h.press("ButtonLoseConfirm");
   ASSERT_TRUE(h.untilScene("EndGame", 3));
   EXPECT_EQ(points(opponent), 3);
   EXPECT_EQ(points(2), 0);
@@ -637,6 +639,9 @@ TEST_F(Season, TheEndPanelsOfferTheStorePageAndQuitting) {
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
   h.press("Quit");
+  EXPECT_TRUE(h.shown("QuitPanel"));
+  EXPECT_FALSE(engine.quitRequested());
+  h.press("QuitConfirm");
   EXPECT_TRUE(engine.quitRequested());
 }
 

@@ -143,12 +143,16 @@ std::unique_ptr<Engine> makeEngine(const AppOptions& o) {
   return engine;
 }
 
+HouseAdService::Screens houseScreens() {
+  return {.season = scene::kSeason, .shop = scene::kShop, .gift = scene::kMenu, .match = scene::kMatch};
+}
+
 void installServices(Engine& engine, const AppOptions& o) {
   // A window is a player's; headless and offscreen runs are scripts and tests.
   const bool player = !o.headless && !o.offscreen;
   const std::string ads = o.ads.empty() ? (player ? "house" : "fake") : o.ads;
   if (ads == "house")
-    engine.services().ads = std::make_unique<HouseAdService>();
+    engine.services().ads = std::make_unique<HouseAdService>(houseScreens());
   else if (ads == "none")
     engine.services().ads = std::make_unique<NoAdService>();
   else

@@ -6,6 +6,7 @@
 
 #include "headless/script.h"
 #include "platform/core/engine.h"
+#include "platform/services/house_ad_service.h"
 #include "platform/store/save_store.h"
 
 namespace kick {
@@ -47,6 +48,9 @@ int parseOptions(int argc, char** argv, AppOptions& options);
 std::unique_ptr<Engine> makeEngine(const AppOptions& options);
 // Puts in the advert and review services the options choose (--ads, --review).
 void installServices(Engine& engine, const AppOptions& options);
+// The game's screens as the house advert service knows them: where each card's promotion leads,
+// and the match.
+HouseAdService::Screens houseScreens();
 // Adds the script commands that stage the game's own state: score L R, mode N, and the local
 // clock (clock, clock set, clock add).
 void addGameCommands(ScriptRunner& runner);

@@ -16,7 +16,8 @@ void show(GameObject* o, bool shown) {
 }  // namespace
 
 void DoubleCoinReward::onStart() {
-  store().deleteKey(keys::doubleFlag);
+  // A doubling earned is kept until a season match has been paid with it (the payout deletes
+  // it), however often this screen opens in between.
   show(doubleCoinPanel, false);
   show(freeCoinPanel, false);
   if (moneyText) moneyText->text = std::to_string(stored::money(store()));
@@ -35,9 +36,13 @@ void DoubleCoinReward::DoubleReward() { coins::askForAdvert(engine(), keys::ikik
 void DoubleCoinReward::ShowCoinAds() { coins::askForAdvert(engine(), keys::coin2); }
 
 void DoubleCoinReward::DoubleCoin() {
-  store().setInt(keys::doubleFlag, 1);
-  log().line(std::to_string(store().getInt(keys::doubleFlag, 0)));
+  grantDoubling(engine());
   show(doubleCoinPanel, false);
+}
+
+void DoubleCoinReward::grantDoubling(Engine& e) {
+  e.store().setInt(keys::doubleFlag, 1);
+  e.log().line(std::to_string(e.store().getInt(keys::doubleFlag, 0)));
 }
 
 void DoubleCoinReward::GiveCoin() {

@@ -1,6 +1,6 @@
 #pragma once
 // The season screen's two offers for a rewarded advert: doubled coins for the next season match
-// (until this screen opens again) and 100 free coins.
+// that pays (a win or a draw) and 100 free coins.
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
 
@@ -12,7 +12,7 @@ class DoubleCoinReward : public Behaviour {
   GameObject* freeCoinPanel = nullptr;
   Text* moneyText = nullptr;  // the balance on the season screen
 
-  // The screen opens: the doubling earned before ends ("double" deleted), both panels closed.
+  // The screen opens: both panels closed (a doubling earned before is kept).
   void onStart() override;
   // The balance, read again every frame like the menu's and the shop's.
   void onFrame() override;
@@ -27,8 +27,10 @@ class DoubleCoinReward : public Behaviour {
   void ShowCoinAds();
   // The doubling: "double" = 1, logged; the doubling panel closes. Called by the reward handler.
   void DoubleCoin();
-  // 100 coins and the free-coin panel closed (no control calls it; the handler pays "coin2"
-  // through the shop's grant).
+  // The doubling without its panel: an advert watched for it away from this screen.
+  static void grantDoubling(Engine& e);
+  // 100 coins and the free-coin panel closed, so the balance under it shows them arrive: the
+  // reward handler pays "coin2" here while this screen is on show.
   void GiveCoin();
 };
 

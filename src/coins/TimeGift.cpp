@@ -94,6 +94,10 @@ void TimeGift::OpenGiftPanel() {
   if (RewardPanel) RewardPanel->setActive(true);
 }
 
+void TimeGift::CloseGiftPanel() {
+  if (RewardPanel) RewardPanel->setActive(false);
+}
+
 void TimeGift::GetReward() { RewardShow(); }
 
 void TimeGift::RewardShow() {

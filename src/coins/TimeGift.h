@@ -22,6 +22,7 @@ class TimeGift : public Behaviour {
 
   void GetTimeGift();
   void OpenGiftPanel();
+  void CloseGiftPanel();  // the panel's "Kapat": nothing is collected
   void GetReward();
 
  private:

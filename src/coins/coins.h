@@ -19,8 +19,8 @@ void showMoney(Engine& engine, std::int32_t balance);
 // An offer's button: asks the live advert manager to show the rewarded advert (nothing happens
 // when none is loaded), then marks the offer as due by writing its flag as 1, either way.
 void askForAdvert(Engine& engine, const char* flag);
-// Pays the offer whose flag is named; false when it cannot be paid on the loaded screen (the
-// doubling away from the season screen). The advert manager's reward handler calls it.
+// Pays the offer whose flag is named, whatever screen is loaded; false for a flag that names no
+// offer. The advert manager's reward handler calls it.
 bool payOffer(Engine& engine, const char* flag);
 }  // namespace coins
 

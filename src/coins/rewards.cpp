@@ -28,13 +28,17 @@ bool giveCoin(Engine& e) {
 bool payOffer(Engine& e, const char* flag) {
   const std::string_view f = flag;
   if (f == keys::maincoin) return giveCoin<MainRewarded>(e);
+  // The season screen's free coins close their own panel there, so the balance shows them come.
+  if (f == keys::coin2 && e.findObjectOfType<DoubleCoinReward>()) return giveCoin<DoubleCoinReward>(e);
   if (f == keys::coin2 || f == keys::coin) return giveCoin<RewardedAd>(e);
   if (f == keys::ikikati) {
-    // The doubling lasts until the season screen opens again, so it is only granted there: away
-    // from it the flag stays due, and the next reward earned on the season screen pays it.
-    auto* offer = e.findObjectOfType<DoubleCoinReward>();
-    if (offer) offer->DoubleCoin();
-    return offer != nullptr;
+    // A doubling lasts until a season match has been paid with it, so it is granted wherever
+    // the advert was watched, like the coins.
+    if (auto* offer = e.findObjectOfType<DoubleCoinReward>())
+      offer->DoubleCoin();
+    else
+      DoubleCoinReward::grantDoubling(e);
+    return true;
   }
   return false;
 }

@@ -116,6 +116,12 @@ void InputMapper::pointerUp(SourceId source, float x, float y) {
 
 // --- keys and pads ------------------------------------------------------------------------------
 
+bool InputMapper::reachable(ObjectId id) const {
+  if (boxes_.empty()) return true;  // nothing drawn yet: every shown button counts
+  const PixelRect* r = boxOf(id);
+  return r && buttonAt(r->centreX(), r->centreY()) == id;
+}
+
 GameObject* InputMapper::reach(const Alt& a) const {
   GameObject* best = nullptr;
   int bestRank = 0;
@@ -123,7 +129,7 @@ GameObject* InputMapper::reach(const Alt& a) const {
     if (!o->activeInHierarchy()) continue;
     const KeyShortcuts* k = o->get<KeyShortcuts>();
     const Button* b = k ? o->get<Button>() : nullptr;
-    if (!b || !b->usable) continue;
+    if (!b || !b->usable || !reachable(o->id())) continue;
     const bool hand = k->player == 0 || k->player == a.hand;
     const int rank = a.act == Act::Hold ? (a.hold != KeyShortcuts::Hold::None && k->hold == a.hold && hand ? 0 : -1)
                      : a.act == Act::Confirm ? k->confirmRank

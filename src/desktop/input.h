@@ -103,6 +103,9 @@ class InputMapper {
   bool press(SourceId source, std::initializer_list<Alt> alternatives);
   // The shown, usable button the alternative reaches, or nullptr.
   GameObject* reach(const Alt& a) const;
+  // Whether a pointer at the button's middle would press it: drawn, and nothing (a panel's
+  // shade, a card) lies over it. True for every button before the first frame is drawn.
+  bool reachable(ObjectId id) const;
   void click(GameObject& button, SourceId source);
   void stick(SDL_JoystickID pad, int direction);
   const PixelRect* boxOf(ObjectId id) const;

@@ -128,7 +128,8 @@ void cardItems(Builder& b, const HouseAdService& house) {
     }
     case Card::AppOpen:
       b.label("TEKRAR HOŞ GELDİN!", b.box(0, kHeadlineY, 520, 44), 34, kGold, true);
-      b.label("Maç seni bekliyor, kaldığın yerden devam et.", b.box(0, kBodyY, 500, 30), 19, kPaleText);
+      b.label(card.overMatch ? "Maç seni bekliyor, kaldığın yerden devam et." : "Seni yeniden görmek güzel!",
+              b.box(0, kBodyY, 500, 30), 19, kPaleText);
       b.button("ui_button_green", "Devam", b.box(0, kButtonY, 220, kButtonH), OverlayAction::CloseCard, 24);
       break;
   }

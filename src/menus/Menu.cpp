@@ -40,9 +40,10 @@ void Menu::onStart() {
   log().line(std::to_string(store().getInt(keys::hangireklam, 0)));
   if (isLoading) {
     if (panelLoading) panelLoading->setActive(false);
+    if (skipOpening) skipOpening->setActive(false);
     return;
   }
-  startSequence(waitLoadingMenu());
+  opening_ = startSequence(waitLoadingMenu());
 }
 
 void Menu::onFrame() {
@@ -60,6 +61,17 @@ Sequence Menu::waitLoadingMenu() {
   if (panelLoading) panelLoading->setActive(false);
   co_await waitSeconds(kTransitionGoneAfter);
   if (panelTransition) panelTransition->setActive(false);
+  if (skipOpening) skipOpening->setActive(false);
+}
+
+void Menu::SkipOpening() {
+  stopSequence(opening_);
+  if (loadingImg) loadingImg->setFillAmount(1);
+  isLoading = true;
+  if (loadingText) loadingText->text = "100%";
+  if (panelLoading) panelLoading->setActive(false);
+  if (panelTransition) panelTransition->setActive(false);
+  if (skipOpening) skipOpening->setActive(false);
 }
 
 void Menu::showLoadingScreen(const char* scene) {

@@ -23,6 +23,7 @@ class Menu : public Behaviour {
   Text* loadingText = nullptr;       // the opening's percentage
   Text* txtMoney = nullptr;          // the coin balance
   GameObject* loadingBar = nullptr;  // the loading screen both mode buttons show; hidden at first
+  GameObject* skipOpening = nullptr;  // over the opening while it plays: a press finishes it
 
   void onCreate() override;
   void onStart() override;  // the opening decision
@@ -30,6 +31,10 @@ class Menu : public Behaviour {
 
   // The opening: transition panel at 3 s, loading panel gone at 4.5 s, transition gone at 6 s.
   Sequence waitLoadingMenu();
+
+  // Finishes the opening at once (a tap, a click, Enter or Esc over it): the bar is full, both
+  // panels go, and the opening is not played again in this run.
+  void SkipOpening();
 
   void ButtonExhibition();
   void ButtonWC();
@@ -45,6 +50,7 @@ class Menu : public Behaviour {
 
  private:
   void showLoadingScreen(const char* scene);
+  SequenceHandle opening_;
 };
 
 }  // namespace kick

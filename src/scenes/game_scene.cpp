@@ -586,7 +586,7 @@ void buildGameScene(Engine& e) {
   online.gameObject().setActive(false);
 
   Button& pause = uiButton(
-      e, {.name = "ButtonPause", .anchor = kTopRight, .pos = {-40, -82}, .size = {52, 52}, .sprite = "icon_pause"});
+      e, {.name = "ButtonPause", .anchor = kTopRight, .pos = {-44, -86}, .size = {64, 64}, .sprite = "icon_pause"});
   pause.onClick = [&gc] { gc.ButtonPause(); };
 
   // The four match buttons hold and let go of the person's controls; his footballer sees them
@@ -651,25 +651,41 @@ void buildGameScene(Engine& e) {
                               .sprite = "ui_button_red",
                               .caption = "Pes Et",
                               .fontSize = 28});
-  lose.onClick = [&gc] { gc.ButtonLose(); };
+  Button* loseLeft = nullptr;
   if (second) {
     // Either person may give up: each his own button, named by his tag.
     lose.gameObject().localPosition.y = kLosePosY;
     if (Text* caption = e.find("ButtonLoseLabel", {Engine::Lookup::Name, true})->get<Text>())
       caption->text = "1P Pes Et";
-    Button& loseLeft = uiButton(e, {.name = "ButtonLoseLeft",
-                                    .parent = &panel,
-                                    .pos = {0, kLosePosY - kLoseStep},
-                                    .size = {240, 64},
-                                    .sprite = "ui_button_red",
-                                    .caption = "2P Pes Et",
-                                    .fontSize = 28});
-    loseLeft.onClick = [&gc] { gc.ButtonLoseLeft(); };
+    loseLeft = &uiButton(e, {.name = "ButtonLoseLeft",
+                             .parent = &panel,
+                             .pos = {0, kLosePosY - kLoseStep},
+                             .size = {240, 64},
+                             .sprite = "ui_button_red",
+                             .caption = "2P Pes Et",
+                             .fontSize = 28});
     panelBox->gameObject().get<UiRect>()->size.y += kLoseStep;
     panelBox->gameObject().localPosition.y -= kLoseStep / 2;
   }
   panel.setActive(false);
   gc.panelPause = &panel;
+  // Giving up ends the match at 3 - 0 (and counts in the season): asked first, over the panel.
+  GameObject& askLose = addQuestion(e, {.name = "LosePanel",
+                                        .question = "Pes edilsin mi?",
+                                        .line = second ? "1P maçı 3 - 0 kaybetmiş sayılır." : "Maç 3 - 0 kaybedilmiş sayılır.",
+                                        .yesName = "ButtonLoseConfirm",
+                                        .noName = "ButtonLoseCancel",
+                                        .yes = [&gc] { gc.ButtonLose(); }});
+  lose.onClick = [&askLose] { askLose.setActive(true); };
+  if (loseLeft) {
+    GameObject& askLoseLeft = addQuestion(e, {.name = "LoseLeftPanel",
+                                              .question = "Pes edilsin mi?",
+                                              .line = "2P maçı 3 - 0 kaybetmiş sayılır.",
+                                              .yesName = "ButtonLoseLeftConfirm",
+                                              .noName = "ButtonLoseLeftCancel",
+                                              .yes = [&gc] { gc.ButtonLoseLeft(); }});
+    loseLeft->onClick = [&askLoseLeft] { askLoseLeft.setActive(true); };
+  }
 }
 
 }  // namespace kick

@@ -15,6 +15,7 @@
 #include "menus/LoadingScreen.h"
 #include "menus/Menu.h"
 #include "menus/SeasonManager.h"
+#include "menus/Toast.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 
@@ -61,8 +62,9 @@ constexpr Vec2 kGiftIconPos{0, 40};
 constexpr Vec2 kGiftIconSize{110, 110};
 constexpr Vec2 kGiftAmountPos{22, -42};
 constexpr Vec2 kGiftCoinPos{-62, -42};
-constexpr Vec2 kGiftCollectPos{0, -118};
-constexpr Vec2 kGiftCollectSize{220, 80};
+constexpr float kGiftButtonX = 110;
+constexpr float kGiftButtonY = -118;
+constexpr Vec2 kGiftButtonSize{190, 80};
 
 // The video offer, under the coin box: its button and a "+100" tag, then a modal card.
 constexpr Vec2 kVideoPos{-64, -128};
@@ -94,7 +96,7 @@ void addAdManager(Engine& e) {
   m.orientation = kOrientationLandscape;  // the game is played sideways
 }
 
-void timeGift(Engine& e) {
+TimeGift& timeGift(Engine& e) {
   auto& gift = e.createObject("TimeGift").add<TimeGift>();
   Button& button =
       uiButton(e, {.name = "dailyGift", .anchor = kTopLeft, .pos = kGiftPos, .size = kGiftSize, .sprite = "icon_gift"});
@@ -122,7 +124,11 @@ void timeGift(Engine& e) {
   // A plate under the figures keeps them readable over the crowd; it goes with the countdown.
   countdown.gameObject().add<Image>().sprite = "ui_panel";
   gift.txtTime = &countdown;
+  return gift;
+}
 
+// The gift's reward panel: a modal card over the menu, collected with "Topla" or closed.
+void giftPanel(Engine& e, TimeGift& gift) {
   GameObject& panel = canvasBlock(e, "RewardPanel");
   uiImage(e, {.name = "RewardPanelShade", .parent = &panel, .size = kBleed, .color = kModalShade});
   uiImage(e, {.name = "RewardPanelBox", .parent = &panel, .size = kGiftCardSize, .sprite = "ui_panel"});
@@ -150,16 +156,24 @@ void timeGift(Engine& e) {
   amount.outline = true;
   uiButton(e, {.name = "GetReward",
                .parent = &panel,
-               .pos = kGiftCollectPos,
-               .size = kGiftCollectSize,
+               .pos = {-kGiftButtonX, kGiftButtonY},
+               .size = kGiftButtonSize,
                .sprite = "ui_button_green",
                .caption = "Topla",
                .fontSize = 30})
       .onClick = [&gift] { gift.GetReward(); };
+  uiButton(e, {.name = "CloseGiftPanel",
+               .parent = &panel,
+               .pos = {kGiftButtonX, kGiftButtonY},
+               .size = kGiftButtonSize,
+               .sprite = "ui_button",
+               .caption = "Kapat",
+               .fontSize = 30})
+      .onClick = [&gift] { gift.CloseGiftPanel(); };
   gift.RewardPanel = &panel;
 }
 
-void videoOffer(Engine& e) {
+MainRewarded& videoButton(Engine& e) {
   auto& offer = e.createObject("MainRewarded").add<MainRewarded>();
   uiButton(e,
            {.name = "OpenVideoPanel", .anchor = kTopRight, .pos = kVideoPos, .size = kGiftSize, .sprite = "icon_video"})
@@ -173,7 +187,10 @@ void videoOffer(Engine& e) {
                           .fontSize = kGiftTagFont,
                           .color = kGold});
   plus.bold = true;
+  return offer;
+}
 
+void videoPanel(Engine& e, MainRewarded& offer) {
   offer.videoPanel = &addVideoOffer(
       e, "Bedava Altın", [&offer] { offer.ShowCoinAds(); }, [&offer] { offer.CloseVideoPanel(); });
 }
@@ -266,11 +283,34 @@ void buildMenuScene(Engine& e) {
 
   rowButton(e, "MarketeGit", &centre, 0, "ui_button", "Market").onClick = [&menu] { menu.MarketeGit(); };
   rowButton(e, "DestekOl", &centre, 1, "ui_button", "Destek Ol").onClick = [&menu] { menu.DestekOl(); };
-  rowButton(e, "ButtonReset", &centre, 2, "ui_button", "Sıfırla").onClick = [&menu] { menu.ButtonReset(); };
-  rowButton(e, "Quit", &centre, 3, "ui_button_red", "Çıkış").onClick = [&menu] { menu.Quit(); };
+  Button& reset = rowButton(e, "ButtonReset", &centre, 2, "ui_button", "Sıfırla");
+  Button& quit = rowButton(e, "Quit", &centre, 3, "ui_button_red", "Çıkış");
 
-  timeGift(e);
-  videoOffer(e);
+  TimeGift& gift = timeGift(e);
+  MainRewarded& offer = videoButton(e);
+
+  // Everything that covers the screen comes after what it covers: a panel's shade then takes the
+  // pointer (and the keys' focus) from every button under it.
+  giftPanel(e, gift);
+  videoPanel(e, offer);
+  // Two steps that cannot be undone ask first.
+  Toast& resetDone = addToast(e, "resetToast", "Sezon sıfırlandı");
+  GameObject& askReset = addQuestion(e, {.name = "ResetPanel",
+                                         .question = "Sezon silinsin mi?",
+                                         .line = "Puan tablosu ve fikstür silinir; altınların ve kafaların kalır.",
+                                         .yesName = "ButtonResetConfirm",
+                                         .noName = "ButtonResetCancel",
+                                         .yes = [&menu, &resetDone] {
+                                           menu.ButtonReset();
+                                           resetDone.show();
+                                         }});
+  reset.onClick = [&askReset] { askReset.setActive(true); };
+  GameObject& askQuit = addQuestion(e, {.name = "QuitPanel",
+                                        .question = "Oyundan çıkılsın mı?",
+                                        .yesName = "QuitConfirm",
+                                        .noName = "QuitCancel",
+                                        .yes = [&menu] { menu.Quit(); }});
+  quit.onClick = [&askQuit] { askQuit.setActive(true); };
 
   GameObject& loading = addLoadingScreen(e, "Yükleniyor...");
   menu.loadingBar = &loading;
@@ -335,6 +375,12 @@ void buildMenuScene(Engine& e) {
   ready.outline = true;
   panelTransition.setActive(false);
   menu.panelTransition = &panelTransition;
+
+  // Over the whole opening: a tap, a click, Enter or Esc finishes it at once.
+  Button& skip = uiButton(e, {.name = "ButtonSkipOpening", .size = kBleed, .sprite = ""});
+  skip.gameObject().get<Image>()->color = Color{0, 0, 0, 0};
+  skip.onClick = [&menu] { menu.SkipOpening(); };
+  menu.skipOpening = &skip.gameObject();
 }
 
 }  // namespace kick

@@ -3,10 +3,12 @@
 #include <string_view>
 #include <utility>
 
+#include "coins/CoinCounter.h"
 #include "menus/LoadingScreen.h"
 #include "menus/MultiResolution.h"
 #include "menus/SaveNotice.h"
 #include "menus/SoundToggle.h"
+#include "menus/Toast.h"
 #include "platform/frontend/seam.h"
 #include "platform/store/save_store.h"
 #include "state/UITeam.h"
@@ -43,9 +45,12 @@ Text& uiText(Engine& e, const TextParams& params) {
 
 namespace {
 // The buttons a front end's own keys reach (the desktop's keys and pad). Enter and Esc click
-// the first of their list that is shown and usable; an open coin panel comes first, as it
-// covers the screen's own buttons; in a match Esc toggles the pause.
-constexpr std::string_view kConfirmOrder[] = {"GetReward",
+// the first of their list that the player can reach: shown, usable and not under a panel that
+// covers it (the front end leaves out what a shade lies over), so a panel's own buttons answer
+// while it is open. The opening comes first: both keys finish it. In a match Esc toggles the
+// pause; on the main menu it asks about quitting.
+constexpr std::string_view kConfirmOrder[] = {"ButtonSkipOpening",
+                                              "GetReward",
                                               "ShowCoinAds",
                                               "DoubleReward",
                                               "ButtonResume",
@@ -56,8 +61,10 @@ constexpr std::string_view kConfirmOrder[] = {"GetReward",
                                               "ButtonRematch",
                                               "ButtonExhibition"};
 constexpr std::string_view kBackOrder[] = {
-    "CloseVideoPanel",           "CloseDoubleCoinPanel", "ButtonResume", "ButtonPause",
-    "ButtonBackPanelSelectTeam", "ButtonBack",           "ButtonHome",   "MenuyeGit"};
+    "ButtonSkipOpening",    "ButtonLoseCancel",     "ButtonLoseLeftCancel", "ButtonResetCancel",
+    "QuitCancel",           "CloseGiftPanel",       "CloseVideoPanel",      "CloseDoubleCoinPanel",
+    "ButtonResume",         "ButtonPause",          "ButtonBackPanelSelectTeam", "ButtonBackGroupStage",
+    "ButtonBack",           "ButtonHome",           "MenuyeGit",            "Quit"};
 constexpr std::pair<std::string_view, KeyShortcuts::Hold> kHeld[] = {
     {"btnMoveLeft", KeyShortcuts::Hold::MoveLeft},  {"btnMoveRight", KeyShortcuts::Hold::MoveRight},
     {"btnJump", KeyShortcuts::Hold::Jump},          {"btnShoot", KeyShortcuts::Hold::Shoot},
@@ -213,6 +220,76 @@ GameObject& addVideoOffer(Engine& e, const std::string& title, std::function<voi
 }
 
 namespace {
+constexpr Vec2 kQuestionCardSize{480, 280};
+constexpr Vec2 kQuestionTitlePos{0, 78};
+constexpr Vec2 kQuestionTitleSize{440, 50};
+constexpr Vec2 kQuestionLinePos{0, 20};
+constexpr Vec2 kQuestionLineSize{440, 56};
+constexpr float kQuestionButtonX = 110;
+constexpr float kQuestionButtonY = -74;
+constexpr Vec2 kQuestionButtonSize{190, 76};
+// In the middle of the screen, over what the player just looked at, for a moment.
+constexpr Vec2 kToastPos{0, 30};
+constexpr Vec2 kToastSize{380, 84};
+}  // namespace
+
+GameObject& addQuestion(Engine& e, QuestionParams params) {
+  GameObject& panel = canvasBlock(e, params.name);
+  uiImage(e, {.name = params.name + "Shade", .parent = &panel, .size = kBleed, .color = kModalShade});
+  uiImage(e, {.name = params.name + "Box", .parent = &panel, .size = kQuestionCardSize, .sprite = "ui_panel"});
+  uiText(e, {.name = params.name + "Title",
+             .parent = &panel,
+             .pos = kQuestionTitlePos,
+             .size = kQuestionTitleSize,
+             .text = params.question,
+             .fontSize = 32,
+             .color = kGold})
+      .bold = true;
+  if (!params.line.empty())
+    uiText(e, {.name = params.name + "Line",
+               .parent = &panel,
+               .pos = kQuestionLinePos,
+               .size = kQuestionLineSize,
+               .text = params.line,
+               .fontSize = 22,
+               .color = kPale});
+  GameObject* p = &panel;
+  uiButton(e, {.name = params.yesName,
+               .parent = &panel,
+               .pos = {-kQuestionButtonX, kQuestionButtonY},
+               .size = kQuestionButtonSize,
+               .sprite = "ui_button_red",
+               .caption = "Evet",
+               .fontSize = 28})
+      .onClick = [p, yes = std::move(params.yes)] {
+    p->setActive(false);
+    if (yes) yes();
+  };
+  uiButton(e, {.name = params.noName,
+               .parent = &panel,
+               .pos = {kQuestionButtonX, kQuestionButtonY},
+               .size = kQuestionButtonSize,
+               .sprite = "ui_button",
+               .caption = "Hayır",
+               .fontSize = 28})
+      .onClick = [p] { p->setActive(false); };
+  panel.setActive(false);
+  return panel;
+}
+
+Toast& addToast(Engine& e, const std::string& name, const std::string& text) {
+  Image& plate = uiImage(e, {.name = name, .pos = kToastPos, .size = kToastSize, .sprite = "ui_panel"});
+  uiText(e, {.name = name + "Text",
+             .parent = &plate.gameObject(),
+             .size = {kToastSize.x - 32, kToastSize.y - 24},
+             .text = text,
+             .fontSize = 30,
+             .color = kGold})
+      .bold = true;
+  return plate.gameObject().add<Toast>();
+}
+
+namespace {
 constexpr Vec2 kCoinBoxPos{-94, -38};
 constexpr Vec2 kCoinBoxSize{172, 54};
 constexpr Vec2 kCoinIconPos{-150, -38};
@@ -220,6 +297,10 @@ constexpr Vec2 kCoinIconSize{42, 42};
 constexpr Vec2 kMoneyPos{-66, -38};
 constexpr Vec2 kMoneySize{104, 44};
 constexpr float kMoneyFont = 26;
+// The change of the balance shows left of the box and rises from there.
+constexpr Vec2 kGainTagPos{-232, -38};
+constexpr Vec2 kGainTagSize{104, 36};
+constexpr float kGainTagFont = 26;
 }  // namespace
 
 Text& addCoinBox(Engine& e, const std::string& moneyName) {
@@ -235,7 +316,26 @@ Text& addCoinBox(Engine& e, const std::string& moneyName) {
                            .color = kGold});
   money.bold = true;
   money.align = TextAlign::Left;
+  addCoinCounter(e, money, kGainTagPos);
   return money;
+}
+
+CoinCounter& addCoinCounter(Engine& e, Text& label, Vec2 tagPos) {
+  GameObject& o = label.gameObject();
+  const UiRect* r = o.get<UiRect>();
+  Text& tag = uiText(e, {.name = o.name + "Gain",
+                         .parent = o.parent(),
+                         .anchor = r ? r->anchor : kCenter,
+                         .pos = tagPos,
+                         .size = kGainTagSize,
+                         .fontSize = kGainTagFont,
+                         .color = kGold});
+  tag.bold = true;
+  tag.outline = true;
+  auto& counter = o.add<CoinCounter>();
+  counter.label = &label;
+  counter.tag = &tag;
+  return counter;
 }
 
 SpriteRenderer& worldSprite(Engine& e, const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,

@@ -7,6 +7,11 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/widgets.h"
 
+namespace kick {
+class CoinCounter;
+class Toast;
+}  // namespace kick
+
 namespace kick::kit {
 
 // Canvas anchors (0,0 bottom-left .. 1,1 top-right).
@@ -112,9 +117,28 @@ inline std::string listSprite(const std::string& list, int index) { return list 
 // the buttons ShowCoinAds (show) and CloseVideoPanel (close).
 GameObject& addVideoOffer(Engine& e, const std::string& title, std::function<void()> show, std::function<void()> close);
 
+// A question before a step that cannot be undone: a modal card with the question, a line under it
+// and two buttons, "Evet" (yesName: the panel closes, then yes runs) and "Hayır" (noName: it only
+// closes). Hidden at first; show the returned panel to ask.
+struct QuestionParams {
+  std::string name{};
+  std::string question{};
+  std::string line{};
+  std::string yesName{};
+  std::string noName{};
+  std::function<void()> yes{};
+};
+GameObject& addQuestion(Engine& e, QuestionParams params);
+
+// A short message over the screen, hidden until its Toast is shown.
+Toast& addToast(Engine& e, const std::string& name, const std::string& text);
+
 // The coin balance hung from the top-right corner: the panel "coinBox", the coin "icon_coin"
-// and the amount, a text named moneyName the scene's behaviour keeps up to date.
+// and the amount, a text named moneyName, which a CoinCounter counts to each new balance.
 Text& addCoinBox(Engine& e, const std::string& moneyName);
+// A CoinCounter on a balance label, with its "+100" tag ("<label>Gain") at tagPos from the same
+// anchor. Made after the label's other writers, so its figure is the one drawn.
+CoinCounter& addCoinCounter(Engine& e, Text& label, Vec2 tagPos);
 
 // The team catalogue object every scene holds; later copies remove themselves.
 void addTeamCatalogue(Engine& e);

@@ -9,6 +9,7 @@
 // panel's rim; the next fixture stands beside it on the right. Buttons are 80 high.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "coins/DoubleCoinBadge.h"
 #include "coins/DoubleCoinReward.h"
@@ -68,6 +69,7 @@ constexpr Vec2 kBalanceCoinSize{32, 32};
 constexpr Vec2 kBalancePos{26, kBalanceY};
 constexpr Vec2 kBalanceSize{92, 32};
 constexpr Vec2 kDoubleBadgePos{100, kBalanceY};  // "x2" beside the balance while the doubling is on
+constexpr Vec2 kBalanceGainPos{-100, kBalanceY};  // a change of the balance, left of the coin
 constexpr Vec2 kDoubleBadgeSize{52, 32};
 constexpr float kSquareRowY = -172;
 constexpr float kSquareSpacing = 90;
@@ -275,6 +277,7 @@ void buildNextFixture(Engine& e, GameObject& screen, WCController& wc, WCSeasonL
   money.bold = true;
   money.align = TextAlign::Left;
   offers.moneyText = &money;
+  addCoinCounter(e, money, kBalanceGainPos);
   Text& badge = uiText(e, {.name = "doubleBadge",
                            .parent = &panel,
                            .pos = kDoubleBadgePos,
@@ -427,9 +430,11 @@ void buildChooser(Engine& e, GameObject& screen, WCController& wc) {
 }
 
 // The champion and lost panels share a layout: a title, a line, the leader, and the way on.
+// The "Çıkış" button it holds asks first; the question is made later, over everything, and
+// wired to the button then.
 GameObject& buildEndPanel(Engine& e, GameObject& screen, WCController& wc, WCSeasonLabels& labels,
-                          const std::string& name, const std::string& title, Color titleColor,
-                          const std::string& line) {
+                          std::vector<Button*>& quits, const std::string& name, const std::string& title,
+                          Color titleColor, const std::string& line) {
   GameObject& panel = uiObject(e, {.name = name, .parent = &screen, .size = kEndPanelSize});
   uiImage(e, {.name = name + "Box", .parent = &panel, .size = kEndPanelSize, .sprite = "ui_panel"});
   uiText(e, {.name = name + "Title",
@@ -470,7 +475,7 @@ GameObject& buildEndPanel(Engine& e, GameObject& screen, WCController& wc, WCSea
                               .sprite = "ui_button_red",
                               .caption = "Çıkış",
                               .fontSize = 22});
-  quit.onClick = [&wc] { wc.Quit(); };
+  quits.push_back(&quit);
   Button& support = uiButton(e, {.name = "DestekOl",
                                  .parent = &panel,
                                  .pos = kDestekPos,
@@ -496,11 +501,19 @@ void buildWCScene(Engine& e) {
   buildNextFixture(e, screen, wc, labels, offers);
   buildChooser(e, screen, wc);
   labels.chooserStars = wc.StarWC;
-  wc.sampiyon =
-      &buildEndPanel(e, screen, wc, labels, "sampiyon", "ŞAMPİYON!", kHeaderColor, "Tebrikler, ligi zirvede bitirdin!");
-  wc.kaybettin =
-      &buildEndPanel(e, screen, wc, labels, "kaybettin", "Şampiyon Olamadın", kLostTitle, "Bu sezonun şampiyonu:");
+  std::vector<Button*> quits;
+  wc.sampiyon = &buildEndPanel(e, screen, wc, labels, quits, "sampiyon", "ŞAMPİYON!", kHeaderColor,
+                               "Tebrikler, ligi zirvede bitirdin!");
+  wc.kaybettin = &buildEndPanel(e, screen, wc, labels, quits, "kaybettin", "Şampiyon Olamadın", kLostTitle,
+                                "Bu sezonun şampiyonu:");
   buildOffers(e, offers);
+  // Over everything it covers: the end panels' "Çıkış" asks first.
+  GameObject& askQuit = addQuestion(e, {.name = "QuitPanel",
+                                        .question = "Oyundan çıkılsın mı?",
+                                        .yesName = "QuitConfirm",
+                                        .noName = "QuitCancel",
+                                        .yes = [&wc] { wc.Quit(); }});
+  for (Button* quit : quits) quit->onClick = [&askQuit] { askQuit.setActive(true); };
   wc.loadingBar = &addLoadingScreen(e, "Maç Yükleniyor...", kMatchScene);
 }
 

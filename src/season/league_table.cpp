@@ -40,6 +40,8 @@ bool enterPlayerResult(SaveStore& s, int goalsLeft, int goalsRight) {
   if (result == Result::FirstWins) coins = doubled ? kDoubledWinCoins : kWinCoins;
   if (result == Result::Draw) coins = doubled ? kDoubledDrawCoins : kDrawCoins;
   if (coins > 0) stored::addMoney(s, coins);
+  // A doubling is used up by the one match it paid; a loss pays nothing and leaves it earned.
+  if (coins > 0 && doubled) s.deleteKey(keys::doubleFlag);
 
   return matchesBegunOf(s.getInt(keys::matchStageWC, 0)) <= kSeasonMatchdays;
 }

@@ -21,8 +21,8 @@ enum class Result { FirstWins, Draw, SecondWins };
 void enterResult(SaveStore& s, int firstTeam, int secondTeam, Result result);
 
 // Enters the human's match (goals of the left and right side) into the points of both teams and
-// pays the coins of a win or a draw. Returns true while the season's matchdays are not over
-// (the table is re-sorted only then).
+// pays the coins of a win or a draw; doubled while "double" is 1, which the payment uses up. Returns true while the
+// season's matchdays are not over (the table is re-sorted only then).
 bool enterPlayerResult(SaveStore& s, int goalsLeft, int goalsRight);
 
 // Re-sorts the table by points, writes the order back and returns the team numbers in table

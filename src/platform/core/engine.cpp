@@ -137,6 +137,7 @@ void Engine::buildScene(int index) {
   sceneBuilders_[static_cast<std::size_t>(index)](*this);
   endBuild();
   ++scenesLoaded_;
+  services_->screenShown(sceneName_, time_.realtime_);
   // Started hooks run as soon as the scene stands, so a freshly loaded screen shows its state
   // before its first frame.
   runPendingStarts();

@@ -130,6 +130,9 @@ class AdService {
   virtual void update(double realtime) = 0;
   // True while a full-screen advert of any kind is on screen.
   virtual bool covering() const = 0;
+  // A screen (scene) came on show at this real time. The engine tells every change; a service
+  // may time or word its cards by it.
+  virtual void screenShown(const std::string& /*screen*/, double /*realtime*/) {}
 };
 
 // Every load fails at once (delivered in the next update); nothing is ever shown.

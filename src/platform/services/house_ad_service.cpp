@@ -53,10 +53,42 @@ bool HouseAdService::isLoaded(InterstitialHandle a) const {
 void HouseAdService::showInterstitial(InterstitialHandle a) {
   auto it = interstitials_.find(a.id);
   if (it == interstitials_.end() || it->second.state != State::Loaded || card_) return;
+  if (now_ - screenSince_ < timing_.screenSettle) {
+    waiting_ = a.id;  // up once the screen has been seen a moment
+    return;
+  }
+  putUpFullScreen(a.id);
+}
+
+const std::string& HouseAdService::screenOf(Promo p) const {
+  switch (p) {
+    case Promo::Season: return screens_.season;
+    case Promo::Shop: return screens_.shop;
+    case Promo::Gift: return screens_.gift;
+  }
+  return screens_.season;
+}
+
+void HouseAdService::putUpFullScreen(std::uint32_t id) {
+  auto it = interstitials_.find(id);
+  if (it == interstitials_.end() || it->second.state != State::Loaded || card_) return;
   it->second.state = State::Used;
-  card_ = Card{CardKind::Interstitial, static_cast<Promo>(nextPromo_), now_};
-  cardId_ = a.id;
+  waiting_ = 0;
+  // The promotions take turns; the one that leads to the screen under the card is skipped.
+  Promo promo = static_cast<Promo>(nextPromo_);
+  if (!screen_.empty() && screenOf(promo) == screen_) {
+    nextPromo_ = (nextPromo_ + 1) % 3;
+    promo = static_cast<Promo>(nextPromo_);
+  }
+  card_ = Card{CardKind::Interstitial, promo, now_};
+  cardId_ = id;
   nextPromo_ = (nextPromo_ + 1) % 3;
+}
+
+void HouseAdService::screenShown(const std::string& screen, double realtime) {
+  screen_ = screen;
+  screenSince_ = realtime;
+  waiting_ = 0;  // asked for by the screen left: the next screen that asks shows it
 }
 
 void HouseAdService::destroyInterstitial(InterstitialHandle a) {
@@ -117,7 +149,7 @@ void HouseAdService::showAppOpen(AppOpenHandle a) {
     });
     return;
   }
-  card_ = Card{CardKind::AppOpen, Promo::Season, now_};
+  card_ = Card{CardKind::AppOpen, Promo::Season, now_, !screens_.match.empty() && screen_ == screens_.match};
   cardId_ = a.id;
   later([this, id = a.id] {
     auto i = appOpens_.find(id);
@@ -176,6 +208,7 @@ void HouseAdService::update(double realtime) {
 
   for (auto& [id, a] : interstitials_)
     if (a.state == State::Loading && now_ >= a.answerAt) a.state = fillsFullScreen() ? State::Loaded : State::Failed;
+  if (waiting_ && now_ - screenSince_ >= timing_.screenSettle) putUpFullScreen(waiting_);
 
   std::vector<Load> answered;
   for (auto it = loads_.begin(); it != loads_.end();) {

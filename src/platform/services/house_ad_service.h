@@ -8,9 +8,15 @@
 // started and since the last full-screen card closed, so a new player meets no card in his
 // first minutes and one who plays match after match sees one every few minutes. A request
 // that is not filled fails quietly, as a network without an advert to offer would.
+//
+// Timing: a full-screen card asked for on a screen comes only once that screen has been on show
+// for screenSettle seconds (the result screen's score is seen first); asked for earlier, it
+// waits, and leaving the screen first drops the wait (the advert stays loaded for the next
+// screen that asks). A card never promotes the screen it covers: the turn skips that promotion.
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services/ad_service.h"
@@ -24,6 +30,13 @@ class HouseAdService final : public AdService {
     double fullScreenGap = 180;  // see the fill policy above
     double closeAfter = 2;       // the full-screen card's close button works after this
     double rewardSeconds = 5;    // the rewarded card's countdown
+    double screenSettle = 2;     // a screen is on show this long before a full-screen card covers it
+  };
+  // The screens the game is played on, as the game names them: the screen each promotion leads
+  // to (no card promotes the screen it covers), and the match (the welcome-back card says the
+  // match waits only there). Empty names match no screen.
+  struct Screens {
+    std::string season, shop, gift, match;
   };
   enum class CardKind { Interstitial, Rewarded, AppOpen };
   // What a full-screen card promotes; they take turns.
@@ -32,10 +45,12 @@ class HouseAdService final : public AdService {
     CardKind kind;
     Promo promo;
     double shownAt;
+    bool overMatch = false;  // the card covers the match (the welcome-back card says it waits)
   };
 
   HouseAdService() = default;
-  explicit HouseAdService(Timing timing) : timing_(timing) {}
+  explicit HouseAdService(Timing timing, Screens screens = {}) : timing_(timing), screens_(std::move(screens)) {}
+  explicit HouseAdService(Screens screens) : screens_(std::move(screens)) {}
 
   BannerHandle createBanner(const std::string& unitId, BannerSize size, BannerPosition position) override;
   void loadBanner(BannerHandle banner, const AdRequest& request) override;
@@ -58,6 +73,7 @@ class HouseAdService final : public AdService {
   bool pauseWhileCovered() const override { return pauseWhileCovered_; }
   void update(double realtime) override;
   bool covering() const override { return card_.has_value(); }
+  void screenShown(const std::string& screen, double realtime) override;
 
   // --- for the front end ---------------------------------------------------------------------
   // The card on screen, if any.
@@ -85,6 +101,9 @@ class HouseAdService final : public AdService {
   };
   void later(std::function<void()> work) { due_.later(std::move(work)); }
   bool fillsFullScreen() const;
+  // Puts the full-screen card up now; its promotion the next in turn that is not this screen's.
+  void putUpFullScreen(std::uint32_t id);
+  const std::string& screenOf(Promo p) const;
 
   Timing timing_;
   double now_ = 0;
@@ -99,6 +118,10 @@ class HouseAdService final : public AdService {
   std::uint32_t cardId_ = 0;
   std::function<void(const AdReward&)> onReward_;
   int nextPromo_ = 0;
+  Screens screens_;
+  std::string screen_;
+  double screenSince_ = 0;
+  std::uint32_t waiting_ = 0;  // a full-screen card asked for before its screen settled
   std::uint32_t next_ = 1;
   bool pauseWhileCovered_ = false;
 };

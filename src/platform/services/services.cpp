@@ -25,6 +25,10 @@ Services::Services(LogLine logLine)
 }
 Services::~Services() = default;
 
+void Services::screenShown(const std::string& screen, double realtime) {
+  if (ads) ads->screenShown(screen, realtime);
+}
+
 void Services::update(double realtime) {
   if (ads) ads->update(realtime);
   if (review) review->update(realtime);

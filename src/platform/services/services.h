@@ -100,6 +100,8 @@ class Services {
 
   // Delivers the advert and review services' due completions; once a frame, main thread.
   void update(double realtime);
+  // A screen came on show (the engine calls it at every scene load).
+  void screenShown(const std::string& screen, double realtime);
   // Something covers the screen: sound is held quiet. The game itself pauses only when the
   // advert service's pause-while-covered option is on, or under the rating dialog.
   bool covering() const;
