@@ -20,9 +20,9 @@ class Menu : public Behaviour {
   static inline int mode = EXHIBITION;
   // True once the opening's bar has been full in this run.
   static inline bool isLoading = false;
-  Text* loadingText = nullptr;       // the opening's percentage
-  Text* txtMoney = nullptr;          // the coin balance
-  GameObject* loadingBar = nullptr;  // the loading screen both mode buttons show; hidden at first
+  Text* loadingText = nullptr;        // the opening's percentage
+  Text* txtMoney = nullptr;           // the coin balance
+  GameObject* loadingBar = nullptr;   // the loading screen both mode buttons show; hidden at first
   GameObject* skipOpening = nullptr;  // over the opening while it plays: a press finishes it
 
   void onCreate() override;

@@ -68,7 +68,7 @@ constexpr Vec2 kBalanceCoinPos{-44, kBalanceY};
 constexpr Vec2 kBalanceCoinSize{32, 32};
 constexpr Vec2 kBalancePos{26, kBalanceY};
 constexpr Vec2 kBalanceSize{92, 32};
-constexpr Vec2 kDoubleBadgePos{100, kBalanceY};  // "x2" beside the balance while the doubling is on
+constexpr Vec2 kDoubleBadgePos{100, kBalanceY};   // "x2" beside the balance while the doubling is on
 constexpr Vec2 kBalanceGainPos{-100, kBalanceY};  // a change of the balance, left of the coin
 constexpr Vec2 kDoubleBadgeSize{52, 32};
 constexpr float kSquareRowY = -172;
