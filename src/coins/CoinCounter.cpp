@@ -28,7 +28,9 @@ void CoinCounter::onFrame() {
     to_ = balance;
     since_ = now;
     if (tag) {
-      tag->text = (change > 0 ? "+" : "-") + std::to_string(std::llabs(change));
+      // Appended piece by piece: GCC 12's -Wrestrict misreads const char* + string&&.
+      tag->text = change > 0 ? "+" : "-";
+      tag->text += std::to_string(std::llabs(change));
       tag->color = change > 0 ? gainColor : spendColor;
       tag->gameObject().localPosition = tagHome_;
       tag->gameObject().setActive(true);
