@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -28,9 +29,9 @@ void CoinCounter::onFrame() {
     to_ = balance;
     since_ = now;
     if (tag) {
-      // Appended piece by piece: GCC 12's -Wrestrict misreads const char* + string&&.
-      tag->text = change > 0 ? "+" : "-";
-      tag->text += std::to_string(std::llabs(change));
+      char text[24];  // through a buffer: GCC 12's -Wrestrict misreads string concatenation here
+      std::snprintf(text, sizeof text, "%c%lld", change > 0 ? '+' : '-', std::llabs(change));
+      tag->text = text;
       tag->color = change > 0 ? gainColor : spendColor;
       tag->gameObject().localPosition = tagHome_;
       tag->gameObject().setActive(true);
