@@ -149,13 +149,24 @@ TEST_F(MatchClock, GivingUpEndsThreeNilForTheComputer) {
 // Two players: either gives up from the pause panel, and the other side wins 3 - 0.
 TEST_F(MatchClock, EitherOfTwoPlayersGivesUpAndTheOtherWinsThreeNil) {
   store().setInt(keys::rakip, 1);
-  for (const auto& [button, goals] : {std::pair{"ButtonLose", "3 - 0"}, std::pair{"ButtonLoseLeft", "0 - 3"}}) {
-    SCOPED_TRACE(button);
+  struct Case {
+    const char* button;
+    const char* question;
+    const char* yes;
+    const char* goals;
+  };
+  for (const Case& c : {Case{"ButtonLose", "LosePanel", "ButtonLoseConfirm", "3 - 0"},
+                        Case{"ButtonLoseLeft", "LoseLeftPanel", "ButtonLoseLeftConfirm", "0 - 3"}}) {
+    SCOPED_TRACE(c.button);
     start();
     h.seconds(5);
     ASSERT_TRUE(h.press("ButtonPause"));
-    ASSERT_TRUE(h.press(button));
+    ASSERT_TRUE(h.press(c.button));
+    EXPECT_TRUE(h.shown(c.question));  // each person's own question
+    EXPECT_FALSE(gc().EndMatch);
+    ASSERT_TRUE(h.press(c.yes));
     EXPECT_TRUE(gc().EndMatch);
+    const char* goals = c.goals;
     ASSERT_TRUE(h.untilScene("EndGame", 1.1));
     EXPECT_EQ(h.text("goals"), goals);
   }

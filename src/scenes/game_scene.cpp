@@ -670,12 +670,13 @@ void buildGameScene(Engine& e) {
   panel.setActive(false);
   gc.panelPause = &panel;
   // Giving up ends the match at 3 - 0 (and counts in the season): asked first, over the panel.
-  GameObject& askLose = addQuestion(e, {.name = "LosePanel",
-                                        .question = "Pes edilsin mi?",
-                                        .line = second ? "1P maçı 3 - 0 kaybetmiş sayılır." : "Maç 3 - 0 kaybedilmiş sayılır.",
-                                        .yesName = "ButtonLoseConfirm",
-                                        .noName = "ButtonLoseCancel",
-                                        .yes = [&gc] { gc.ButtonLose(); }});
+  GameObject& askLose =
+      addQuestion(e, {.name = "LosePanel",
+                      .question = "Pes edilsin mi?",
+                      .line = second ? "1P maçı 3 - 0 kaybetmiş sayılır." : "Maç 3 - 0 kaybedilmiş sayılır.",
+                      .yesName = "ButtonLoseConfirm",
+                      .noName = "ButtonLoseCancel",
+                      .yes = [&gc] { gc.ButtonLose(); }});
   lose.onClick = [&askLose] { askLose.setActive(true); };
   if (loseLeft) {
     GameObject& askLoseLeft = addQuestion(e, {.name = "LoseLeftPanel",

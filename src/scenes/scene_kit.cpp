@@ -60,11 +60,22 @@ constexpr std::string_view kConfirmOrder[] = {"ButtonSkipOpening",
                                               "ButtonContinue",
                                               "ButtonRematch",
                                               "ButtonExhibition"};
-constexpr std::string_view kBackOrder[] = {
-    "ButtonSkipOpening",    "ButtonLoseCancel",     "ButtonLoseLeftCancel", "ButtonResetCancel",
-    "QuitCancel",           "CloseGiftPanel",       "CloseVideoPanel",      "CloseDoubleCoinPanel",
-    "ButtonResume",         "ButtonPause",          "ButtonBackPanelSelectTeam", "ButtonBackGroupStage",
-    "ButtonBack",           "ButtonHome",           "MenuyeGit",            "Quit"};
+constexpr std::string_view kBackOrder[] = {"ButtonSkipOpening",
+                                           "ButtonLoseCancel",
+                                           "ButtonLoseLeftCancel",
+                                           "ButtonResetCancel",
+                                           "QuitCancel",
+                                           "CloseGiftPanel",
+                                           "CloseVideoPanel",
+                                           "CloseDoubleCoinPanel",
+                                           "ButtonResume",
+                                           "ButtonPause",
+                                           "ButtonBackPanelSelectTeam",
+                                           "ButtonBackGroupStage",
+                                           "ButtonBack",
+                                           "ButtonHome",
+                                           "MenuyeGit",
+                                           "Quit"};
 constexpr std::pair<std::string_view, KeyShortcuts::Hold> kHeld[] = {
     {"btnMoveLeft", KeyShortcuts::Hold::MoveLeft},  {"btnMoveRight", KeyShortcuts::Hold::MoveRight},
     {"btnJump", KeyShortcuts::Hold::Jump},          {"btnShoot", KeyShortcuts::Hold::Shoot},
