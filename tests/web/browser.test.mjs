@@ -272,6 +272,8 @@ test('two people play one match on one touch screen, four thumbs at once', { tim
   await tap('ButtonPause');
   await until('get panelPause', (o) => o.active === true, 5);
   await tap('ButtonLoseLeft');
+  await until('get LoseLeftPanel', (o) => o.active === true, 5);  // asked first
+  await tap('ButtonLoseLeftConfirm');
   await until('scene', (s) => s.scene === 'EndGame', 10);
   assert.equal((await query('get goals')).text, '0 - 3');
   assert.match((await query('get result')).text, /^1P .+ kazandı!$/);
