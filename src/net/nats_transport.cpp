@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "net/transport.h"
 
@@ -18,7 +20,16 @@ class NatsTransport final : public Transport {
   explicit NatsTransport(const std::string& url) {
     natsOptions* opts = nullptr;
     if (natsOptions_Create(&opts) != NATS_OK) return;
-    natsOptions_SetURL(opts, url.c_str());
+    // "nats://a:4222,nats://b:4222": the servers of a cluster, any of which will do.
+    std::vector<std::string> servers;
+    for (std::size_t at = 0; at <= url.size();) {
+      const std::size_t comma = std::min(url.find(',', at), url.size());
+      if (comma > at) servers.push_back(url.substr(at, comma - at));
+      at = comma + 1;
+    }
+    std::vector<const char*> names;
+    for (const std::string& s : servers) names.push_back(s.c_str());
+    natsOptions_SetServers(opts, names.data(), static_cast<int>(names.size()));
     natsOptions_SetName(opts, "kickabout");
     // Connect in the background and keep trying: a relay restarting mid-match is waited for,
     // and what is published meanwhile is sent once it is back (the match then catches up).

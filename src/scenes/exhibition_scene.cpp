@@ -66,7 +66,7 @@ constexpr float kOpponentCaptionFont = 18;
 // in the top-right corner (the row under the cards holds the level and the two on this device).
 constexpr Vec2 kOnlinePos{-140, -46};
 constexpr Vec2 kOnlineSize{240, 64};
-constexpr float kOnlineFont = 22;
+constexpr float kOnlineFont = 20;
 
 struct Card {
   Image* flag;

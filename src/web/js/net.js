@@ -42,7 +42,8 @@ var kickRelay = {
     Promise.all([where, kickRelay.loadClient()]).then(function (got) {
       if (conn.closed) return;
       return got[1].wsconnect({
-        servers: got[0], name: 'kickabout-page', noEcho: true,
+        // "ws://a:4223,ws://b:4223": the servers of a cluster, any of which will do.
+        servers: got[0].split(',').map(function (u) { return u.trim(); }), name: 'kickabout-page', noEcho: true,
         // Keep trying: a relay restarting mid-match is waited for.
         waitOnFirstConnect: true, reconnect: true, maxReconnectAttempts: -1,
         reconnectTimeWait: 250, reconnectJitter: 100, pingInterval: 2000, maxPingOut: 2,
