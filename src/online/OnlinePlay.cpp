@@ -92,6 +92,7 @@ OnlinePlay& OnlinePlay::host(Engine& engine, Options options, int myTeam) {
     p.stage_ = Stage::NoServer;
   } else {
     p.hostLobby_.emplace(*p.transport_, *room, p.options_.times, net::monotonicSeconds());
+    engine.log().line("online: room " + room->code + " open");  // the code only: it is no secret
   }
   engine.turnDriver = [](double dt) {
     drive(dt);

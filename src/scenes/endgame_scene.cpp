@@ -11,6 +11,7 @@
 #include "coins/MatchCoinsLabel.h"
 #include "match/EndGame.h"
 #include "match/MatchInputs.h"
+#include "match/OnlineMatch.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 
@@ -82,18 +83,21 @@ void buildEndGameScene(Engine& e) {
       e, {.name = "nameRight", .parent = &block, .pos = {kTeamX, kNameY}, .size = kNameSize, .fontSize = kNameFont});
   eg.nameLeft->bold = eg.nameRight->bold = true;
   const bool twoPlayers = secondPersonPlays(e);  // each side named by its player's tag
+  // Online each device names its own side "Sen", whichever it played.
+  const char* leftSide = OnlineMatch::on ? (OnlineMatch::localLeft ? "Sen" : "Rakip") : (twoPlayers ? "2P" : "Rakip");
+  const char* rightSide = OnlineMatch::on ? (OnlineMatch::localLeft ? "Rakip" : "Sen") : (twoPlayers ? "1P" : "Sen");
   uiText(e, {.name = "sideLeft",
              .parent = &block,
              .pos = {-kTeamX, kSideY},
              .size = kNameSize,
-             .text = twoPlayers ? "2P" : "Rakip",
+             .text = leftSide,
              .fontSize = kSideFont,
              .color = kPale});
   uiText(e, {.name = "sideRight",
              .parent = &block,
              .pos = {kTeamX, kSideY},
              .size = kNameSize,
-             .text = twoPlayers ? "1P" : "Sen",
+             .text = rightSide,
              .fontSize = kSideFont,
              .color = kPale});
   Text& score = uiText(e, {.name = "goals",
