@@ -42,6 +42,7 @@ OnlinePlay::Options optionsFor() {
 #ifndef __EMSCRIPTEN__
   if (o.relay.empty()) o.relay = kDesktopRelay;
 #endif
+  o.times.noServer = OnlineRoom::noServerSeconds;
   o.seed = OnlineRoom::seed;
   if (o.seed == 0) {
     std::array<std::uint8_t, 8> b{};

@@ -18,6 +18,8 @@ class OnlineRoom : public Behaviour {
   static inline std::string relay;
   // The seed of a hosted match (a fresh one each room unless a test fixes it).
   static inline std::uint64_t seed = 0;
+  // Seconds of trying before the screen says the relay is out of reach (tests shorten it).
+  static inline double noServerSeconds = 4;
   // The letters and digits a room's code is made of: the screen's keys.
   static std::string_view codeLetters();
   static int codeLength();
