@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "game_fixture.h"
+#include "match/OnlineMatch.h"
 #include "online/OnlinePlay.h"
 #include "online/OnlineRoom.h"
 #include "state/names.h"
@@ -64,6 +65,21 @@ TEST_F(Room, AnOpenedRoomShowsItsCodeAndInviteAndSaysWhenTheRelayIsOutOfReach) {
   h.frames(2);
   EXPECT_EQ(engine.sceneName(), scene::kExhibition);
   EXPECT_EQ(OnlinePlay::current(), nullptr);
+}
+
+// Going to the background pauses a match on this device, but an online match plays on: one
+// clock stopping alone would part the two devices' matches (a silent peer is waited for).
+TEST_F(GameFixture, AnOnlineMatchIsNotPausedWhenTheAppGoesAway) {
+  for (bool online : {false, true}) {
+    OnlineMatch::on = online;
+    engine.loadSceneNow(scene::kMatch);
+    h.frames(5);
+    engine.setAppPaused(true);
+    h.frames(1);
+    EXPECT_EQ(engine.time().timeScale(), online ? 1.0f : 0.0f) << online;
+    engine.setAppPaused(false);
+  }
+  OnlineMatch::on = false;
 }
 
 }  // namespace

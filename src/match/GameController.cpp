@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "match/Ball.h"
+#include "match/OnlineMatch.h"
 #include "menus/Menu.h"
 #include "platform/physics/physics.h"
 #include "platform/store/save_store.h"
@@ -188,8 +189,9 @@ void GameController::onAppFocus(bool focused) {
 }
 
 void GameController::pauseWhileAway() {
-  // Once the final whistle has blown the result screen is a second away: nothing to hold.
-  if (EndMatch || (panelPause && panelPause->activeInHierarchy())) return;
+  // Once the final whistle has blown the result screen is a second away: nothing to hold. An
+  // online match cannot stop on one device alone (the peer plays on; a silent one is waited for).
+  if (EndMatch || OnlineMatch::on || (panelPause && panelPause->activeInHierarchy())) return;
   ButtonPause();
 }
 
