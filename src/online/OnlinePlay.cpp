@@ -247,6 +247,9 @@ void OnlinePlay::startMatch(const net::Bytes& hostSetup, int startFrame, const n
   session_->log = [this](const std::string& line) { engine_.log().line(line); };
   // Pausing would stop one side's clock alone: an online match has no pause.
   if (GameObject* pause = engine_.find("ButtonPause")) pause->setActive(false);
+  // The countdown runs no frame of the match: its clock label is shown now.
+  if (GameObject* clock = engine_.find("txt_MatchTime"))
+    if (Text* t = clock->get<Text>()) t->text = std::to_string(setup->matchSeconds);
   stage_ = Stage::Countdown;
   shownGoals_ = {0, 0};
 }
@@ -271,6 +274,7 @@ void OnlinePlay::matchTurn(double frameSeconds, double now) {
   SideInput a = inputs->local(Side::Left).take(), b = inputs->local(Side::Right).take();
   const SideInput mine{static_cast<std::uint8_t>(a.held | b.held), static_cast<std::uint8_t>(a.again | b.again)};
   const int before = session_->frame();
+  const long long ticks = engine_.time().frameCount();
   session_->tick(now, mine.packed());
   switch (session_->phase()) {
     case net::RollbackSession::Phase::Countdown: stage_ = Stage::Countdown; break;
@@ -287,8 +291,8 @@ void OnlinePlay::matchTurn(double frameSeconds, double now) {
   if (before == 0 && session_->frame() > 0 && engine_.services().sound) engine_.services().sound->play("whistle");
   showConfirmedGoals();
   showOverlay();
-  // A turn that stepped nothing (the countdown, a wait) still shows the screen.
-  if (session_->frame() == before && engine_.onDraw) engine_.onDraw(engine_);
+  // A turn in which the match ran no frame (the countdown, a wait) still shows the screen.
+  if (engine_.time().frameCount() == ticks && engine_.onDraw) engine_.onDraw(engine_);
 }
 
 void OnlinePlay::showConfirmedGoals() {
