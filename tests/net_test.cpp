@@ -180,9 +180,14 @@ TEST(Lobby, JoiningByInviteByCodeAndWithAWrongSecret) {
     r.run(2, &host, &guest);
     EXPECT_EQ(host.state(), HostLobby::State::Knocked);  // waits for the host's yes
     EXPECT_EQ(guest.state(), GuestLobby::State::Knocking);
+    // A stranger who saw the code knocks too, later: the yes is still the friend's.
+    auto strangerLink = r.relay.connect();
+    GuestLobby stranger(*strangerLink, *parseInvite(r.room.code), Bytes{6}, {}, 0);
+    r.run(1, &host, &stranger);
     r.run(1, &host, &guest, true);
     EXPECT_EQ(host.state(), HostLobby::State::Joined);
     EXPECT_EQ(host.guestSetup(), Bytes{9});
+    EXPECT_EQ(stranger.state(), GuestLobby::State::Knocking);
   }
   {
     LobbyRun r;

@@ -87,7 +87,8 @@ void HostLobby::tick(double now) {
       std::copy(m.body.begin(), m.body.end(), key.begin());
       if (accepted_ && knocker_ && *knocker_ == key) {
         welcome();  // our welcome was lost: say it again
-      } else if (!accepted_) {
+      } else if (!accepted_ && !knocker_) {
+        // The first to knock is the one the host's yes lets in: a later knock cannot take his place.
         knocker_ = key;
         state_ = State::Knocked;
       }
