@@ -573,6 +573,190 @@ TEST_F(DesktopTest, PanelsTakeTheKeysAndEscClosesTheTopmost) {
   EXPECT_EQ(engine.time().timeScale(), 0);
 }
 
+// --- the keys' and the pad's focus ------------------------------------------------------------
+
+class FocusTest : public DesktopTest {
+ protected:
+  // Opens a screen with the focus out of sight, as after a tap.
+  void open(const char* scene) {
+    Menu::isLoading = true;
+    engine.loadSceneNow(scene);
+    h.frames(2);
+    frontend.draw();
+    frontend.input().hideFocus();
+  }
+  void keyPress(SDL_Keycode k, bool shift = false) {
+    SDL_Event down = key(SDL_KEYDOWN, k);
+    down.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
+    send(down);
+    send(key(SDL_KEYUP, k));
+  }
+  void pad(SDL_GameControllerButton b) {
+    for (const Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.cbutton.which = 0;
+      e.cbutton.button = static_cast<Uint8>(b);
+      send(e);
+    }
+  }
+  std::string focus() {
+    const auto id = frontend.input().focused();
+    const GameObject* o = id ? engine.get(*id) : nullptr;
+    return o ? o->name : "";
+  }
+  std::vector<std::string> order() {
+    std::vector<std::string> names;
+    for (ObjectId id : frontend.input().focusOrder()) names.push_back(engine.get(id)->name);
+    return names;
+  }
+};
+
+// Tab and Shift+Tab walk every button of the main menu in reading order, round and round; the
+// first press shows the focus on the screen's first choice; it shows as a ring on the button.
+TEST_F(FocusTest, TabWalksTheButtonsInReadingOrderWithAVisibleRing) {
+  open("Menu");
+  const std::vector<std::string> reading = {"ButtonSound",      "RateGame", "dailyGift",  "OpenVideoPanel",
+                                            "ButtonExhibition", "ButtonWC", "MarketeGit", "DestekOl",
+                                            "ButtonReset",      "Quit"};
+  EXPECT_EQ(order(), reading);
+  EXPECT_EQ(focus(), "");
+  const auto before = frame();
+  keyPress(SDLK_TAB);
+  EXPECT_EQ(focus(), "ButtonExhibition");
+  const Changed ring = difference(before, frame(), kWidth);
+  const Vec2 at = centreOf("ButtonExhibition");
+  ASSERT_TRUE(ring.any());
+  EXPECT_NEAR(ring.centreX(), at.x, 4);  // the ring goes round the focused button
+  EXPECT_NEAR(ring.centreY(), at.y, 4);
+  std::vector<std::string> walked;
+  for (std::size_t i = 0; i < reading.size(); ++i) {
+    keyPress(SDLK_TAB);
+    walked.push_back(focus());
+  }
+  EXPECT_EQ(walked,
+            (std::vector<std::string>{"ButtonWC", "MarketeGit", "DestekOl", "ButtonReset", "Quit", "ButtonSound",
+                                      "RateGame", "dailyGift", "OpenVideoPanel", "ButtonExhibition"}));
+  keyPress(SDLK_TAB, true);
+  EXPECT_EQ(focus(), "OpenVideoPanel");
+  // The mouse takes over: the ring goes.
+  const Vec2 sound = centreOf("ButtonSound");
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = static_cast<Sint32>(sound.x) + 200, down.button.y = static_cast<Sint32>(sound.y);
+  send(down);
+  EXPECT_EQ(focus(), "");
+}
+
+// The arrows go to the nearest button that way, Enter presses it: every button of a screen can
+// be reached, among them the menu's "Lig" and "Market", the team and difficulty arrows.
+TEST_F(FocusTest, ArrowsReachEveryButtonAndEnterPressesIt) {
+  struct Step {
+    SDL_Keycode key;
+    const char* focus;
+  };
+  open("Menu");
+  const Step menu[] = {{SDLK_RIGHT, "ButtonExhibition"}, {SDLK_RIGHT, "ButtonWC"},    {SDLK_DOWN, "ButtonReset"},
+                       {SDLK_LEFT, "DestekOl"},          {SDLK_LEFT, "MarketeGit"},   {SDLK_UP, "ButtonExhibition"},
+                       {SDLK_RIGHT, "ButtonWC"},         {SDLK_UP, "OpenVideoPanel"}, {SDLK_DOWN, "Quit"},
+                       {SDLK_LEFT, "ButtonReset"},       {SDLK_LEFT, "DestekOl"},     {SDLK_LEFT, "MarketeGit"}};
+  for (const Step& st : menu) {
+    keyPress(st.key);
+    EXPECT_EQ(focus(), st.focus) << SDL_GetKeyName(st.key);
+  }
+  ASSERT_EQ(focus(), "MarketeGit");
+  keyPress(SDLK_RETURN);
+  EXPECT_TRUE(h.untilScene("Shop", 2)) << "Enter pressed Market";
+
+  // Every button of the exhibition set-up is reached by the arrows from its first choice.
+  store().setInt(keys::valueAI, 5);
+  open("Exhibition");
+  keyPress(SDLK_DOWN);
+  ASSERT_EQ(focus(), "ButtonNext");
+  // Every button the arrows lead to from every button reached so far (Tab brings the focus back
+  // to the one being explored).
+  const auto all = order();
+  std::set<std::string> seen{focus()};
+  std::vector<std::string> todo{focus()};
+  while (!todo.empty()) {
+    const std::string from = todo.back();
+    todo.pop_back();
+    for (SDL_Keycode k : {SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_DOWN}) {
+      for (std::size_t n = 0; focus() != from && n <= all.size(); ++n) keyPress(SDLK_TAB);
+      keyPress(k);
+      if (seen.insert(focus()).second) todo.push_back(focus());
+    }
+  }
+  EXPECT_EQ(seen, std::set<std::string>(all.begin(), all.end()));
+  for (const char* b : {"ButtonRightAI", "ButtonLeftPlayer", "ButtonRightDifficulty", "ButtonBack"})
+    EXPECT_TRUE(seen.count(b)) << b;
+  while (focus() != "ButtonRightAI") keyPress(SDLK_TAB);
+  keyPress(SDLK_RETURN);
+  EXPECT_EQ(store().getInt(keys::valueAI, 0), 6);
+}
+
+// Esc goes back on every screen that has a way back; on the main menu it asks about quitting.
+TEST_F(FocusTest, EscGoesBackOnEveryScreen) {
+  struct Case {
+    const char* scene;
+    int mode;
+    const char* leadsTo;  // a scene, or the panel that opens
+  };
+  store().setInt(keys::selectTeamWC, 0);
+  const Case cases[] = {{"Shop", 0, "Menu"},     {"Exhibition", 0, "Menu"}, {"WC", 1, "Menu"},
+                        {"EndGame", 0, "Menu"},  {"EndGame", 1, "Menu"},    {"Game", 0, "panelPause"},
+                        {"Menu", 0, "QuitPanel"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " mode " + std::to_string(c.mode));
+    Menu::mode = c.mode;
+    open(c.scene);
+    keyPress(SDLK_ESCAPE);
+    if (engine.sceneIndex(c.leadsTo) >= 0)
+      EXPECT_TRUE(h.untilScene(c.leadsTo, 2));
+    else
+      EXPECT_TRUE(h.shown(c.leadsTo));
+  }
+  // The season table's way back is its home button.
+  store().setInt(keys::selectTeamWC, 1);
+  Menu::mode = 1;
+  open("WC");
+  ASSERT_TRUE(h.shown("panelGroupStage"));
+  keyPress(SDLK_ESCAPE);
+  EXPECT_TRUE(h.untilScene("Menu", 2));
+}
+
+// A pad: the d-pad moves the focus, A presses, B goes back; in a paused match the arrows move
+// between the pause panel's buttons, and in play they run the footballer as ever.
+TEST_F(FocusTest, PadAndPausedMatch) {
+  open("Exhibition");
+  pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  EXPECT_EQ(focus(), "ButtonNext");
+  pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  EXPECT_NE(focus(), "ButtonNext");
+  pad(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_TRUE(h.untilScene("Menu", 2));
+
+  startMatch();
+  keyPress(SDLK_ESCAPE);
+  ASSERT_TRUE(h.shown("panelPause"));
+  keyPress(SDLK_DOWN);
+  EXPECT_EQ(focus(), "ButtonResume");
+  keyPress(SDLK_DOWN);
+  EXPECT_EQ(focus(), "ButtonLose");
+  keyPress(SDLK_RETURN);
+  EXPECT_TRUE(h.shown("LosePanel"));
+  EXPECT_EQ(focus(), "ButtonLoseCancel") << "a question's focus starts on its safe answer";
+  keyPress(SDLK_RETURN);
+  EXPECT_FALSE(h.shown("LosePanel"));
+  pad(SDL_CONTROLLER_BUTTON_A);  // the focus went back to the panel's first choice
+  EXPECT_FALSE(h.shown("panelPause"));
+  EXPECT_EQ(focus(), "") << "in play the keys run the footballer";
+  send(key(SDL_KEYDOWN, SDLK_LEFT));
+  EXPECT_TRUE(pressed("btnMoveLeft"));
+  send(key(SDL_KEYUP, SDLK_LEFT));
+}
+
 class OverlayTest : public DesktopTest {
  protected:
   // The centre, in window pixels, of the overlay button doing `action` (and `star`).

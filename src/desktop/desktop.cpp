@@ -37,12 +37,24 @@ void addDesktopCommands(ScriptRunner& runner, Frontend& frontend) {
   // down or up, as the player's would, through the front end's own key mapping.
   runner.addCommand("key", [&frontend](const std::vector<std::string>& args, std::ostream&) -> std::string {
     if (args.size() != 2 || (args[0] != "down" && args[0] != "up")) return "key: expected down|up and a key name";
-    const SDL_Keycode code = SDL_GetKeyFromName(args[1].c_str());
+    // "Shift+Tab": the key with Shift held.
+    constexpr std::string_view kShift = "Shift+";
+    const bool shift = args[1].rfind(kShift, 0) == 0 && args[1].size() > kShift.size();
+    const std::string name = shift ? args[1].substr(kShift.size()) : args[1];
+    const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
     if (code == SDLK_UNKNOWN) return "key: no key named " + args[1];
     SDL_Event e{};
     e.type = args[0] == "down" ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.keysym.sym = code;
+    e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
     frontend.handle(e);
+    return "";
+  });
+  runner.addCommand("keyfocus", [&frontend](const std::vector<std::string>& args, std::ostream& out) -> std::string {
+    if (!args.empty()) return "keyfocus: expected no argument";
+    const auto id = frontend.input().focused();
+    const GameObject* o = id ? frontend.engine().get(*id) : nullptr;
+    out << jsonLine({{"keyfocus", o ? nlohmann::ordered_json(o->name) : nlohmann::ordered_json(nullptr)}}) << '\n';
     return "";
   });
   runner.addCommand("icon", [](const std::vector<std::string>& args, std::ostream& out) -> std::string {

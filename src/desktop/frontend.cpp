@@ -356,7 +356,7 @@ void Frontend::handle(const SDL_Event& e) {
       else if (e.key.keysym.sym == SDLK_m)
         toggleSound();
       else if (!overlayKey(e.key.keysym.sym))
-        input_.keyDown(e.key.keysym.sym);
+        input_.keyDown(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
       break;
     case SDL_KEYUP:
       input_.keyUp(e.key.keysym.sym);  // a key let go under the card still lets go
@@ -414,6 +414,60 @@ void Frontend::handle(const SDL_Event& e) {
   }
 }
 
+namespace {
+// The keys' focus: a gold ring with rounded corners just outside the button's box, with a dark
+// edge so it reads over any backdrop. Drawn as one-pixel rows, what lies between a rounded
+// rectangle and the same one inset. Returns the pixels it covers.
+void fillRoundedRing(SDL_Renderer* r, SDL_Rect o, int radius, int width) {
+  // The x span of a rounded rectangle at row y (none when y lies outside it).
+  auto span = [](const SDL_Rect& rect, int rad, int y, int& from, int& to) {
+    if (y < rect.y || y >= rect.y + rect.h) return false;
+    const int top = rect.y + rad, bottom = rect.y + rect.h - 1 - rad;
+    int inset = 0;
+    if (y < top || y > bottom) {
+      const double dy = y < top ? top - y : y - bottom;
+      inset = rad - static_cast<int>(std::lround(std::sqrt(std::max(0.0, double(rad) * rad - dy * dy))));
+    }
+    from = rect.x + inset;
+    to = rect.x + rect.w - inset;
+    return to > from;
+  };
+  const SDL_Rect inner{o.x + width, o.y + width, o.w - 2 * width, o.h - 2 * width};
+  const int innerRadius = std::max(0, radius - width);
+  std::vector<SDL_Rect> rows;
+  rows.reserve(static_cast<std::size_t>(o.h) * 2);
+  for (int y = o.y; y < o.y + o.h; ++y) {
+    int a = 0, b = 0, c = 0, d = 0;
+    if (!span(o, radius, y, a, b)) continue;
+    if (!span(inner, innerRadius, y, c, d)) {
+      rows.push_back({a, y, b - a, 1});
+      continue;
+    }
+    if (c > a) rows.push_back({a, y, c - a, 1});
+    if (b > d) rows.push_back({d, y, b - d, 1});
+  }
+  SDL_RenderFillRects(r, rows.data(), static_cast<int>(rows.size()));
+}
+
+SDL_Rect drawFocusRing(SDL_Renderer* r, const PixelRect& box) {
+  const int gap = std::max(2, static_cast<int>(std::lround(box.h * 0.04f)));
+  const int width = std::max(3, static_cast<int>(std::lround(box.h * 0.06f)));
+  auto around = [&](int outward) {
+    return SDL_Rect{static_cast<int>(std::lround(box.x)) - outward, static_cast<int>(std::lround(box.y)) - outward,
+                    static_cast<int>(std::lround(box.w)) + 2 * outward,
+                    static_cast<int>(std::lround(box.h)) + 2 * outward};
+  };
+  const int radius = static_cast<int>(std::lround(box.h * 0.26f)) + gap + width;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  const SDL_Rect outer = around(gap + width + 1);
+  SDL_SetRenderDrawColor(r, 20, 16, 4, 255);
+  fillRoundedRing(r, outer, radius + 1, width + 2);
+  SDL_SetRenderDrawColor(r, 255, 214, 64, 255);
+  fillRoundedRing(r, around(gap + width), radius, width);
+  return outer;
+}
+}  // namespace
+
 bool Frontend::draw(bool force) {
   if (!renderer_) return false;
   syncScreenSize();
@@ -424,7 +478,10 @@ bool Frontend::draw(bool force) {
   const bool wasCovered = !overlay_.empty();
   // A card is drawn over the scene every frame while up, and the frame after it goes.
   const bool covered = seam_.services().covering();
-  const bool drew = scene_->draw(engine_, force || redraw_ || covered || wasCovered);
+  // The keys' focus ring is drawn over the scene: a frame whose ring came, went or moved is drawn
+  // anew in full, so no old ring stays behind.
+  const bool ringMoved = input_.focused() != ringDrawn_;
+  const bool drew = scene_->draw(engine_, force || redraw_ || covered || wasCovered || ringMoved);
   redraw_ = false;
   input_.setHitBoxes(scene_->hitBoxes());
   input_.endFrame();
@@ -432,6 +489,11 @@ bool Frontend::draw(bool force) {
   // A card coming up lets go of every held button, so no run goes on once it closes.
   if (!wasCovered && !overlay_.empty()) input_.releaseAll();
   if (overlay_.empty()) overlayPressed_ = OverlayAction::None;
+  std::optional<SDL_Rect> ring;
+  if (drew) {
+    if (const PixelRect* box = input_.focusBox(); box && overlay_.empty()) ring = drawFocusRing(renderer_, *box);
+    ringDrawn_ = ring ? input_.focused() : std::nullopt;
+  }
   if (drew) drawOverlay(renderer_, *scene_, overlay_);
   if (drew) {
     // What the next present shows: the rectangles of every frame drawn in part since the
@@ -439,6 +501,7 @@ bool Frontend::draw(bool force) {
     const std::vector<SDL_Rect>* part = overlay_.empty() ? scene_->partRects() : nullptr;
     if (!part) presentWhole_ = true;
     if (part && !presentWhole_) presentRects_.insert(presentRects_.end(), part->begin(), part->end());
+    if (part && !presentWhole_ && ring) presentRects_.push_back(*ring);
   }
   drawn_ = drawn_ || drew;
   return drew;

@@ -94,6 +94,7 @@ class Frontend {
   std::string rendererName() const;
   SceneRenderer& scene() { return *scene_; }
   InputMapper& input() { return input_; }
+  Engine& engine() { return engine_; }
   // The SDL sound player in use, or nullptr (sound off or no device).
   SdlSoundPlayer* sound() const { return sound_; }
 
@@ -114,6 +115,7 @@ class Frontend {
   Engine& engine_;
   FrontendSeam seam_;
   FrontendConfig config_;
+  std::optional<ObjectId> ringDrawn_;  // the button the last drawn frame ringed
   std::string error_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -95,6 +95,7 @@ std::optional<ObjectId> InputMapper::buttonAt(float x, float y) const {
 }
 
 void InputMapper::pointerDown(SourceId source, float x, float y) {
+  hideFocus();  // the player took the mouse or a finger: no ring where he does not look
   if (auto id = buttonAt(x, y)) holds_.hold(source, *id);
 }
 
@@ -158,13 +159,157 @@ bool InputMapper::press(SourceId source, std::initializer_list<Alt> alternatives
   return false;
 }
 
+// --- focus ------------------------------------------------------------------------------------
+
+bool InputMapper::playing() const {
+  for (const HitBox& b : boxes_) {
+    if (!b.button) continue;
+    const GameObject* o = engine_.get(b.id);
+    const KeyShortcuts* k = o ? o->get<KeyShortcuts>() : nullptr;
+    if (k && k->hold != KeyShortcuts::Hold::None && reachable(b.id)) return true;
+  }
+  return false;
+}
+
+std::vector<ObjectId> InputMapper::focusOrder() const {
+  std::vector<const HitBox*> boxes;
+  for (const HitBox& b : boxes_) {
+    if (!b.button || !reachable(b.id)) continue;
+    const GameObject* o = engine_.get(b.id);
+    const KeyShortcuts* k = o ? o->get<KeyShortcuts>() : nullptr;
+    if (!o || (k && k->hold != KeyShortcuts::Hold::None)) continue;
+    if (std::any_of(boxes.begin(), boxes.end(), [&](const HitBox* h) { return h->id == b.id; })) continue;
+    boxes.push_back(&b);
+  }
+  // Rows: a box whose middle lies within the first box of the row, top to bottom; each row
+  // left to right.
+  std::sort(boxes.begin(), boxes.end(), [](const HitBox* a, const HitBox* b) { return a->rect.y < b->rect.y; });
+  std::vector<ObjectId> order;
+  for (std::size_t i = 0; i < boxes.size();) {
+    const PixelRect& first = boxes[i]->rect;
+    std::size_t j = i;
+    while (j < boxes.size() && boxes[j]->rect.centreY() < first.y + first.h) ++j;
+    std::sort(boxes.begin() + static_cast<std::ptrdiff_t>(i), boxes.begin() + static_cast<std::ptrdiff_t>(j),
+              [](const HitBox* a, const HitBox* b) { return a->rect.x < b->rect.x; });
+    for (std::size_t k = i; k < j; ++k) order.push_back(boxes[k]->id);
+    i = j;
+  }
+  return order;
+}
+
+std::optional<ObjectId> InputMapper::firstChoice(const std::vector<ObjectId>& order) const {
+  if (order.empty()) return std::nullopt;
+  for (const Act act : {Act::Confirm, Act::Back}) {
+    const GameObject* best = nullptr;
+    int bestRank = 0;
+    for (ObjectId id : order) {
+      const GameObject* o = engine_.get(id);
+      const KeyShortcuts* k = o ? o->get<KeyShortcuts>() : nullptr;
+      const int rank = !k ? -1 : act == Act::Confirm ? k->confirmRank : k->backRank;
+      if (rank >= 0 && (!best || rank < bestRank)) best = o, bestRank = rank;
+    }
+    if (best) return best->id();
+  }
+  return order.front();
+}
+
+bool InputMapper::moveFocus(Move move) {
+  const std::vector<ObjectId> order = focusOrder();
+  if (order.empty()) {
+    focusShown_ = false;
+    return false;
+  }
+  const auto at = std::find(order.begin(), order.end(), focus_);
+  if (!focusShown_ || at == order.end()) {
+    // The first press shows where the focus is; it moves from the next one on.
+    focus_ = *firstChoice(order);
+    focusShown_ = true;
+    return true;
+  }
+  const std::size_t i = static_cast<std::size_t>(at - order.begin());
+  const std::size_t n = order.size();
+  const std::size_t next = (i + 1) % n, previous = (i + n - 1) % n;
+  if (move == Move::Next || move == Move::Previous) {
+    focus_ = order[move == Move::Next ? next : previous];
+    return true;
+  }
+  // The nearest button that way: its middle ahead of this one's, scored by how far ahead plus
+  // three times how far aside (nothing aside when the two overlap across the way).
+  const PixelRect* from = boxOf(focus_);
+  const bool across = move == Move::Left || move == Move::Right;
+  const float sign = move == Move::Right || move == Move::Down ? 1.0f : -1.0f;
+  std::optional<ObjectId> best;
+  float bestScore = 0;
+  for (ObjectId id : order) {
+    const PixelRect* to = boxOf(id);
+    if (id == focus_ || !to || !from) continue;
+    const float ahead = sign * (across ? to->centreX() - from->centreX() : to->centreY() - from->centreY());
+    if (ahead <= 1) continue;
+    const bool overlap = across ? to->y < from->y + from->h && from->y < to->y + to->h
+                                : to->x < from->x + from->w && from->x < to->x + to->w;
+    const float aside =
+        overlap ? 0 : std::fabs(across ? to->centreY() - from->centreY() : to->centreX() - from->centreX());
+    const float score = ahead + 3 * aside;
+    if (!best || score < bestScore) best = id, bestScore = score;
+  }
+  // Nothing that way: on round the reading order, so the focus never gets stuck.
+  focus_ = best ? *best : order[sign > 0 ? next : previous];
+  return true;
+}
+
+std::optional<ObjectId> InputMapper::focused() const {
+  if (!focusShown_) return std::nullopt;
+  return focus_;
+}
+
+const PixelRect* InputMapper::focusBox() const { return focusShown_ ? boxOf(focus_) : nullptr; }
+
+bool InputMapper::clickFocused(SourceId source) {
+  if (!focusShown_ || !reachable(focus_)) return false;
+  GameObject* o = engine_.get(focus_);
+  const Button* b = o ? o->get<Button>() : nullptr;
+  if (!b || !b->usable) return false;
+  click(*o, source);
+  return true;
+}
+
+void InputMapper::endFrame() {
+  holds_.prune();
+  if (!focusShown_) return;
+  if (playing()) {
+    focusShown_ = false;  // the match is on: the keys play it, and no ring stands on the pitch
+    return;
+  }
+  const std::vector<ObjectId> order = focusOrder();
+  if (std::find(order.begin(), order.end(), focus_) != order.end()) return;
+  if (const auto first = firstChoice(order))
+    focus_ = *first;
+  else
+    focusShown_ = false;  // a match under way: the keys play it
+}
+
 void InputMapper::pressHeldKeysAgain() {
   holds_.pressAgain([](SourceId s) { return s >= kKey; });  // keys, pad buttons, stick directions
 }
 
-bool InputMapper::keyDown(SDL_Keycode key) {
+bool InputMapper::keyDown(SDL_Keycode key, bool shift) {
   const SourceId s = kKey | static_cast<std::uint32_t>(key);
   using H = KeyShortcuts::Hold;
+  if (!playing()) {
+    switch (key) {
+      case SDLK_TAB: return moveFocus(shift ? Move::Previous : Move::Next);
+      case SDLK_LEFT: return moveFocus(Move::Left);
+      case SDLK_RIGHT: return moveFocus(Move::Right);
+      case SDLK_UP: return moveFocus(Move::Up);
+      case SDLK_DOWN: return moveFocus(Move::Down);
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+      case SDLK_SPACE:
+        if (clickFocused(s)) return true;
+        break;
+      default: break;
+    }
+  }
   // The arrows' hand is the first player's, W A S D F the second's; one person has both.
   constexpr int kRightHand = 1, kLeftHand = 2;
   switch (key) {
@@ -203,6 +348,18 @@ void InputMapper::padButton(SDL_JoystickID pad, SDL_GameControllerButton button,
   }
   using H = KeyShortcuts::Hold;
   const int hand = handOfPad(pad);
+  if (!playing()) {
+    switch (button) {
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT: moveFocus(Move::Left); return;
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: moveFocus(Move::Right); return;
+      case SDL_CONTROLLER_BUTTON_DPAD_UP: moveFocus(Move::Up); return;
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN: moveFocus(Move::Down); return;
+      case SDL_CONTROLLER_BUTTON_A:
+        if (clickFocused(s)) return;
+        break;
+      default: break;
+    }
+  }
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: press(s, {{Act::Hold, H::MoveLeft, hand}}); break;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: press(s, {{Act::Hold, H::MoveRight, hand}}); break;

@@ -64,8 +64,10 @@ class InputMapper {
   void pointerDown(SourceId source, float x, float y);
   void pointerMove(SourceId source, float x, float y);
   void pointerUp(SourceId source, float x, float y);
-  // A key went down (repeats are ignored) or up; false when the key means nothing here.
-  bool keyDown(SDL_Keycode key);
+  // A key went down (repeats are ignored) or up; false when the key means nothing here. Out
+  // of a match (no held match control in reach) the arrows and Tab (Shift+Tab back) move the
+  // focus, and Enter or Space press the focused button.
+  bool keyDown(SDL_Keycode key, bool shift = false);
   bool keyUp(SDL_Keycode key);
   // A game controller's button or left stick.
   void padButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool down);
@@ -79,8 +81,25 @@ class InputMapper {
   // a held key repeats, so a run key held through the goal runs again. Fingers and the mouse
   // are left alone: a touch held through the pause does nothing until it is lifted.
   void pressHeldKeysAgain();
-  // Call once a frame: drops holds on objects that are gone.
-  void endFrame() { holds_.prune(); }
+  // Call once a frame, after setHitBoxes: drops holds on objects that are gone, and moves a
+  // shown focus that can no longer be reached (a panel opened over it, the screen changed) to
+  // the new screen's first choice.
+  void endFrame();
+
+  // --- the keys' and the pad's focus on the screen's buttons -------------------------------
+  enum class Move { Next, Previous, Left, Right, Up, Down };
+  // Shows the focus (on the screen's first choice when none is shown) or moves it: Next and
+  // Previous in reading order (rows top to bottom, each left to right, wrapping round), the
+  // arrows to the nearest button that way. False when no button can take it.
+  bool moveFocus(Move move);
+  // The focused button while the focus is shown.
+  std::optional<ObjectId> focused() const;
+  // The focus goes out of sight (the player took the mouse or a finger).
+  void hideFocus() { focusShown_ = false; }
+  // Its box as last drawn (the front end rings it), or nullptr.
+  const PixelRect* focusBox() const;
+  // The buttons the focus may go to, in reading order: reachable, and no held match control.
+  std::vector<ObjectId> focusOrder() const;
 
   // The topmost button under a point, unless something opaque lies over it.
   std::optional<ObjectId> buttonAt(float x, float y) const;
@@ -106,6 +125,13 @@ class InputMapper {
   // Whether a pointer at the button's middle would press it: drawn, and nothing (a panel's
   // shade, a card) lies over it. True for every button before the first frame is drawn.
   bool reachable(ObjectId id) const;
+  // A held match control is in reach: the keys play the match.
+  bool playing() const;
+  // Presses the focused button, if the focus is shown on a reachable one.
+  bool clickFocused(SourceId source);
+  // The screen's first choice: the first of the confirm list, else of the back list, else the
+  // first button in reading order.
+  std::optional<ObjectId> firstChoice(const std::vector<ObjectId>& order) const;
   void click(GameObject& button, SourceId source);
   void stick(SDL_JoystickID pad, int direction);
   const PixelRect* boxOf(ObjectId id) const;
@@ -115,6 +141,8 @@ class InputMapper {
   std::vector<HitBox> boxes_;
   std::unordered_map<SDL_JoystickID, int> stickDirection_;
   std::vector<SDL_JoystickID> pads_;
+  ObjectId focus_{};
+  bool focusShown_ = false;  // a pointer press hides it, a focus key shows it again
 };
 
 }  // namespace kick::desktop
