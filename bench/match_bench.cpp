@@ -14,7 +14,7 @@
 #include <chrono>
 #include <vector>
 
-#include "app/bots.h"
+#include "automation/bots.h"
 #include "headless/harness.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/app.h"
+#include "automation/game_commands.h"
+#include "automation/script.h"
 #include "desktop/frontend.h"
 #include "headless/harness.h"
-#include "headless/script.h"
 #include "platform/core/engine.h"
 #include "scenes/scenes.h"
 

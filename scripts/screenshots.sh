@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screenshots/ by running the game offscreen on a script.
-# Usage: scripts/screenshots.sh [build-dir]   (after ./play.sh or ./test.sh has built it)
+# Usage: scripts/screenshots.sh [build-dir] [out-dir]   (after ./play.sh or ./test.sh has built it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="${1:-build}/kickabout"
-out=docs/screenshots
+out="${2:-docs/screenshots}"
 mkdir -p "$out"
+scripts=$(mktemp -d)
+trap 'rm -rf "$scripts"' EXIT
 for size in 1280x720 2400x1080; do
   w=${size%x*}; h=${size#*x}
-  sed "s/@SIZE@/$size/g; s|@OUT@|$out|g" <<'SCRIPT' > /tmp/kickabout-shots.txt
+  sed "s/@SIZE@/$size/g; s|@OUT@|$out|g" <<'SCRIPT' > "$scripts/shots.txt"
 frames 55
 shot @OUT@/menu-opening-@SIZE@.png
 wait 7
@@ -96,10 +98,10 @@ frames 1
 shot @OUT@/season-double-offer-@SIZE@.png
 SCRIPT
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --offscreen --memory --seed 5 --width "$w" --height "$h" \
-    --script /tmp/kickabout-shots.txt >/dev/null
+    --script "$scripts/shots.txt" >/dev/null
 done
 # Our house advert cards and the rating dialog, over the screens that call them up.
-cat > /tmp/kickabout-ad-shots.txt <<SCRIPT
+cat > "$scripts/ad-shots.txt" <<SCRIPT
 wait 200
 setint valueAI 10
 setint valuePlayer 1
@@ -127,12 +129,12 @@ frames 3
 shot $out/rating-dialog-1280x720.png
 SCRIPT
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --offscreen --memory --seed 5 --width 1280 --height 720 \
-  --ads house --review dialog --script /tmp/kickabout-ad-shots.txt >/dev/null
+  --ads house --review dialog --script "$scripts/ad-shots.txt" >/dev/null
 # Two players on one device: the set-up with "2. Oyuncu" chosen, a match with both tags up and
 # both running, the result.
 for size in 1280x720 2400x1080; do
   w=${size%x*}; h=${size#*x}
-  cat > /tmp/kickabout-two-shots.txt <<SCRIPT
+  cat > "$scripts/two-shots.txt" <<SCRIPT
 load Exhibition
 frames 2
 opponent player
@@ -155,6 +157,6 @@ frames 30
 shot $out/two-players-result-$size.png
 SCRIPT
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --offscreen --memory --seed 3 --width "$w" --height "$h" \
-    --script /tmp/kickabout-two-shots.txt >/dev/null
+    --script "$scripts/two-shots.txt" >/dev/null
 done
 echo "screenshots written to $out" >&2

@@ -6,12 +6,14 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "automation/game_commands.h"
+#include "automation/script.h"
 #include "game_fixture.h"
-#include "headless/script.h"
 
 namespace kick {
 namespace {
@@ -69,10 +71,15 @@ TEST_F(Automation, ErrorsNameTheLineAndTheRunGoesOn) {
 TEST_F(Automation, ArgumentsAreCheckedAndNoObjectsIsAnAnswer) {
   engine.loadSceneNow("Menu");
   const std::pair<const char*, const char*> cases[] = {
-      {"frames", "frames: expected 1 argument(s)"},     {"frames x", "frames: not a number: x"},
-      {"until Game soon", "until: not a number: soon"}, {"place Ball 1", "place: expected 3 or 5 argument(s)"},
-      {"place nobody 1 2", "no object named nobody"},   {"setint valuePlayer 1.5", "setint: not an integer: 1.5"},
-      {"down", "down: expected 1 argument(s)"},
+      {"frames", "frames: usage: frames N"},
+      {"frames x", "frames: not a number: x"},
+      {"until Game soon", "until: not a number: soon"},
+      {"place Ball 1", "place: usage: place NAME X Y [VX VY]"},
+      {"place Ball 1 2 3", "place: usage: place NAME X Y [VX VY]"},  // VX and VY go together
+      {"place nobody 1 2", "no object named nobody"},
+      {"setint valuePlayer 1.5", "setint: not an integer: 1.5"},
+      {"down", "down: usage: down NAME"},
+      {"dump now", "dump: usage: dump"},
   };
   for (const auto& [line, text] : cases) {
     auto out = run(line);
@@ -156,6 +163,92 @@ TEST_F(Automation, AScriptIsAFileOrAPipeOfBoundedLinesAndItsExitCodeSaysHowItWen
   writer.join();
   EXPECT_NE(out.str().find("\"scene\":\"Menu\""), std::string::npos) << out.str();
   std::filesystem::remove_all(dir);
+}
+
+// The argument pattern is the one rule of every command: the words it takes are those its usage
+// shows, and a line that does not fit answers with that usage before the command runs.
+TEST_F(Automation, EachCommandTakesTheWordsItsUsageShows) {
+  std::ostringstream printed;
+  ScriptRunner runner(h, printed);
+  int ran = 0;
+  const char* patterns[] = {"X [Y Z]", "KEY [TEXT...]", "down|up NAME", "TEXT...", "", "[keys]"};
+  for (std::size_t i = 0; i < std::size(patterns); ++i)
+    runner.add({.name = "t" + std::to_string(i), .args = patterns[i], .run = [&ran](const CommandCall&) {
+                  ++ran;
+                  return std::string();
+                }});
+  const std::pair<const char*, bool> cases[] = {
+      {"t0", false},           {"t0 a", true},    {"t0 a b", false},        {"t0 a b c", true},
+      {"t0 a b c d", false},   {"t1", false},     {"t1 k", true},           {"t1 k x y z", true},
+      {"t2 down n", true},     {"t2 up n", true}, {"t2 sideways n", false}, {"t2 down", false},
+      {"t3", false},           {"t3 x", true},    {"t3 x y", true},         {"t4", true},
+      {"t4 x", false},         {"t5", true},      {"t5 keys", true},        {"t5 key", false},
+      {"t5 keys keys", false},
+  };
+  for (const auto& [line, fits] : cases) {
+    ran = 0;
+    printed.str({});
+    EXPECT_EQ(runner.runLine(line, 1), fits) << line;
+    EXPECT_EQ(ran, fits ? 1 : 0) << line;
+    if (!fits) {
+      // The usage is the name and the pattern as registered.
+      const std::string name = std::string(line).substr(0, 2);
+      const std::string pattern = patterns[name[1] - '0'];
+      std::string error = name;
+      error += ": usage: ";
+      error += name;
+      if (!pattern.empty()) error += " " + pattern;
+      EXPECT_EQ(nlohmann::json::parse(printed.str()), (nlohmann::json{{"error", error}, {"line", 1}}));
+    }
+  }
+  for (const char* broken : {"[A", "A]", "[A] B", "TEXT... B", "[[A]]"})
+    EXPECT_THROW(runner.add({.name = "bad", .args = broken}), std::logic_error) << broken;
+}
+
+TEST_F(Automation, AFamilyAnswersWithEveryUsageAndHelpListsTheTable) {
+  engine.loadSceneNow("Menu");
+  // A runner has only its own commands until a layer adds its own: ads is the game's.
+  {
+    std::ostringstream printed;
+    ScriptRunner bare(h, printed);
+    bare.runLine("ads", 1);
+    EXPECT_EQ(nlohmann::json::parse(printed.str())["error"], "unknown command: ads");
+  }
+  std::ostringstream printed;
+  ScriptRunner runner(h, printed);
+  addGameCommands(runner);
+  std::istringstream in("ads bogus\nads load\nclock sometime\nhelp ads\nhelp\nhelp nothing\nmode 2\n");
+  EXPECT_EQ(runner.run(in), 5);
+  std::vector<nlohmann::json> lines;
+  std::istringstream o(printed.str());
+  for (std::string l; std::getline(o, l);) lines.push_back(nlohmann::json::parse(l));
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0]["error"],
+            "ads: usage: ads | ads load KIND | ads fail KIND | ads close | ads reward | ads present-fail | "
+            "ads impression | ads paid CURRENCY AMOUNT | ads show-rewarded");
+  EXPECT_EQ(lines[1]["error"], "ads load: usage: ads load KIND");
+  EXPECT_EQ(lines[2]["error"], "clock: usage: clock | clock set YYYY-MM-DD HH:MM:SS | clock add SECONDS");
+  ASSERT_EQ(lines[3]["help"].size(), 9u);
+  EXPECT_EQ(lines[3]["help"][1]["usage"], "ads load KIND");
+  // Every command of the run, the runner's own first, each with what it does.
+  const auto& all = lines[4]["help"];
+  ASSERT_EQ(all.size(), runner.commands().size());
+  EXPECT_EQ(all[0]["usage"], "frames N");
+  for (const auto& c : all) EXPECT_FALSE(c["effect"].get<std::string>().empty()) << c;
+  EXPECT_EQ(lines[5]["error"], "help: no command named nothing");
+  EXPECT_EQ(lines[6]["error"], "mode: usage: mode 0|1");
+  // Only the commands that look may be answered while someone plays (the page's queries).
+  for (const auto& [line, looks] : std::vector<std::pair<const char*, bool>>{{"get Ball", true},
+                                                                             {"dump", true},
+                                                                             {"ads", true},
+                                                                             {"ads load banner", false},
+                                                                             {"frames 1", false},
+                                                                             {"nothing", false},
+                                                                             {"# get Ball", false},
+                                                                             {"setint a 1", false},
+                                                                             {"clock", true},
+                                                                             {"clock add 1", false}})
+    EXPECT_EQ(runner.looksOnly(line), looks) << line;
 }
 
 }  // namespace

@@ -10,14 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdManager.h"
-#include "app/app.h"
+#include "automation/game_commands.h"
+#include "automation/script.h"
 #include "coins/DoubleCoinReward.h"
 #include "coins/MainRewarded.h"
 #include "coins/RewardedAd.h"
 #include "coins/ShopManager.h"
 #include "coins/TimeGift.h"
 #include "game_fixture.h"
-#include "headless/script.h"
 #include "platform/services/fake_ad_service.h"
 #include "platform/ui/widgets.h"
 #include "state/keys.h"

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app.h"
+#include "automation/game_commands.h"
+#include "automation/script.h"
 #include "headless/harness.h"
-#include "headless/script.h"
 #include "match/GameController.h"
 #include "match/MatchInputs.h"
 #include "menus/Menu.h"

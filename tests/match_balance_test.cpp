@@ -2,7 +2,7 @@
 // the scene, and an exhibition played mid-season leaves the season's team and table alone.
 #include <string>
 
-#include "app/bots.h"
+#include "automation/bots.h"
 #include "game_fixture.h"
 #include "match/AI.h"
 #include "match/Player.h"

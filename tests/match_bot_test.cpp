@@ -2,7 +2,9 @@
 // never touches them.
 #include <sstream>
 
-#include "app/bots.h"
+#include <nlohmann/json.hpp>
+
+#include "automation/bots.h"
 #include "game_fixture.h"
 
 namespace kick {
@@ -11,7 +13,7 @@ namespace {
 class WholeMatches : public GameFixture {
  protected:
   std::vector<nlohmann::json> bot(std::uint64_t seed, int matches) {
-    AppOptions options;
+    BotOptions options;
     options.seed = seed;
     options.matches = matches;
     std::ostringstream out;
@@ -63,7 +65,7 @@ TEST_F(WholeMatches, TheSeasonBotPrintsEachLineOfTheLogOnce) {
   engine.log().setQuiet(false);
   testing::internal::CaptureStderr();
   engine.log().line("save: a line from the opening of the save");
-  AppOptions options;
+  BotOptions options;
   options.scene = "Shop";  // no way to the season from here: the bot stops at once and reports
   std::ostringstream out;
   EXPECT_EQ(runSeasonBot(h, options, out), 2);

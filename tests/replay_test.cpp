@@ -6,11 +6,10 @@
 #include <sstream>
 
 #include <algorithm>
-#include "app/app.h"
-#include "app/bots.h"
-#include "app/replay.h"
+#include "automation/bots.h"
+#include "automation/replay.h"
+#include "automation/script.h"
 #include "game_fixture.h"
-#include "headless/script.h"
 
 #include "match/MatchState.h"
 #include "state/keys.h"
@@ -41,7 +40,7 @@ class Replays : public GameFixture {
 
   // Records `matches` autoplay matches of the policy into a file; returns the match lines.
   std::vector<nlohmann::json> record(const std::string& file, const std::string& policy, int matches, int players = 1) {
-    AppOptions o;
+    BotOptions o;
     o.players = players;
     o.seed = 11;
     o.matches = matches;
@@ -116,7 +115,7 @@ TEST_F(Replays, ATwoPlayerMatchReplaysFrameForFrame) {
 TEST_F(Replays, TheReplayCommandPrintsTheSameMatchLines) {
   const std::string file = path("three.jsonl");
   const auto lines = record(file, "exact", 2);
-  AppOptions o;
+  BotOptions o;
   o.replay = file;
   std::ostringstream out;
   EXPECT_EQ(runReplay(h, o, out), 0);
@@ -182,7 +181,7 @@ TEST_F(Replays, BadRecordFilesAreRefusedWithAClearError) {
   for (const Case& c : cases) {
     const std::string file = path("bad.jsonl");
     std::ofstream(file, std::ios::binary) << c.text;
-    AppOptions o;
+    BotOptions o;
     o.replay = file;
     std::ostringstream out;
     testing::internal::CaptureStderr();

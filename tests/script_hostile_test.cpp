@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app.h"
+#include "automation/game_commands.h"
+#include "automation/script.h"
 #include "game_fixture.h"
-#include "headless/script.h"
 #include "state/keys.h"
 
 namespace kick {
@@ -138,9 +138,7 @@ TEST(FrameBoundary, AnExceptionStopsAtTheFrameAndTheGameGoesOn) {
 }
 
 TEST_F(HostileScript, ACommandThatThrowsAnswersItsLineAndTheRunGoesOn) {
-  runner.addCommand("boom", [](const std::vector<std::string>&, std::ostream&) -> std::string {
-    throw std::runtime_error("inside");
-  });
+  runner.add({.name = "boom", .run = [](const CommandCall&) -> std::string { throw std::runtime_error("inside"); }});
   EXPECT_DEBUG_DEATH(
       {
         const auto answer = line("boom");

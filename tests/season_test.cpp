@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/bots.h"
+#include "automation/bots.h"
 #include "game_fixture.h"
 #include "match/EndGame.h"
 #include "scenes/scene_kit.h"
@@ -729,7 +729,7 @@ TEST_F(Season, EveryFaceFitsThePhoneScreens) {
 
 TEST_F(Season, TheBotPlaysAWholeSeasonFromTheMainMenu) {
   Menu::mode = Menu::EXHIBITION;  // the menu's season button must set it
-  AppOptions options;
+  BotOptions options;
   options.seed = 7;
   std::ostringstream out;
   ASSERT_EQ(runSeasonBot(h, options, out), 0) << out.str();

@@ -9,12 +9,11 @@
 #include <fstream>
 #include <iostream>
 
-#include <unistd.h>
-
-#include "app/bots.h"
-#include "app/replay.h"
+#include "automation/bots.h"
+#include "automation/game_commands.h"
+#include "automation/replay.h"
+#include "automation/script.h"
 #include "headless/harness.h"
-#include "headless/script.h"
 #include "menus/settings.h"
 #include "net/transport.h"
 #include "online/OnlineRoom.h"
@@ -177,18 +176,46 @@ int finishRun(Engine& engine, int code) {
   return written ? code : kExitUnsaved;
 }
 
+BotOptions botOptions(const AppOptions& o) {
+  return {.seed = o.seed,
+          .scene = o.scene,
+          .matches = o.matches,
+          .difficulty = o.difficulty,
+          .policy = o.policy,
+          .players = o.players,
+          .policyLeft = o.policyLeft,
+          .record = o.record,
+          .replay = o.replay,
+          .online = o.online,
+          .room = o.room,
+          .netDelayMs = o.netDelayMs,
+          .netJitterMs = o.netJitterMs,
+          .netLossPercent = o.netLossPercent,
+          .matchSeconds = o.matchSeconds};
+}
+
 namespace {
-[[maybe_unused]] int runHeadless(Engine& engine, const AppOptions& o) {
+// A script run on the engine: the runner with every layer's commands, the front end's among them.
+[[maybe_unused]] int runScript(Engine& engine, const AppOptions& o, std::vector<ScriptCommand> frontendCommands = {}) {
   Harness harness(engine, o.fps);
+  ScriptRunner runner(harness, std::cout);
+  addGameCommands(runner);
+  runner.addAll(std::move(frontendCommands));
+  return runner.runFile(o.script);
+}
+
+[[maybe_unused]] int runHeadless(Engine& engine, const AppOptions& o) {
   const std::string first = o.scene.empty() ? engine.sceneList().front() : o.scene;
   if (engine.sceneIndex(first) < 0) {
     std::cerr << "kickabout: there is no scene named \"" << first << "\"\n";
     return 2;
   }
-  if (!o.replay.empty()) return runReplay(harness, o, std::cout);
-  if (o.autoplay && o.script.empty() && !o.room.empty()) return runOnlineBot(harness, o, std::cout);
-  if (o.autoplay && o.script.empty())
-    return o.season ? runSeasonBot(harness, o, std::cout) : runMatchBot(harness, o, std::cout);
+  if (!o.replay.empty() || (o.autoplay && o.script.empty())) {
+    Harness harness(engine, o.fps);
+    if (!o.replay.empty()) return runReplay(harness, botOptions(o), std::cout);
+    if (!o.room.empty()) return runOnlineBot(harness, botOptions(o), std::cout);
+    return o.season ? runSeasonBot(harness, botOptions(o), std::cout) : runMatchBot(harness, botOptions(o), std::cout);
+  }
   if (o.script.empty()) {
     std::cerr << "kickabout: --headless needs --script FILE, --autoplay or --replay FILE\n";
     return 2;
@@ -204,9 +231,7 @@ namespace {
     MatchInputs::observer = &recorder;
   }
   engine.loadSceneNow(first);
-  ScriptRunner runner(harness, std::cout);
-  addGameCommands(runner);
-  return runner.runFile(o.script);
+  return runScript(engine, o);
 }
 }  // namespace
 
@@ -224,7 +249,14 @@ int runApp(const AppOptions& o) {
   WebOptions w;
   // A friend's link opens the room screen, which joins its room at once.
   w.scene = o.scene.empty() && net::pageInviteWaiting() ? scene::kOnline : o.scene;
-  w.query = onlineQuery;
+  w.look = [&e = *engine](const std::string& line, std::ostream& out) {
+    Harness harness(e);
+    ScriptRunner runner(harness, out);
+    addGameCommands(runner);
+    if (!runner.looksOnly(line)) return false;
+    runner.runLine(line, 1);
+    return true;
+  };
   return runWeb(std::move(engine), w);
 #else
   // Before SDL starts: it takes these signals for a quit event only where nobody else does.
@@ -239,25 +271,24 @@ int runApp(const AppOptions& o) {
   }
   DesktopOptions d;
   d.scene = o.scene;
-  d.script = o.script;
   d.offscreen = o.offscreen;
   d.window = o.window;
-  d.fps = o.fps;
   d.screenWidth = o.screenWidth;
   d.screenHeight = o.screenHeight;
-  d.addCommands = addGameCommands;
-  // A replay in a window or offscreen is a one-line script: the matches are drawn as they play.
-  std::string replayScript;
-  if (!o.replay.empty()) {
-    replayScript = (std::filesystem::temp_directory_path() /
-                    ("kickabout-replay-" + std::to_string(static_cast<long long>(::getpid())) + ".txt"))
-                       .string();
-    std::ofstream(replayScript) << "replay " << o.replay << "\n";
-    d.script = replayScript;
-  }
-  const int code = runDesktop(*engine, d);
-  if (!replayScript.empty()) std::filesystem::remove(replayScript);
-  return finishRun(*engine, code);
+  if (!o.script.empty())
+    d.runScript = [&e = *engine, &o](std::vector<ScriptCommand> commands) {
+      return runScript(e, o, std::move(commands));
+    };
+  // A replay in a window or offscreen is a script of one line: the matches are drawn as they play.
+  if (!o.replay.empty())
+    d.runScript = [&e = *engine, &o](std::vector<ScriptCommand> commands) {
+      Harness harness(e, o.fps);
+      ScriptRunner runner(harness, std::cout);
+      addGameCommands(runner);
+      runner.addAll(std::move(commands));
+      return runner.runLine("replay " + o.replay, 1) ? 0 : 1;
+    };
+  return finishRun(*engine, runDesktop(*engine, d));
 #else
   std::cerr << "kickabout: this build has no window; run with --headless\n";
   return 2;

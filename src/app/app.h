@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "headless/script.h"
+#include "automation/bots.h"
 #include "platform/core/engine.h"
 #include "platform/services/house_ad_service.h"
 #include "platform/store/save_store.h"
@@ -31,7 +31,7 @@ struct AppOptions {
   std::string ads;                    // house, fake or none; empty: house in a window, fake otherwise
   std::string review;                 // dialog or fake; empty: dialog in a window, fake otherwise
   std::string difficulty = "Normal";  // with --autoplay: "Kolay", "Normal" or "Zor"
-  std::string policy = "exact";       // with --autoplay: how the bot plays (app/bots.h)
+  std::string policy = "exact";       // with --autoplay: how the bot plays (automation/bots.h)
   int players = 1;                    // with --autoplay: 2 lets two bots play each other on one device
   std::string policyLeft;             // with --players 2: the left side's policy (empty: the same as --policy)
   std::string record;                 // --record FILE: the record of each match played
@@ -51,11 +51,8 @@ void installServices(Engine& engine, const AppOptions& options);
 // The game's screens as the house advert service knows them: where each card's promotion leads,
 // and the match.
 HouseAdService::Screens houseScreens();
-// Adds the script commands that stage the game's own state: score L R, mode N, and the local
-// clock (clock, clock set, clock add).
-void addGameCommands(ScriptRunner& runner);
-// Adds the script commands of the advert and review services: ads ..., review ...
-void addAdCommands(ScriptRunner& runner);
+// What the bots play, as the options say.
+BotOptions botOptions(const AppOptions& options);
 // The exit status of a run that left changes the save could not take (a full disk, another
 // copy of the game holding the save).
 inline constexpr int kExitUnsaved = 3;

@@ -1,6 +1,7 @@
 #include "desktop/desktop.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,8 +12,6 @@
 #include "desktop/audio.h"
 #include "desktop/frontend.h"
 #include "desktop/synth.h"
-#include "headless/harness.h"
-#include "headless/script.h"
 #include "platform/frontend/frame_pacer.h"
 
 namespace kick {
@@ -22,83 +21,96 @@ namespace {
 using desktop::Frontend;
 
 // Script commands that only a front end with pictures and sound can answer.
-void addDesktopCommands(ScriptRunner& runner, Frontend& frontend) {
-  // shot FILE [replace]: "replace" lets a link at FILE be replaced by the picture.
-  runner.addCommand("shot", [&frontend](const std::vector<std::string>& args, std::ostream& out) -> std::string {
-    if (args.empty() || args.size() > 2 || (args.size() == 2 && args[1] != "replace"))
-      return "shot: expected FILE [replace]";
-    if (const std::string why = frontend.saveScreenshot(args[0], args.size() == 2); !why.empty()) return "shot: " + why;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(frontend.renderer(), &w, &h);
-    out << jsonLine({{"shot", args[0]}, {"size", {w, h}}}) << '\n';
-    return "";
-  });
-  // key down|up NAME: a key of the keyboard (SDL's name: Left, Right, Up, S, Escape...) goes
-  // down or up, as the player's would, through the front end's own key mapping.
-  runner.addCommand("key", [&frontend](const std::vector<std::string>& args, std::ostream&) -> std::string {
-    if (args.size() != 2 || (args[0] != "down" && args[0] != "up")) return "key: expected down|up and a key name";
-    // "Shift+Tab": the key with Shift held.
-    constexpr std::string_view kShift = "Shift+";
-    const bool shift = args[1].rfind(kShift, 0) == 0 && args[1].size() > kShift.size();
-    const std::string name = shift ? args[1].substr(kShift.size()) : args[1];
-    const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
-    if (code == SDLK_UNKNOWN) return "key: no key named " + args[1];
-    SDL_Event e{};
-    e.type = args[0] == "down" ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = code;
-    e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
-    frontend.handle(e);
-    return "";
-  });
-  runner.addCommand("keyfocus", [&frontend](const std::vector<std::string>& args, std::ostream& out) -> std::string {
-    if (!args.empty()) return "keyfocus: expected no argument";
-    const auto id = frontend.input().focused();
-    const GameObject* o = id ? frontend.engine().get(*id) : nullptr;
-    out << jsonLine({{"keyfocus", o ? nlohmann::ordered_json(o->name) : nlohmann::ordered_json(nullptr)}}) << '\n';
-    return "";
-  });
-  runner.addCommand("icon", [](const std::vector<std::string>& args, std::ostream& out) -> std::string {
-    if (args.size() < 2 || args.size() > 3 || (args.size() == 3 && args[2] != "maskable"))
-      return "icon: expected SIZE FILE [maskable]";
-    const int size = std::atoi(args[0].c_str());
-    if (size < 16 || size > 2048) return "icon: SIZE must be 16..2048";
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-    cairo_t* cr = cairo_create(surface);
-    desktop::drawAppIcon(cr, size, args.size() == 3);
-    cairo_destroy(cr);
-    const bool ok = cairo_surface_write_to_png(surface, args[1].c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    if (!ok) return "icon: cannot write " + args[1];
-    out << jsonLine({{"icon", args[1]}, {"size", size}}) << '\n';
-    return "";
-  });
-  runner.addCommand("sounds", [](const std::vector<std::string>& args, std::ostream& out) -> std::string {
-    if (args.size() != 1) return "sounds: expected 1 argument(s)";
-    std::error_code ec;
-    std::filesystem::create_directories(args[0], ec);
-    nlohmann::ordered_json names = nlohmann::ordered_json::array();
-    for (const auto& [name, clip] : desktop::synthesiseClips()) {
-      const std::string path = (std::filesystem::path(args[0]) / (name + ".wav")).string();
-      if (!desktop::writeWav(path, clip)) return "sounds: cannot write " + path;
-      names.push_back(name);
-    }
-    out << jsonLine({{"sounds", args[0]}, {"clips", names}}) << '\n';
-    return "";
-  });
+std::vector<ScriptCommand> desktopCommands(Frontend& frontend) {
+  std::vector<ScriptCommand> commands;
+  commands.push_back({.name = "shot",
+                      .args = "FILE [replace]",
+                      .effect = "(desktop front end) write the current frame as a PNG; prints "
+                                "`{\"shot\":FILE,\"size\":[w,h]}`; with `replace` a link at FILE is replaced by "
+                                "the picture",
+                      .run = [&frontend](const CommandCall& c) -> std::string {
+                        if (const std::string why = frontend.saveScreenshot(c.args[0], c.args.size() == 2);
+                            !why.empty())
+                          return c.name + ": " + why;
+                        int w = 0, h = 0;
+                        SDL_GetRendererOutputSize(frontend.renderer(), &w, &h);
+                        c.answer({{"shot", c.args[0]}, {"size", {w, h}}});
+                        return "";
+                      }});
+  // A key of the keyboard (SDL's name: Left, Right, Up, S, Escape...) goes down or up, as the
+  // player's would, through the front end's own key mapping; "Shift+Tab": the key with Shift held.
+  commands.push_back({.name = "key",
+                      .args = "down|up NAME",
+                      .effect = "(desktop front end) a keyboard key goes down or up (SDL's key names: `Left`, "
+                                "`Right`, `Up`, `S`, `Escape`, ...; `Shift+Tab`: with Shift held; docs/desktop.md)",
+                      .run = [&frontend](const CommandCall& c) -> std::string {
+                        constexpr std::string_view kShift = "Shift+";
+                        const bool shift = c.args[1].rfind(kShift, 0) == 0 && c.args[1].size() > kShift.size();
+                        const std::string name = shift ? c.args[1].substr(kShift.size()) : c.args[1];
+                        const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+                        if (code == SDLK_UNKNOWN) return c.name + ": no key named " + c.args[1];
+                        SDL_Event e{};
+                        e.type = c.args[0] == "down" ? SDL_KEYDOWN : SDL_KEYUP;
+                        e.key.keysym.sym = code;
+                        e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
+                        frontend.handle(e);
+                        return "";
+                      }});
+  commands.push_back({.name = "keyfocus",
+                      .effect = "(desktop front end) `{\"keyfocus\":NAME}`: the button the keys' focus is on "
+                                "(`null` while no focus is shown)",
+                      .looksOnly = true,
+                      .run = [&frontend](const CommandCall& c) {
+                        const auto id = frontend.input().focused();
+                        const GameObject* o = id ? frontend.engine().get(*id) : nullptr;
+                        c.answer({{"keyfocus", o ? nlohmann::ordered_json(o->name) : nlohmann::ordered_json(nullptr)}});
+                        return std::string();
+                      }});
+  commands.push_back({.name = "icon",
+                      .args = "SIZE FILE [maskable]",
+                      .effect = "(desktop front end) write the app's icon as a PNG of SIZE x SIZE pixels (16 to "
+                                "2048), maskable: on a full square",
+                      .run = [](const CommandCall& c) -> std::string {
+                        std::int64_t size;
+                        if (auto err = readInteger(c, 0, 16, 2048, size); !err.empty()) return err;
+                        const int px = static_cast<int>(size);
+                        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, px, px);
+                        cairo_t* cr = cairo_create(surface);
+                        desktop::drawAppIcon(cr, px, c.args.size() == 3);
+                        cairo_destroy(cr);
+                        const bool ok = cairo_surface_write_to_png(surface, c.args[1].c_str()) == CAIRO_STATUS_SUCCESS;
+                        cairo_surface_destroy(surface);
+                        if (!ok) return c.name + ": cannot write " + c.args[1];
+                        c.answer({{"icon", c.args[1]}, {"size", px}});
+                        return "";
+                      }});
+  commands.push_back({.name = "sounds",
+                      .args = "DIR",
+                      .effect = "(desktop front end) write every sound clip as a WAV file into DIR; prints "
+                                "`{\"sounds\":DIR,\"clips\":[...]}`",
+                      .run = [](const CommandCall& c) -> std::string {
+                        std::error_code ec;
+                        std::filesystem::create_directories(c.args[0], ec);
+                        nlohmann::ordered_json names = nlohmann::ordered_json::array();
+                        for (const auto& [name, clip] : desktop::synthesiseClips()) {
+                          const std::string path = (std::filesystem::path(c.args[0]) / (name + ".wav")).string();
+                          if (!desktop::writeWav(path, clip)) return c.name + ": cannot write " + path;
+                          names.push_back(name);
+                        }
+                        c.answer({{"sounds", c.args[0]}, {"clips", names}});
+                        return "";
+                      }});
+  return commands;
 }
 
 int runScript(Engine& engine, Frontend& frontend, const DesktopOptions& o) {
-  Harness harness(engine, o.fps);
-  ScriptRunner runner(harness, std::cout);
-  addDesktopCommands(runner, frontend);
-  if (o.addCommands) o.addCommands(runner);
   // Every virtual frame is drawn; in a window it is shown too, and closing the window ends the run.
   engine.onDraw = [&frontend, &o](Engine& e) {
     if (o.window && !frontend.pumpEvents()) e.requestQuit();
     frontend.draw();
     frontend.present();
   };
-  const int code = runner.runFile(o.script);
+  const int code = o.runScript(desktopCommands(frontend));
   engine.onDraw = nullptr;
   return code;
 }
@@ -143,7 +155,7 @@ int runDesktop(Engine& engine, const DesktopOptions& o) {
     std::cerr << "kickabout: there is no scene named \"" << first << "\"\n";
     return 2;
   }
-  if ((o.offscreen || o.window) && o.script.empty()) {
+  if ((o.offscreen || o.window) && !o.runScript) {
     std::cerr << "kickabout: --offscreen and --window need --script FILE\n";
     return 2;
   }
@@ -154,14 +166,14 @@ int runDesktop(Engine& engine, const DesktopOptions& o) {
   config.sound = !o.offscreen;  // offscreen runs keep the counting player: `log` shows the clips
   config.controllers = !o.offscreen;
   config.cacheFolder = art::PictureCache::defaultFolder().parent_path();
-  config.reportFocus = o.script.empty();
+  config.reportFocus = !o.runScript;
   Frontend frontend(engine, config);
   if (!frontend.ok()) {
     std::cerr << "kickabout: " << frontend.error() << "\n";
     return 2;
   }
   engine.loadSceneNow(first);
-  return o.script.empty() ? runInteractive(engine, frontend) : runScript(engine, frontend, o);
+  return o.runScript ? runScript(engine, frontend, o) : runInteractive(engine, frontend);
 }
 
 }  // namespace kick

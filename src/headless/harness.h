@@ -3,8 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/engine.h"
 #include "platform/frontend/seam.h"
 
@@ -44,8 +42,5 @@ class Harness {
   FrontendSeam seam_;
   double frame_;
 };
-
-// The state of an object as the automation interface prints it.
-nlohmann::ordered_json describe(const GameObject& o);
 
 }  // namespace kick

@@ -7,12 +7,9 @@
 #include <array>
 #include <cmath>
 #include <iostream>
-#include <set>
 #include <sstream>
 
 #include "desktop/frontend.h"
-#include "headless/harness.h"
-#include "headless/script.h"
 #include "platform/frontend/seam.h"
 #include "platform/store/save_store.h"
 
@@ -55,13 +52,10 @@ EM_JS(int, webOpenLink, (const char* url), {
   return 0;
 });
 
-// Script commands a page may answer: they only look, never step or change the game.
-const std::set<std::string> kReadOnlyCommands = {"scene", "get", "all", "dump", "int", "str", "log", "ads", "review"};
-
 class WebApp {
  public:
   WebApp(std::unique_ptr<Engine> engine, const WebOptions& o)
-      : engine_(std::move(engine)), seam_(*engine_), appQuery_(o.query) {
+      : engine_(std::move(engine)), seam_(*engine_), look_(o.look) {
     int w = 0, h = 0;
     canvasPixels(w, h);
     desktop::FrontendConfig config;
@@ -155,12 +149,7 @@ class WebApp {
       words >> name;
       return box(name);
     }
-    if (appQuery_)
-      if (std::string answer = appQuery_(line); !answer.empty()) return answer;
-    if (!kReadOnlyCommands.count(command)) return "{\"error\":\"not a read-only command: " + command + "\"}\n";
-    Harness harness(*engine_);
-    ScriptRunner runner(harness, out);
-    runner.runLine(line, 1);
+    if (!look_ || !look_(line, out)) return "{\"error\":\"not a read-only command: " + command + "\"}\n";
     return out.str();
   }
 
@@ -209,8 +198,8 @@ class WebApp {
   std::unique_ptr<Engine> engine_;
   FrontendSeam seam_;
   std::unique_ptr<desktop::Frontend> frontend_;
+  std::function<bool(const std::string&, std::ostream&)> look_;
   std::string first_;
-  std::function<std::string(const std::string&)> appQuery_;
   double last_ = 0, owed_ = 0;
   bool drawThisStep_ = true;
   long long frames_ = 0, draws_ = 0;

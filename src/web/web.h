@@ -2,6 +2,7 @@
 // The browser front end: the game in a web page's canvas. The desktop's SDL drawing, input and
 // sound run in the page's animation frames; the save lives on IndexedDB (src/web/js/pre.js).
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -12,9 +13,9 @@ namespace kick {
 
 struct WebOptions {
   std::string scene;  // the first scene; empty: position 0 of the scene list
-  // The app's own read-only queries (online play's figures): the answer line, or empty when the
-  // command is not one of them.
-  std::function<std::string(const std::string& line)> query;
+  // Answers one automation line that only looks at the game (the page's tests ask what it
+  // shows), printing to out; false when the line's command would step or change the game.
+  std::function<bool(const std::string& line, std::ostream& out)> look;
 };
 
 // The save file inside the page: a folder that the page loads from IndexedDB before main().

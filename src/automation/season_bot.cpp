@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/bots.h"
+#include "automation/bots.h"
 #include "match/GameController.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/widgets.h"
@@ -31,7 +31,7 @@ constexpr double kSceneSeconds = 10;    // a loading screen switches within a fe
 
 class SeasonBot {
  public:
-  SeasonBot(Harness& h, const AppOptions& o, std::ostream& out) : h_(h), e_(h.engine()), o_(o), out_(out) {}
+  SeasonBot(Harness& h, const BotOptions& o, std::ostream& out) : h_(h), e_(h.engine()), o_(o), out_(out) {}
 
   // The exit code: 0 when the season ran to its end panel with the table's leader as "lider".
   int run() {
@@ -183,7 +183,7 @@ class SeasonBot {
 
   Harness& h_;
   Engine& e_;
-  const AppOptions& o_;
+  const BotOptions& o_;
   std::ostream& out_;
   int matchday_ = 0;
   int champion_ = 0;  // the team at the top of the final table on screen
@@ -191,7 +191,7 @@ class SeasonBot {
 
 }  // namespace
 
-int runSeasonBot(Harness& harness, const AppOptions& options, std::ostream& out) {
+int runSeasonBot(Harness& harness, const BotOptions& options, std::ostream& out) {
   return SeasonBot(harness, options, out).run();
 }
 

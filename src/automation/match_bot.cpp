@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/bots.h"
-#include "app/replay.h"
+#include "automation/bots.h"
+#include "automation/replay.h"
 #include "match/GameController.h"
 #include "match/MatchInputs.h"
 #include "match/MatchState.h"
@@ -512,7 +512,7 @@ std::string matchLine(int index, std::uint64_t seed, const MatchResult& r) {
          digestHex(r.digest) + "\"}";
 }
 
-int runMatchBot(Harness& harness, const AppOptions& options, std::ostream& out) {
+int runMatchBot(Harness& harness, const BotOptions& options, std::ostream& out) {
   Engine& e = harness.engine();
   const auto policy = botPolicyNamed(options.policy);
   const auto leftPolicy = botPolicyNamed(options.policyLeft.empty() ? options.policy : options.policyLeft);

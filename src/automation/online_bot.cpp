@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "app/bots.h"
+#include "automation/bots.h"
 #include "match/GameController.h"
 #include "match/MatchInputs.h"
 #include "match/MatchState.h"
@@ -99,7 +99,7 @@ std::string onlineQuery(const std::string& line) {
   return nlohmann::json{{"online", p ? onlineFigures(*p) : nlohmann::json()}}.dump() + "\n";
 }
 
-int runOnlineBot(Harness& h, const AppOptions& o, std::ostream& out) {
+int runOnlineBot(Harness& h, const BotOptions& o, std::ostream& out) {
   Engine& e = h.engine();
   const auto policy = botPolicyNamed(o.policy);
   if (!policy) {

@@ -15,7 +15,7 @@
 namespace kick {
 
 class Harness;
-struct AppOptions;
+struct BotOptions;
 
 inline constexpr int kRecordVersion = 1;
 
@@ -76,7 +76,7 @@ void stageRecord(Engine& engine, const MatchRecord& record);
 
 // --replay FILE: plays every match of the file headless, prints each match line, and exits 0
 // when every result and digest equals the recorded one.
-int runReplay(Harness& harness, const AppOptions& options, std::ostream& out);
+int runReplay(Harness& harness, const BotOptions& options, std::ostream& out);
 // The same for a record file on any harness (a script's: in a window or offscreen the matches
 // are drawn as they replay); faults and mismatches are told on `err`. 0, 1 (a mismatch) or 2.
 int replayFile(Harness& harness, const std::string& path, std::ostream& out, std::ostream& err);

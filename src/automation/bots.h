@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.h"
 #include "headless/harness.h"
 #include "match/MatchInputs.h"
 #include "platform/core/random.h"
@@ -24,6 +23,23 @@ enum class BotPolicy {
   HoldRight,  // holds run right all match
   Jump,       // jumps whenever he can
   Shoot,      // taps shoot every other frame
+};
+
+// What the bots play: the command line's --autoplay options.
+struct BotOptions {
+  std::uint64_t seed = 0;  // the first match's seed; each next match's is one more
+  std::string scene;       // the season bot's first scene; empty: position 0 of the scene list
+  int matches = 1;
+  std::string difficulty = "Normal";  // "Kolay", "Normal" or "Zor"
+  std::string policy = "exact";       // botPolicyNamed
+  int players = 1;                    // 2: two bots play each other on one device
+  std::string policyLeft;             // with players 2: the left side's policy (empty: policy)
+  std::string record;                 // --record FILE: the record of each match played
+  std::string replay;                 // --replay FILE: plays a record back
+  std::string online;                 // --online URL: the relay of online play (nats://HOST:PORT)
+  std::string room;                   // with --online: "new" (host) or an invite to join
+  double netDelayMs = 0, netJitterMs = 0, netLossPercent = 0;  // test-only shaping of our own traffic
+  double matchSeconds = 90;                                    // test-only: a shorter match clock
 };
 
 // "exact", "human", "park", "still", "hold-left", "hold-right", "jump", "shoot".
@@ -68,13 +84,13 @@ std::string matchLine(int index, std::uint64_t seed, const MatchResult& r);
 
 // Plays options.matches seeded matches from the "Game" scene at options.difficulty with
 // options.policy; prints each score and a summary as JSON lines. Returns the exit code.
-int runMatchBot(Harness& harness, const AppOptions& options, std::ostream& out);
+int runMatchBot(Harness& harness, const BotOptions& options, std::ostream& out);
 // Plays a whole season from the main menu through the season screens. Returns the exit code.
-int runSeasonBot(Harness& harness, const AppOptions& options, std::ostream& out);
+int runSeasonBot(Harness& harness, const BotOptions& options, std::ostream& out);
 // --autoplay --online URL --room new|INVITE: a bot hosts a room (its first line names the room
 // and the invite) or joins one, plays the match in real time through the relay and prints the
 // match line and a summary of the online figures. Returns the exit code.
-int runOnlineBot(Harness& harness, const AppOptions& options, std::ostream& out);
+int runOnlineBot(Harness& harness, const BotOptions& options, std::ostream& out);
 // The read-only command "online": the online play's stage and figures, one JSON line
 // ({"online":null} when none); empty for any other line.
 std::string onlineQuery(const std::string& line);

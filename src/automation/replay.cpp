@@ -1,4 +1,4 @@
-#include "app/replay.h"
+#include "automation/replay.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,8 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app.h"
-#include "app/bots.h"
+#include "automation/bots.h"
 #include "headless/harness.h"
 #include "match/GameController.h"
 #include "match/MatchState.h"
@@ -244,7 +243,7 @@ class LastFrameDigest final : public InputObserver {
 };
 }  // namespace
 
-int runReplay(Harness& harness, const AppOptions& options, std::ostream& out) {
+int runReplay(Harness& harness, const BotOptions& options, std::ostream& out) {
   return replayFile(harness, options.replay, out, std::cerr);
 }
 
