@@ -24,7 +24,6 @@ target_include_directories(web_freetype INTERFACE ${P}/include/freetype2)
 web_library(web_pixman libpixman-1.a)
 target_include_directories(web_pixman INTERFACE ${P}/include/pixman-1)
 web_library(box2d::box2d libbox2d.a)
-web_library(SQLite::SQLite3 libsqlite3.a)
 web_library(PkgConfig::CAIRO libcairo.a web_pixman web_freetype web_png)
 target_include_directories(PkgConfig::CAIRO INTERFACE ${P}/include/cairo)
 web_library(SDL2::SDL2 libSDL2.a)
@@ -52,12 +51,15 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)  # the page has no threa
 
 # Emscripten's libc++ has coroutines only as <experimental/coroutine>.
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_SOURCE_DIR}/src/web/compat)
-add_compile_options(-Wno-deprecated-experimental-coroutine -fexceptions)
-add_link_options(-fexceptions)
+set(KICKABOUT_WEB_EH "-fwasm-exceptions" CACHE STRING "exceptions flag")
+add_compile_options(-Wno-deprecated-experimental-coroutine ${KICKABOUT_WEB_EH})
+add_link_options(${KICKABOUT_WEB_EH})
 
 # kick_web_page(TARGET): links TARGET as the page's module (kickabout.js and .wasm) into
-# ${CMAKE_BINARY_DIR}/site and lays the page's other files beside it.
+# ${CMAKE_BINARY_DIR}/module; scripts/web/site.mjs makes the page of it in
+# ${CMAKE_BINARY_DIR}/site (the module shrunk and minified, the shell's files, compressed copies).
 function(kick_web_page target)
+  set(module ${CMAKE_BINARY_DIR}/module)
   set(site ${CMAKE_BINARY_DIR}/site)
   set(fonts ${CMAKE_BINARY_DIR}/fonts)
   set(web ${CMAKE_CURRENT_SOURCE_DIR}/src/web)
@@ -65,13 +67,14 @@ function(kick_web_page target)
   # also builds them into the game).
   add_custom_target(web_fonts DEPENDS ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
   add_dependencies(${target} web_fonts)
-  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site}
-    LINK_DEPENDS "${web}/js/pre.js;${web}/js/pictures.js;${web}/js/net.js;${fonts}/DejaVuSans.ttf;${fonts}/DejaVuSans-Bold.ttf")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${module}
+    LINK_DEPENDS "${web}/js/pre.js;${web}/js/old-save.js;${web}/js/pictures.js;${web}/js/net.js;${fonts}/DejaVuSans.ttf;${fonts}/DejaVuSans-Bold.ttf")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
-    -sFORCE_FILESYSTEM=1 -lidbfs.js --pre-js ${web}/js/pre.js
-    # (SHELL: CMake folds a repeated --pre-js into one)
-    "SHELL:--pre-js ${web}/js/net.js"
+    # The picture cache's folder (src/web/js/pictures.js) is Emscripten's file system in memory.
+    -sFORCE_FILESYSTEM=1
+    # (SHELL: keeps CMake from folding the --pre-js options into one)
+    "SHELL:--pre-js ${web}/js/pre.js" "SHELL:--pre-js ${web}/js/old-save.js" "SHELL:--pre-js ${web}/js/net.js"
     "SHELL:--pre-js ${web}/js/pictures.js"
     # Emscripten's own SDL2 port adds these; our SDL2 from its source package needs them named
     # (in a file: a '$' on the command line would meet the shell).
@@ -95,7 +98,7 @@ function(kick_web_page target)
   add_custom_target(web_relay DEPENDS ${site}/relay.js)
   # Laid out on every build (it takes milliseconds): the shell's files change without a link.
   add_custom_target(web_site ALL
-    COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/scripts/web/site.mjs ${web}/shell ${site}
+    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs node ${CMAKE_CURRENT_SOURCE_DIR}/scripts/web/site.mjs ${module} ${web}/shell ${site}
     DEPENDS ${target} web_relay
     COMMENT "Laying out the page in ${site}")
 endfunction()

@@ -372,6 +372,43 @@ TEST_F(DesktopTest, KeyAndFingerHoldTwoButtonsAtOnce) {
   EXPECT_FALSE(pressed("btnMoveRight"));
 }
 
+// A thumb that went down on a match control drives whichever control it slides onto (from run
+// left onto run right, the footballer turns at once); off every control it lets go. A finger
+// that went down on a menu button never presses another one by sliding onto it.
+TEST_F(DesktopTest, AThumbSlidingBetweenMatchControlsPressesTheOneItArrivesOn) {
+  startMatch();
+  Player& player = *engine.find("Player")->get<Player>();
+  const Vec2 left = centreOf("btnMoveLeft"), right = centreOf("btnMoveRight"), jump = centreOf("btnJump");
+  send(finger(SDL_FINGERDOWN, 4, left.x, left.y));
+  EXPECT_EQ(player.HAxis, -1);
+  const struct {
+    Vec2 to;
+    const char* held;  // nullptr: none of the three
+    int axis;
+  } path[] = {{right, "btnMoveRight", 1}, {{right.x, 5}, nullptr, 0}, {jump, "btnJump", 0}, {left, "btnMoveLeft", -1}};
+  for (const auto& step : path) {
+    send(finger(SDL_FINGERMOTION, 4, step.to.x, step.to.y));
+    for (const char* name : {"btnMoveLeft", "btnMoveRight", "btnJump"})
+      EXPECT_EQ(pressed(name), step.held && std::string(step.held) == name)
+          << name << " after sliding to " << step.to.x;
+    EXPECT_EQ(player.HAxis, step.axis);
+  }
+  send(finger(SDL_FINGERUP, 4, left.x, left.y));
+  EXPECT_FALSE(pressed("btnMoveLeft"));
+
+  engine.loadSceneNow("EndGame");
+  h.frames(1);
+  frontend.draw();
+  const Vec2 home = centreOf("ButtonHome"), again = centreOf("ButtonRematch");
+  send(finger(SDL_FINGERDOWN, 5, home.x, home.y));
+  send(finger(SDL_FINGERMOTION, 5, again.x, again.y));
+  EXPECT_FALSE(pressed("ButtonHome"));
+  EXPECT_FALSE(pressed("ButtonRematch"));
+  send(finger(SDL_FINGERUP, 5, again.x, again.y));
+  h.frames(2);
+  EXPECT_EQ(engine.sceneName(), "EndGame") << "a slide onto a button is no click";
+}
+
 // A goal pause ignores a run press. A key held through it is pressed again at the restart, as
 // a held key repeats, so he runs; a finger held through it must be lifted and put down again.
 TEST_F(DesktopTest, AHeldKeyRunsAgainAfterTheGoalPauseAHeldFingerDoesNot) {

@@ -13,17 +13,27 @@ jobs=${KICKABOUT_WEB_JOBS:-6}
 [ "$jobs" -gt "$(nproc)" ] && jobs=$(nproc)
 
 # Debian source package names (the build order is at the end).
-PACKAGES=(zlib libpng1.6 box2d sqlite3 freetype pixman cairo libsdl2 libsdl2-ttf mbedtls)
-# Size matters more than speed for most of them; pixman fills the sprites' pixels.
-CFLAGS_SMALL="-Os"
-CFLAGS_FAST="-O2"
+PACKAGES=(zlib libpng1.6 box2d freetype pixman cairo libsdl2 libsdl2-ttf mbedtls)
+# Each library's optimisation (docs/web.md has the measurements behind the choice).
+# KICKABOUT_WEB_DEPS_OPT="cairo=-O2 pixman=-Os" overrides some for an experiment; it is part of
+# the key, so such a build sits beside the others and is never taken for them.
+# pixman fills the pictures' pixels and Cairo drives it: painting is where the page spends its
+# CPU; the others are smallest at -Oz and no slower where the game meets them.
+declare -A OPT=([zlib]=-Oz [libpng1.6]=-Oz [box2d]=-Os [freetype]=-Oz [pixman]=-O2 [cairo]=-Os
+  [libsdl2]=-Oz [libsdl2-ttf]=-Oz [mbedtls]=-Oz)
+for o in ${KICKABOUT_WEB_DEPS_OPT:-}; do
+  [ -n "${OPT[${o%%=*}]+x}" ] || { echo "unknown library in KICKABOUT_WEB_DEPS_OPT: $o" >&2; exit 1; }
+  OPT[${o%%=*}]=${o#*=}
+done
 
 say() { printf '[web-deps %s] %s\n' "$(date +%H:%M:%S)" "$*" >&2; }
 die() { say "error: $*"; exit 1; }
 
 mkdir -p "$cache"
+# The source packages and the apt state are shared: one lookup at a time. A build holds only
+# its own key's lock, so builds of libraries already made are never held up behind it.
 exec 9>"$cache/.lock"
-flock 9        # two builds never share one cache at once
+flock 9
 
 # --- Source packages -----------------------------------------------------------
 # A private apt configuration holds the deb-src entries: the machine's own sources
@@ -91,9 +101,13 @@ remove_deb_src
 
 script_hash=$(cat "$0" "$here"/patches/*.patch | sha256sum | cut -c1-16)
 emcc_version=$(emcc --version 2>/dev/null | head -1)
+flag_lines=$(for p in "${PACKAGES[@]}"; do echo "flags $p ${OPT[$p]}"; done)
 if [ $offline = 1 ]; then
-  # No mirror: a finished prefix built by this very script will do.
-  best=$(grep -l "^script $script_hash$" "$cache"/*/.inputs 2>/dev/null | xargs -r ls -t | head -1 || true)
+  # No mirror: a finished prefix built by this very script with the same flags will do.
+  best=$(for f in "$cache"/*/.inputs; do
+      [ -f "$f" ] && grep -qx "script $script_hash" "$f" &&
+        [ "$(grep '^flags ' "$f")" = "$flag_lines" ] && echo "$f"
+    done 2>/dev/null | xargs -r ls -t | head -1 || true)
   [ -n "$best" ] || die "no Debian mirror reachable and no cached build of these libraries"
   say "offline: using the cached libraries in $(dirname "$best")"
   echo "$(dirname "$best")"
@@ -104,10 +118,19 @@ inputs=$(
   echo "script $script_hash"
   echo "emcc $emcc_version"
   for p in "${PACKAGES[@]}"; do echo "source $p ${VERSION[$p]}"; done
+  echo "$flag_lines"
 )
 key=$(echo "$inputs" | sha256sum | cut -c1-16)
 prefix="$cache/$key"
 if [ -f "$prefix/.inputs" ]; then
+  say "libraries up to date in $prefix"
+  echo "$prefix"
+  exit 0
+fi
+exec 8>"$cache/.lock-$key"
+flock 8        # one build of these libraries at a time
+exec 9>&-      # the sources are fetched: other lookups may go on
+if [ -f "$prefix/.inputs" ]; then  # built by another run meanwhile
   say "libraries up to date in $prefix"
   echo "$prefix"
   exit 0
@@ -122,11 +145,14 @@ trap 'say "failed; the logs are in $logs"' ERR
 export NODE_PATH=/usr/share/nodejs      # emcc's JavaScript passes need acorn
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
 export EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
-export CFLAGS="$CFLAGS_SMALL" CXXFLAGS="$CFLAGS_SMALL"
 export CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
 
 started=$(date +%s)
-begin() { say "[$(( $(date +%s) - started )) s] $1 ${VERSION[$1]}: $2"; }
+# Sets the package's flags for what follows and says what is being built.
+begin() {
+  export CFLAGS="${OPT[$1]}" CXXFLAGS="${OPT[$1]}"
+  say "[$(( $(date +%s) - started )) s] $1 ${VERSION[$1]} (${OPT[$1]}): $2"
+}
 run() { # runs a command with its output in the package's log
   local log=$1; shift
   if ! "$@" >>"$log" 2>&1; then tail -n 30 "$log" >&2; die "$* failed (log: $log)"; fi
@@ -149,7 +175,8 @@ unpack() { # unpacks a source package (Debian's patches applied) into $work/<pkg
 cmake_build() { # cmake_build PKG SRC [cmake options...]
   local pkg=$1 src=$2; shift 2
   run "$logs/$pkg.log" emcmake cmake -S "$src" -B "$src/_build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS_MINSIZEREL=-DNDEBUG -DCMAKE_CXX_FLAGS_MINSIZEREL=-DNDEBUG \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
   run "$logs/$pkg.log" cmake --build "$src/_build" -j "$jobs"
   run "$logs/$pkg.log" cmake --install "$src/_build"
@@ -194,50 +221,38 @@ build_box2d() {
   cmake_build box2d "$d" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 }
 
-# SQLite: the amalgamation is generated by the host's tools, then compiled alone with
-# only what a key-value save needs: no threads, no extension loading, no JSON or FTS.
-build_sqlite3() {
-  SQLITE_OPTS=(-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_JSON
-    -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK
-    -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_GET_TABLE
-    -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_TRACE
-    -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_INTROSPECTION_PRAGMAS
-    -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 -DSQLITE_MAX_EXPR_DEPTH=0
-    -DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_DEFAULT_FOREIGN_KEYS=0)
-  begin sqlite3 "amalgamation on the host, build"
-  d=$(unpack sqlite3)
-  # The options go to the parser generator too, so the omitted syntax leaves the grammar.
-  (cd "$d" && run "$logs/sqlite3.log" ./configure --disable-tcl --disable-threadsafe &&
-    run "$logs/sqlite3.log" make sqlite3.c sqlite3.h OPTS="${SQLITE_OPTS[*]}")
-  mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
-  run "$logs/sqlite3.log" emcc $CFLAGS_SMALL "${SQLITE_OPTS[@]}" -c "$d/sqlite3.c" -o "$d/sqlite3.o"
-  run "$logs/sqlite3.log" emar rcs "$prefix/lib/libsqlite3.a" "$d/sqlite3.o"
-  cp "$d/sqlite3.h" "$prefix/include/"
-  cat >"$prefix/lib/pkgconfig/sqlite3.pc" <<EOF
-prefix=$prefix
-Name: SQLite
-Description: SQL database engine (browser build)
-Version: $(cat "$d/VERSION")
-Libs: -L\${prefix}/lib -lsqlite3
-Cflags: -I\${prefix}/include
-EOF
-}
-
-# FreeType without HarfBuzz, bzip2, PNG or Brotli: it only reads the two DejaVu faces. It
-# takes our zlib: without one it builds its own copy, whose names clash with it at the link.
+# FreeType reads only the two DejaVu faces (TrueType outlines, cmaps 4 and 12) and renders
+# them anti-aliased: one font driver, the SFNT tables and the smooth renderer are registered,
+# so the linker leaves out every other driver, and what those faces never use is switched off
+# (no hinting bytecode: the labels are drawn large and unhinted; no compressed, bitmap,
+# colour, variable or Mac fonts, no PostScript names). No HarfBuzz, zlib, bzip2, PNG or Brotli.
 build_freetype() {
-  begin freetype "build"
+  begin freetype "trim, build"
   d=$(unpack freetype)
+  printf 'FT_USE_MODULE( %s )\n' "FT_Driver_ClassRec, tt_driver_class" "FT_Module_Class, sfnt_module_class" \
+    "FT_Renderer_Class, ft_smooth_renderer_class" >"$d/include/freetype/config/ftmodule.h"
+  local off o
+  off=(FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_POSTSCRIPT_NAMES
+    FT_CONFIG_OPTION_ADOBE_GLYPH_LIST FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK
+    FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS
+    TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_POSTSCRIPT_NAMES TT_CONFIG_OPTION_SFNT_NAMES
+    TT_CONFIG_CMAP_FORMAT_0 TT_CONFIG_CMAP_FORMAT_2 TT_CONFIG_CMAP_FORMAT_6 TT_CONFIG_CMAP_FORMAT_8
+    TT_CONFIG_CMAP_FORMAT_10 TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14
+    TT_CONFIG_OPTION_BYTECODE_INTERPRETER TT_CONFIG_OPTION_SUBPIXEL_HINTING
+    TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF)
+  for o in "${off[@]}"; do
+    grep -q "^#define $o\\b" "$d/include/freetype/config/ftoption.h" || die "freetype: no option $o to switch off"
+    sed -i "s|^#define $o\\b.*|/* $o: off for the page */|" "$d/include/freetype/config/ftoption.h"
+  done
   cmake_build freetype "$d" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
-    -DZLIB_INCLUDE_DIR="$prefix/include"
+    -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
 }
 
 # pixman without SIMD
 build_pixman() {
   begin pixman "configure, build"
   d=$(unpack pixman)
-  CFLAGS="$CFLAGS_FAST" configure_build pixman "$d" --disable-openmp --disable-loongson-mmi \
+  configure_build pixman "$d" --disable-openmp --disable-loongson-mmi \
     --disable-mmx --disable-sse2 --disable-ssse3 --disable-vmx --disable-arm-simd \
     --disable-arm-neon --disable-arm-a64-neon --disable-arm-iwmmxt --disable-mips-dspr2 \
     --disable-gcc-inline-asm --disable-gtk --disable-libpng
@@ -266,6 +281,10 @@ build_cairo() {
 build_libsdl2() {
   begin libsdl2 "build"
   d=$(unpack libsdl2)
+  # No YUV video, RLE surfaces or blits from 1- and 8-bit or 16-bit 565 surfaces: the game
+  # uploads 32-bit pictures only; the software renderer (the fallback without WebGL) keeps its
+  # 32-bit blits.
+  CFLAGS="$CFLAGS -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0" \
   cmake_build libsdl2 "$d" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
     -DSDL_PTHREADS=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
     -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF \
@@ -296,7 +315,7 @@ build_libsdl2_ttf() {
 # line keeps the machine busy meanwhile. SDL2_ttf needs both lines' libraries.
 all_jobs=$jobs
 jobs=$(( all_jobs > 1 ? all_jobs / 2 : 1 ))
-( build_box2d; build_sqlite3; build_libsdl2; build_mbedtls ) &
+( build_box2d; build_libsdl2; build_mbedtls ) &
 second=$!
 build_zlib; build_libpng1_6; build_freetype; build_pixman; build_cairo
 wait "$second" || die "the second line of builds failed (logs: $logs)"

@@ -1,114 +1,239 @@
-// Measures the browser build as a phone's first visit sees it: what the files weigh raw and
-// gzipped, the bytes a first visit transfers (the service worker's copies included), when the
-// first menu frame is drawn, and what a frame costs on each screen; then a first and a second
-// visit with the CPU 4x slower. Figures, not a test.
-// Usage: node scripts/web/measure.mjs [SITE_DIR] [VISITS]   (tests/web's playwright-core)
-import { spawn } from 'node:child_process';
-import { accessSync, constants, readdirSync, readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { delimiter, dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { gzipSync } from 'node:zlib';
+// Measures the browser build as a mid-range phone on a mobile network sees it, and prints the
+// figures side by side for one or two builds (before and after a change). Figures, not a test:
+// run it when the machine is quiet (see `uptime`) and read medians.
+//
+//   node scripts/web/measure.mjs [--before SITE] [--after SITE] [--visits N] [--tours N]
+//
+// SITE defaults to build-web/site for --after. Chromium runs as in the browser test (GPU
+// compositing through SwiftShader, a 915 x 412 touch screen at a pixel ratio of 2) with the CPU
+// slowed 4x (Chromium's own throttling) and, for the start-up figures, the network of a phone:
+//   fast 4G: 40 ms latency, 9 Mbit/s down;  slow 4G: 150 ms latency, 1.6 Mbit/s down.
+// Figures (medians of N fresh visits, each on a new profile):
+// - loading screen: the page's first contentful paint (text, a picture or the canvas), after
+//   the first byte of the page arrived;
+// - first frame: when the game's first frame is drawn, after the navigation began;
+// - taps: when the menu takes taps (the opening over), a tap on the screen made at the first
+//   frame (a player's impatient thumb);
+// - second visit: the same page opened again in the same profile (the service worker's copy).
+// And for a tour of the screens (medians of `tours` visits, 4x CPU, no network throttling):
+// - the longest frame (animation frame to animation frame) in the 3 s after a screen first
+//   shows: start-up, the shop, the exhibition set-up, the match, the result screen; beside the
+//   throttler's own baseline (the longest frame on the settled menu doing nothing);
+// - the share of the match's frames (10 s of play) over 20 and over 33 ms.
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { brotliCompressSync, constants as zc, gzipSync } from 'node:zlib';
+import { chromium, chromiumArgs, findChromium, phone, query, root, serve, until } from './browser-lib.mjs';
 
-const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const { chromium } = createRequire(join(root, 'tests', 'web', 'package.json'))('playwright-core');
-const site = process.argv[2] || join(root, 'build-web', 'site');
-const visits = Number(process.argv[3] || 5);
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const phone = { viewport: { width: 915, height: 412 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
-const kb = (n) => (n / 1024).toFixed(1) + ' KB';
+const opts = { after: join(root, 'build-web', 'site'), visits: 5, tours: 3 };
+const argv = process.argv.slice(2);
+for (let i = 0; i < argv.length; i += 2) {
+  const key = argv[i].replace(/^--/, '');
+  if (!(key in opts) && key !== 'before') throw new Error('unknown option ' + argv[i]);
+  opts[key] = ['visits', 'tours'].includes(key) ? Number(argv[i + 1]) : argv[i + 1];
+}
+const sites = opts.before ? [['before', opts.before], ['after', opts.after]] : [['this build', opts.after]];
+const networks = {
+  'fast 4G': { offline: false, latency: 40, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 },
+  'slow 4G': { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
+};
+const kb = (n) => (n / 1024).toFixed(0) + ' KB';
+const s = (ms) => (ms / 1000).toFixed(2) + ' s';
+const median = (xs) => {
+  const v = xs.filter((x) => Number.isFinite(x)).sort((a, b) => a - b);
+  return v.length ? v[Math.floor((v.length - 1) / 2)] : NaN;
+};
 
-console.log('| file | bytes | gzipped |\n|---|---|---|');
-for (const name of readdirSync(site).sort()) {
-  const data = readFileSync(join(site, name));
-  console.log(`| ${name} | ${kb(data.length)} | ${kb(gzipSync(data, { level: 9 }).length)} |`);
+const browser = await chromium.launch({ executablePath: findChromium(), args: chromiumArgs });
+
+// Every animation frame's time, from the page's first script on: the stalls are read from it.
+const frameRecorder = () => {
+  window.kickaboutFrames = [];
+  const tick = (t) => { window.kickaboutFrames.push(t); requestAnimationFrame(tick); };
+  requestAnimationFrame(tick);
+};
+const now = (page) => page.evaluate(() => performance.now());
+// The longest frame between two page times, and the share of frames longer than each limit.
+async function frames(page, from, to, limits = []) {
+  return page.evaluate(([a, b, ls]) => {
+    // A frame belongs to the window it ends in: a stall begun just before it counts.
+    const t = window.kickaboutFrames;
+    const gaps = t.slice(1).map((x, i) => [x, x - t[i]]).filter(([x]) => x > a && x <= b).map(([, g]) => g);
+    return { longest: Math.max(0, ...gaps), over: ls.map((l) => gaps.filter((g) => g > l).length / Math.max(1, gaps.length)) };
+  }, [from, to, limits]);
 }
 
-let served = 0;
-const server = spawn(process.execPath, [join(root, 'scripts', 'web', 'serve.mjs'), site, '0'],
-  { env: { ...process.env, KICKABOUT_SERVE_LOG: '1' }, stdio: ['ignore', 'pipe', 'pipe'] });
-server.stderr.on('data', (d) => { for (const m of String(d).matchAll(/served \S+ (\d+)/g)) served += Number(m[1]); });
-const url = await new Promise((ok) => server.stdout.on('data', (d) => { const m = /http:\/\/\S+/.exec(String(d)); if (m) ok(m[0]); }));
-const chromiumPath = (process.env.PATH || '').split(delimiter).map((d) => join(d, 'chromium')).find((p) => {
-  try { accessSync(p, constants.X_OK); return true; } catch { return false; }
-});
-const browser = await chromium.launch({ executablePath: chromiumPath, args });
-const query = (page, line) => page.evaluate((l) => JSON.parse(Module.ccall('kickabout_query', 'string', ['string'], [l])), line);
-async function until(page, line, check) {
-  for (let i = 0; i < 300; ++i) { try { const a = await query(page, line); if (check(a)) return a; } catch { /* not yet */ } await page.waitForTimeout(100); }
-  throw new Error('never: ' + line);
-}
-
-const firsts = [];
-for (let v = 0; v < visits; ++v) {
-  const context = await browser.newContext(phone);  // a fresh profile: nothing cached
-  const page = await context.newPage();
-  served = 0;
-  await page.goto(url);
-  const f = await until(page, 'frame', (a) => a.draws > 0);
-  firsts.push(f.firstFrameMs);
-  if (v === 0) {
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForTimeout(2000);
-    console.log(`\nfirst visit transferred: ${kb(served)} (page and service worker, gzip)`);
-    // The last 120 frames right after the screen came (its pictures painted), then later on.
-    const frame = async (screen) => {
-      await page.waitForTimeout(1500);
-      const a = await query(page, 'frame');
-      await page.waitForTimeout(3000);
-      const b = await query(page, 'frame');
-      console.log(`| ${screen} | ${a.workMaxMs.toFixed(1)} ms | ${b.workMeanMs.toFixed(2)} ms | ${b.workMaxMs.toFixed(2)} ms |`);
-    };
-    console.log('\n| screen (1830 x 824 pixels) | first frames, max | then: mean | then: max |\n|---|---|---|---|');
-    await until(page, 'get panelLoading', (o) => o.active === false);    // the opening is over
-    await until(page, 'get panelTransition', (o) => o.active === false);
-    await frame('Menu');
-    const tap = async (name) => {
-      const b = await until(page, `box ${name}`, (r) => r.w > 0);
-      await page.touchscreen.tap(b.x + b.w / 2, b.y + b.h / 2);
-    };
-    await tap('ButtonExhibition');
-    await until(page, 'scene', (s) => s.scene === 'Exhibition');
-    await frame('Exhibition');
-    await tap('ButtonNext');
-    await until(page, 'scene', (s) => s.scene === 'Game');
-    await frame('Game');
+async function throttle(page, network) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  if (network) {
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', network);
   }
-  await context.close();
+  return cdp;
 }
-firsts.sort((a, b) => a - b);
-console.log(`\nfirst menu frame drawn, ms after navigation (${visits} fresh visits): ` +
-  `median ${firsts[Math.floor(firsts.length / 2)].toFixed(0)}, range ${firsts[0].toFixed(0)}-${firsts[firsts.length - 1].toFixed(0)}`);
 
-// A second visit on a phone-speed core: the profile of a first visit that played the opening
-// through to the menu (its pictures kept), then the page again with the CPU 4x slower (as
-// Lighthouse's mobile figures take a phone), each from a fresh profile. Beside it the first
-// visit at the same throttling, and how many pictures each painted and read from the cache.
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const throttled = { first: [], second: [], painted: [], loaded: [], firstPainted: [] };
-for (let v = 0; v < visits; ++v) {
+// Taps a point of the page given in fractions of the viewport, or a drawn button by name.
+async function tap(page, what) {
+  if (typeof what === 'string') {
+    const b = await until(page, `box ${what}`, (r) => r.w > 0, 30);
+    await page.touchscreen.tap(b.x + b.w / 2, b.y + b.h / 2);
+  } else {
+    await page.touchscreen.tap(what[0] * phone.viewport.width, what[1] * phone.viewport.height);
+  }
+}
+const openingOver = async (page, seconds = 60) => {
+  await until(page, 'get panelLoading', (o) => o.active === false, seconds);
+  await until(page, 'get panelTransition', (o) => o.active === false, seconds);
+};
+
+// One visit: loading screen, first frame and taps, in ms.
+async function visit(page, url) {
+  await page.goto(url, { waitUntil: 'commit', timeout: 120000 });
+  const f = await until(page, 'frame', (a) => a.draws > 0, 120);
+  await tap(page, [0.5, 0.06]);  // the title, where no button is
+  await openingOver(page);
+  const taps = await now(page);
+  const paint = await page.evaluate(() => {
+    const nav = performance.getEntriesByType('navigation')[0];
+    const p = performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint');
+    return p && nav ? p.startTime - nav.responseStart : NaN;
+  });
+  const after = await query(page, 'frame');
+  return { paint, first: f.firstFrameMs, taps, painted: after.painted, loaded: after.loaded };
+}
+
+async function startUp(url, network) {
+  const firsts = [], seconds = [];
+  for (let v = 0; v < opts.visits; ++v) {
+    const context = await browser.newContext(phone);
+    let page = await context.newPage();
+    await throttle(page, network);
+    firsts.push(await visit(page, url));
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForTimeout(3000);  // the painted pictures reach IndexedDB two seconds after the last
+    await page.close();
+    page = await context.newPage();
+    await throttle(page, network);
+    seconds.push(await visit(page, url));
+    await context.close();
+  }
+  const pick = (list, k) => median(list.map((x) => x[k]));
+  return { paint: pick(firsts, 'paint'), first: pick(firsts, 'first'), taps: pick(firsts, 'taps'),
+    second: pick(seconds, 'first'), secondTaps: pick(seconds, 'taps'),
+    painted: [pick(firsts, 'painted'), pick(seconds, 'painted')], loaded: pick(seconds, 'loaded') };
+}
+
+// A tour of the screens on a fresh profile: each screen's first showing, the match's frames.
+async function tour(url) {
+  const context = await browser.newContext(phone);
+  await context.addInitScript(frameRecorder);
+  const page = await context.newPage();
+  await throttle(page, null);
+  const r = {};
+  await page.goto(url);
+  const f = await until(page, 'frame', (a) => a.draws > 0, 120);
+  const first = f.firstFrameMs;
+  await page.waitForTimeout(3000);
+  r.startUp = (await frames(page, first, first + 3000)).longest;
+  await tap(page, [0.5, 0.06]);
+  await openingOver(page);
+  await page.waitForTimeout(1000);
+  const idle = await now(page);
+  await page.waitForTimeout(5000);
+  r.baseline = (await frames(page, idle, idle + 5000)).longest;
+  const show = async (button, scene, key) => {
+    const t = await now(page);
+    await tap(page, button);
+    await until(page, 'scene', (a) => a.scene === scene, 30);
+    await page.waitForTimeout(3000);
+    r[key] = (await frames(page, t, t + 3500)).longest;
+  };
+  await show('MarketeGit', 'Shop', 'shop');
+  await tap(page, 'MenuyeGit');
+  await until(page, 'scene', (a) => a.scene === 'Menu', 30);
+  await page.waitForTimeout(1500);
+  await show('ButtonExhibition', 'Exhibition', 'exhibition');
+  await show('ButtonNext', 'Game', 'match');
+  const play = await now(page);
+  await page.waitForTimeout(10000);
+  const m = await frames(page, play, play + 10000, [20, 33]);
+  [r.over20, r.over33] = m.over;
+  r.matchLongest = m.longest;
+  await until(page, 'scene', (a) => a.scene === 'EndGame', 240);
+  const end = await now(page);
+  await page.waitForTimeout(3000);
+  r.result = (await frames(page, end - 1000, end + 3000)).longest;
+  await context.close();
+  return r;
+}
+
+// What a first visit transfers: the server's own count of the bytes it sent (page, module and
+// the service worker's copies), unthrottled.
+async function firstVisitBytes(site) {
+  let sent = 0;
+  const server = await serve(site, { env: { KICKABOUT_SERVE_LOG: '1' },
+    onLine: (l) => { const m = /^served \S+ (\d+)/.exec(l); if (m) sent += Number(m[1]); } });
   const context = await browser.newContext(phone);
   const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  await page.goto(url);
-  const f = await until(page, 'frame', (a) => a.draws > 0);
-  throttled.first.push(f.firstFrameMs);
-  throttled.firstPainted.push(f.painted);
-  await until(page, 'get panelTransition', (o) => o.active === false);  // the menu is up
+  await page.goto(server.url);
+  await until(page, 'frame', (a) => a.draws > 0, 60);
   await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForTimeout(3000);  // the new pictures reach IndexedDB two seconds after the last
-  await page.reload();
-  const s = await until(page, 'frame', (a) => a.draws > 0);
-  throttled.second.push(s.firstFrameMs);
-  throttled.painted.push(s.painted);
-  throttled.loaded.push(s.loaded);
+  await page.waitForTimeout(2000);
   await context.close();
+  await server.stop();
+  return sent;
 }
-console.log(`\nat 4x CPU throttling (${visits} profiles, medians): first visit's first menu frame ` +
-  `${median(throttled.first).toFixed(0)} ms (${median(throttled.firstPainted)} pictures painted); second visit's ` +
-  `${median(throttled.second).toFixed(0)} ms (${median(throttled.painted)} painted, ${median(throttled.loaded)} from the cache)`);
+
+function sizes(site) {
+  let raw = 0, gz = 0, br = 0;
+  const rows = [];
+  for (const name of readdirSync(site).sort()) {
+    if (/\.(br|gz)$/.test(name) || !statSync(join(site, name)).isFile()) continue;
+    const data = readFileSync(join(site, name));
+    const g = gzipSync(data, { level: 9 }).length;
+    const b = brotliCompressSync(data, { params: { [zc.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    rows.push([name, data.length, g, b]);
+    raw += data.length; gz += g; br += b;
+  }
+  return { rows, raw, gz, br };
+}
+
+const results = {};
+for (const [label, site] of sites) {
+  const server = await serve(site);
+  const r = { sizes: sizes(site), bytes: await firstVisitBytes(site) };
+  for (const [name, network] of Object.entries(networks)) r[name] = await startUp(server.url, network);
+  const tours = [];
+  for (let t = 0; t < opts.tours; ++t) tours.push(await tour(server.url));
+  r.tour = Object.fromEntries(Object.keys(tours[0]).map((k) => [k, median(tours.map((x) => x[k]))]));
+  results[label] = r;
+  await server.stop();
+}
 await browser.close();
-server.kill();
+
+const labels = Object.keys(results);
+const row = (name, f) => console.log(`| ${name} | ${labels.map((l) => f(results[l])).join(' | ')} |`);
+console.log(`\n| 4x CPU; medians of ${opts.visits} visits, ${opts.tours} tours | ${labels.join(' | ')} |`);
+console.log(`|---|${labels.map(() => '---').join('|')}|`);
+row('a first visit transfers', (r) => kb(r.bytes));
+row('the files: raw / gzip / brotli', (r) => `${kb(r.sizes.raw)} / ${kb(r.sizes.gz)} / ${kb(r.sizes.br)}`);
+for (const name of Object.keys(networks)) {
+  row(`${name}: loading screen after the first byte`, (r) => s(r[name].paint));
+  row(`${name}: first frame`, (r) => s(r[name].first));
+  row(`${name}: menu takes taps`, (r) => s(r[name].taps));
+  row(`${name}: second visit, first frame / taps`, (r) => `${s(r[name].second)} / ${s(r[name].secondTaps)}`);
+  row(`${name}: pictures painted by the opening, first / second visit (from the cache)`, (r) =>
+    r[name].painted[0] === undefined ? '-' : `${r[name].painted[0]} / ${r[name].painted[1]} (${r[name].loaded})`);
+}
+row('longest frame, settled menu (the throttler\'s baseline)', (r) => s(r.tour.baseline));
+for (const [k, name] of [['startUp', 'start-up'], ['shop', 'shop'], ['exhibition', 'exhibition set-up'],
+  ['match', 'match'], ['result', 'result screen']]) {
+  row(`first showing, longest frame: ${name}`, (r) => s(r.tour[k]));
+}
+row('match, 10 s of play: longest frame', (r) => s(r.tour.matchLongest));
+row('match frames over 20 ms / over 33 ms', (r) => `${(100 * r.tour.over20).toFixed(1)} % / ${(100 * r.tour.over33).toFixed(1)} %`);
+for (const l of labels) {
+  console.log(`\n${l}: | file | bytes | gzip | brotli |`);
+  for (const [n, a, g, b] of results[l].sizes.rows) console.log(`| ${n} | ${kb(a)} | ${kb(g)} | ${kb(b)} |`);
+}

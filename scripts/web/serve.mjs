@@ -1,11 +1,14 @@
-// Serves the built page on 127.0.0.1 as a static host would: the right types (WebAssembly
-// needs its own for streaming compilation), gzip for whoever accepts it, and no caching of the
-// service worker's script, so a new build is seen on the next visit.
+// Serves the built page on 127.0.0.1 as a static host should: the right types (WebAssembly
+// needs its own for streaming compilation), the precompressed copy beside a file (.br, else
+// .gz) for a browser that accepts it, sent as it is with its Content-Encoding, and no caching
+// of names that stay the same, so a new build is seen on the next visit. A file without a
+// compressed copy (an older build's) is gzipped here, once per change.
 // Usage: node serve.mjs SITE_DIR [PORT]   (PORT 0: any free port; the address is printed)
 // With KICKABOUT_RELAY=ws://HOST:PORT the page's config.json names that relay, and with
 // KICKABOUT_MATCH_SECONDS=N a short online match clock (tests).
+// KICKABOUT_SERVE_LOG=1 writes "served PATH BYTES ENCODING" to standard error for each answer.
 import { createServer } from 'node:http';
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { readFileSync, statSync } from 'node:fs';
 import { extname, join, normalize, sep } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -18,23 +21,30 @@ const types = {
   '.txt': 'text/plain; charset=utf-8', '.data': 'application/octet-stream',
 };
 const zipped = new Map();  // path -> [mtime, gzip bytes]
+const log = process.env.KICKABOUT_SERVE_LOG ? (line) => console.error(line) : () => {};
 
-// Compressed once per change of the file, the first time ahead of any request.
-function gzipped(file, stat) {
-  const cached = zipped.get(file);
-  if (cached && cached[0] === stat.mtimeMs) return cached[1];
-  const z = gzipSync(readFileSync(file), { level: 9 });
-  zipped.set(file, [stat.mtimeMs, z]);
-  return z;
+function statOf(file) {
+  try { const s = statSync(file); return s.isFile() ? s : null; } catch { return null; }
 }
-for (const name of readdirSync(root)) {
-  const file = join(root, name);
-  const stat = statSync(file);
-  if (stat.isFile() && stat.size > 512) gzipped(file, stat);
+
+// The body to send for a file and what encodes it: the .br or .gz beside it when the browser
+// takes that encoding, else gzip made here for files worth it, else the file itself.
+function body(file, stat, accepts) {
+  for (const [enc, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+    const s = accepts.includes(enc) && statOf(file + ext);
+    if (s && s.mtimeMs >= stat.mtimeMs) return { data: readFileSync(file + ext), enc, stat: s };
+  }
+  if (accepts.includes('gzip') && stat.size > 512 && !/\.png$/.test(file)) {
+    const cached = zipped.get(file);
+    if (!cached || cached[0] !== stat.mtimeMs) zipped.set(file, [stat.mtimeMs, gzipSync(readFileSync(file), { level: 9 })]);
+    return { data: zipped.get(file)[1], enc: 'gzip', stat };
+  }
+  return { data: readFileSync(file), enc: '', stat };
 }
 
 const server = createServer((req, res) => {
-  let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  let path;
+  try { path = decodeURIComponent(new URL(req.url, 'http://x').pathname); } catch { res.writeHead(400).end(); return; }
   if (path.endsWith('/')) path += 'index.html';
   if (path === '/config.json' && process.env.KICKABOUT_RELAY) {
     res.writeHead(200, { 'Content-Type': types['.json'], 'Cache-Control': 'no-cache' });
@@ -45,34 +55,30 @@ const server = createServer((req, res) => {
   }
   const file = normalize(join(root, path));
   if (file !== root && !file.startsWith(root + sep)) { res.writeHead(403).end(); return; }
-  let stat;
-  try { stat = statSync(file); } catch { res.writeHead(404).end('not found'); return; }
-  if (!stat.isFile()) { res.writeHead(404).end('not found'); return; }
+  const stat = statOf(file);
+  if (!stat || /\.(br|gz)$/.test(file) && !types[extname(file)]) { res.writeHead(404).end('not found'); return; }
+  const accepts = (req.headers['accept-encoding'] || '').split(',').map((e) => e.trim().split(';')[0]);
+  const b = body(file, stat, accepts);
   // Asked again on every visit, a file that has not changed costs a 304 and no body: the
-  // service worker's copy of the build comes out of what the page has just fetched.
-  const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
-  if (req.headers['if-none-match'] === etag) {
-    res.writeHead(304, { ETag: etag, 'Cache-Control': 'no-cache' }).end();
-    if (process.env.KICKABOUT_SERVE_LOG) console.error(`served ${path} 0`);
-    return;
-  }
+  // service worker's copy of the build comes out of what the page has just fetched. Each
+  // encoding is its own representation, with its own tag.
+  const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${b.enc ? '-' + b.enc : ''}"`;
   const headers = {
     ETag: etag,
-    'Content-Type': types[extname(file)] || 'application/octet-stream',
-    // Fixed names: every file is checked again on each visit (a 304 costs little).
     'Cache-Control': 'no-cache',
+    Vary: 'Accept-Encoding',
   };
-  let body;
-  if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && stat.size > 512) {
-    body = gzipped(file, stat);
-    headers['Content-Encoding'] = 'gzip';
-    headers['Vary'] = 'Accept-Encoding';
+  if (req.headers['if-none-match'] === etag) {
+    res.writeHead(304, headers).end();
+    log(`served ${path} 0 304`);
+    return;
   }
-  body = body || readFileSync(file);
-  headers['Content-Length'] = body.length;
-  if (process.env.KICKABOUT_SERVE_LOG) console.error(`served ${path} ${body.length}`);
+  headers['Content-Type'] = types[extname(file)] || 'application/octet-stream';
+  if (b.enc) headers['Content-Encoding'] = b.enc;
+  headers['Content-Length'] = b.data.length;
+  log(`served ${path} ${b.data.length} ${b.enc || 'identity'}`);
   res.writeHead(200, headers);
-  res.end(req.method === 'HEAD' ? undefined : body);
+  res.end(req.method === 'HEAD' ? undefined : b.data);
 });
 server.listen(port, '127.0.0.1', () => {
   console.log(`Kickabout is served at http://127.0.0.1:${server.address().port}/`);

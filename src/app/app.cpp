@@ -29,6 +29,7 @@
 #include "state/names.h"
 
 #if defined(KICKABOUT_HAS_WEB)
+#include "web/page_store.h"
 #include "web/web.h"
 #elif defined(KICKABOUT_HAS_SDL)
 #include "desktop/desktop.h"
@@ -91,6 +92,7 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
       ->check(CLI::IsMember({"house", "fake", "none"}));
   app.add_option("--review", o.review, "Review service: dialog (our rating dialog) or fake (scriptable)")
       ->check(CLI::IsMember({"dialog", "fake"}));
+  app.add_option("--store-page", o.storePage, "The store page the game's support and rating buttons open");
   app.add_option("--difficulty", o.difficulty, "With --autoplay: the computer's level")
       ->check(CLI::IsMember({"Kolay", "Normal", "Zor"}));
   app.add_option("--policy", o.policy, "With --autoplay: how the bot plays the human's side")
@@ -128,15 +130,26 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
   return -1;
 }
 
+namespace {
+// The save: a page's IndexedDB (web/page_store.h), else the SQLite file the options name.
+std::unique_ptr<SaveStore> openStore(const AppOptions& o, Engine& engine) {
+#if defined(KICKABOUT_HAS_WEB)
+  (void)o;
+  (void)engine;
+  return std::make_unique<PageStore>();
+#else
+  return openSaveFile(o.savePath.empty() ? defaultSavePath() : o.savePath, engine.log().sink(), o.saveWait);
+#endif
+}
+}  // namespace
+
 std::unique_ptr<Engine> makeEngine(const AppOptions& o) {
   EngineConfig config;
   config.seed = o.seed;
   config.screenWidth = o.screenWidth;
   config.screenHeight = o.screenHeight;
   auto engine = std::make_unique<Engine>(config);
-  if (!o.memory)
-    engine->setStore(
-        openSaveFile(o.savePath.empty() ? defaultSavePath() : o.savePath, engine->log().sink(), o.saveWait));
+  if (!o.memory) engine->setStore(openStore(o, *engine));
   registerGame(*engine);
   installServices(*engine, o);
   return engine;
@@ -157,9 +170,10 @@ void installServices(Engine& engine, const AppOptions& o) {
   else
     engine.services().ads = std::make_unique<FakeAdService>();
   const std::string review = o.review.empty() ? (player ? "dialog" : "fake") : o.review;
+  engine.services().storePage = o.storePage;
   if (review == "dialog") {
     engine.services().review =
-        std::make_unique<ReviewDialogService>(settings::kStorePageLink, [&engine](const std::string& url) {
+        std::make_unique<ReviewDialogService>(settings::storePage(o.storePage), [&engine](const std::string& url) {
           auto& opener = engine.services().linkOpener;
           return opener && opener->open(url);
         });
@@ -239,10 +253,12 @@ int runApp(const AppOptions& o) {
   OnlineRoom::relay = o.online;
   if (o.seedGiven) OnlineRoom::seed = o.seed;
 #if defined(KICKABOUT_HAS_WEB)
-  // A phone's page: the save in the page's IndexedDB folder, links in a new tab.
+  // A phone's page: the save in the page's IndexedDB, links in a new tab.
   AppOptions page = o;
-  page.savePath = kWebSavePath;
   page.memory = false;
+  if (!page.seedGiven)
+    page.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  if (page.storePage.empty()) page.storePage = pageStorePage();
   auto engine = makeEngine(page);
   engine->services().linkOpener = std::make_unique<WebLinkOpener>();
   engine->services().clock = std::make_unique<SystemLocalClock>();

@@ -9,6 +9,13 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 int main(int argc, char** argv) {
   kick::AppOptions options;
+#if defined(KICKABOUT_HAS_WEB)
+  // A page has no command line: its settings are the page's own (web/web.h), and the command
+  // line's parser stays out of the page's module.
+  (void)argc;
+  (void)argv;
+#else
   if (int code = kick::parseOptions(argc, argv, options); code >= 0) return code;
+#endif
   return kick::runApp(options);
 }

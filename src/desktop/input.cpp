@@ -19,6 +19,12 @@ bool ticks(const GameObject* o) {
   const Button* b = o ? o->get<Button>() : nullptr;
   return b && b->onClick && !b->onPress;
 }
+
+// A control held down for as long as it is touched (a match's run, jump and shoot buttons).
+bool heldControl(const GameObject* o) {
+  const Button* b = o ? o->get<Button>() : nullptr;
+  return b && b->onPress;
+}
 }  // namespace
 
 // --- holds ------------------------------------------------------------------------------------
@@ -96,17 +102,31 @@ std::optional<ObjectId> InputMapper::buttonAt(float x, float y) const {
 
 void InputMapper::pointerDown(SourceId source, float x, float y) {
   hideFocus();  // the player took the mouse or a finger: no ring where he does not look
-  if (auto id = buttonAt(x, y)) holds_.hold(source, *id);
+  const auto id = buttonAt(x, y);
+  if (!id) return;
+  holds_.hold(source, *id);
+  if (heldControl(engine_.get(*id))) sliders_.insert(source);
 }
 
 void InputMapper::pointerMove(SourceId source, float x, float y) {
   const auto held = holds_.heldBy(source);
+  if (sliders_.count(source)) {
+    // A thumb that went down on a held control drives the controls it slides over: from run
+    // left onto run right it runs right, off every control it lets go.
+    const auto under = buttonAt(x, y);
+    if (under && heldControl(engine_.get(*under)))
+      holds_.hold(source, *under);  // lets go of the one it left
+    else if (held)
+      holds_.release(source, false);
+    return;
+  }
   if (!held) return;
   const PixelRect* r = boxOf(*held);
   if (!r || !r->contains(x, y)) holds_.release(source, false);  // slid off: no click
 }
 
 void InputMapper::pointerUp(SourceId source, float x, float y) {
+  sliders_.erase(source);
   const auto held = holds_.heldBy(source);
   if (!held) return;
   const PixelRect* r = boxOf(*held);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "desktop/layout.h"
@@ -60,7 +61,9 @@ class InputMapper {
   // Runs when a key or a pointer completes a click on a button with a click handler (the UI tick).
   std::function<void()> onClick;
 
-  // A pointer (mouse or finger) in window pixels of the renderer's output.
+  // A pointer (mouse or finger) in window pixels of the renderer's output. A pointer that went
+  // down on a held control (a match's run, jump, shoot) presses whichever held control it slides
+  // onto; one that went down on a menu button only lets go of it when it slides off.
   void pointerDown(SourceId source, float x, float y);
   void pointerMove(SourceId source, float x, float y);
   void pointerUp(SourceId source, float x, float y);
@@ -76,7 +79,10 @@ class InputMapper {
   // the first player's (right side), the second the second player's (left side).
   void setPads(std::vector<SDL_JoystickID> pads) { pads_ = std::move(pads); }
   // Everything lets go (focus lost, window hidden).
-  void releaseAll() { holds_.releaseAll(); }
+  void releaseAll() {
+    holds_.releaseAll();
+    sliders_.clear();
+  }
   // Play goes on after a goal pause: what keys, pad buttons and sticks hold is pressed again, as
   // a held key repeats, so a run key held through the goal runs again. Fingers and the mouse
   // are left alone: a touch held through the pause does nothing until it is lifted.
@@ -143,6 +149,7 @@ class InputMapper {
   std::vector<SDL_JoystickID> pads_;
   ObjectId focus_{};
   bool focusShown_ = false;  // a pointer press hides it, a focus key shows it again
+  std::unordered_set<SourceId> sliders_;  // pointers that went down on a held control
 };
 
 }  // namespace kick::desktop

@@ -134,7 +134,7 @@ void WCController::NewGame() {
 void WCController::Quit() { engine().requestQuit(); }
 
 void WCController::DestekOl() {
-  if (auto& opener = engine().services().linkOpener) opener->open(settings::kStorePageLink);
+  if (auto& opener = engine().services().linkOpener) opener->open(settings::storePage(engine().services().storePage));
 }
 
 // --- the draw and the matchday's pairings ------------------------------------------------------

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
 #include "desktop/frontend.h"
 #include "platform/frontend/seam.h"
 #include "platform/store/save_store.h"
+#include "web/page_store.h"
 
 namespace kick {
 
@@ -23,13 +25,7 @@ constexpr double kMaxPixelRatio = 2;  // a phone's 2.6 would fill 2400 x 1080 pi
 constexpr int kSoundAfterFrames = 2;  // the clips are made once the first frames are on screen, one a frame
 constexpr const char* kCanvas = "#canvas";
 
-// The page's side (src/web/js/pre.js and src/web/shell/boot.js).
-EM_JS(void, webSaveSoon, (), {
-  if (Module.kickaboutSave) Module.kickaboutSave.soon();
-});
-EM_JS(void, webSaveNow, (), {
-  if (Module.kickaboutSave) Module.kickaboutSave.flush();
-});
+// The page's side (src/web/shell/boot.js).
 EM_JS(double, webPixelRatio, (), { return window.devicePixelRatio || 1; });
 EM_JS(void, webPicturesWritten, (), {
   if (Module.kickaboutPictures) Module.kickaboutPictures.soon();
@@ -37,20 +33,43 @@ EM_JS(void, webPicturesWritten, (), {
 EM_JS(void, webFirstFrame, (), {
   if (Module.onFirstFrame) Module.onFirstFrame();
 });
-// A pop-up blocked outside the tap's allowance waits for the next tap.
+// One new tab. 'noopener' would make window.open answer null even when the tab opened, so the
+// new tab is cut from this page by hand; a pop-up blocked outside the tap's allowance waits
+// for the next tap.
 EM_JS(int, webOpenLink, (const char* url), {
   var link = UTF8ToString(url);
-  var w = window.open(link, '_blank', 'noopener');
-  if (w) return 1;
+  var open = function() {
+    var w = window.open(link, '_blank');
+    if (w) w.opener = null;
+    return !!w;
+  };
+  if (open()) return 1;
   var later = function() {
     document.removeEventListener('touchend', later, true);
     document.removeEventListener('click', later, true);
-    window.open(link, '_blank', 'noopener');
+    open();
   };
   document.addEventListener('touchend', later, true);
   document.addEventListener('click', later, true);
   return 0;
 });
+EM_JS(char*, webStorePage, (), {
+  var meta = document.querySelector('meta[name="kickabout-store-page"]');
+  var link = new URL(meta && meta.content ? meta.content : 'store.html', location.href).href;
+  var size = lengthBytesUTF8(link) + 1;
+  var out = _malloc(size);
+  stringToUTF8(link, out, size);
+  return out;
+});
+// A phone held upright: the turn-me screen covers the game (src/web/shell/index.html).
+EM_JS(int, webCovered, (),
+      { return window.matchMedia('(orientation: portrait) and (max-width: 900px)').matches ? 1 : 0; });
+// "Çıkış": the page shows its "see you" screen (src/web/shell/boot.js) until the player comes back.
+EM_JS(void, webQuit, (), {
+  Module.kickaboutAway = true;
+  if (Module.onQuit) Module.onQuit(function() { Module.kickaboutAway = false; });
+});
+EM_JS(int, webAway, (), { return Module.kickaboutAway ? 1 : 0; });
 
 class WebApp {
  public:
@@ -95,7 +114,32 @@ class WebApp {
     canvasPixels(w, h);
     frontend_->setPixelSize(w, h);
     frontend_->pumpEvents();
+    if (engine_->quitRequested()) {
+      engine_->clearQuitRequest();  // a page stays open: it says goodbye and waits
+      seam_.appPaused(true);
+      PageStore::flush();
+      webQuit();
+      bye_ = true;
+    }
+    if (bye_ && !webAway()) {
+      bye_ = false;
+      seam_.appPaused(false);  // back from the "see you" screen, as from the background
+    }
+    // Under the "see you" or the turn-me screen the game stands still: its frames pass no time
+    // (it still draws, so its first frame comes and the page shows), and no finger holds on.
+    const bool covered = bye_ || webCovered();
+    if (covered != covered_) {
+      covered_ = covered;
+      frontend_->input().releaseAll();
+    }
     int steps = 0;
+    if (covered) {
+      owed_ = 0;
+      drawThisStep_ = true;
+      seam_.frame(0);
+      ++frames_;
+      ++steps;
+    }
     while (owed_ >= kStep && steps < kMaxStepsPerFrame) {
       owed_ -= kStep;
       ++steps;
@@ -110,12 +154,8 @@ class WebApp {
       webFirstFrame();
     }
     if (draws_ > 0 && frames_ >= kSoundAfterFrames && !soundPrepared_) soundPrepared_ = !frontend_->prepareSound();
-    // Every committed change reaches IndexedDB soon after (and at once when the page hides).
-    const std::uint64_t writes = engine_->store().writesIssued();
-    if (writes != savedWrites_ || frames_ == steps) {
-      savedWrites_ = writes;
-      webSaveSoon();
-    }
+    // What this frame's game frames changed goes to IndexedDB now, in one transaction.
+    PageStore::flush();
     if (steps > 0) {  // what the frames cost, for scripts/web/measure.mjs
       work_[workNext_++ % work_.size()] = emscripten_get_now() - now;
       workCount_ = std::min(workCount_ + 1, work_.size());
@@ -154,13 +194,16 @@ class WebApp {
   }
 
  private:
-  // The canvas's size in device pixels, at a pixel ratio of at most kMaxPixelRatio.
+  // The canvas's size in device pixels, at a pixel ratio of at most kMaxPixelRatio. A phone
+  // held upright draws the game turned to landscape under the turn-me screen: the game only
+  // ever meets the shape it is played in, and its screens fit it from the first frame.
   static void canvasPixels(int& w, int& h) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     const double ratio = std::min(kMaxPixelRatio, std::max(1.0, webPixelRatio()));
     w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+    if (webCovered() && h > w) std::swap(w, h);
   }
 
   // Where a button was drawn, in the canvas's CSS pixels: {"box":NAME,"x":..,"y":..,"w":..,"h":..}.
@@ -186,7 +229,7 @@ class WebApp {
       // No finger or key stays held while the page is away; the game hears it went away.
       app->frontend_->input().releaseAll();
       app->seam_.appPaused(true);
-      webSaveNow();  // after the game's own background hooks have written what they keep
+      PageStore::flush();  // after the game's own background hooks have written what they keep
     } else {
       app->seam_.appPaused(false);
       app->last_ = emscripten_get_now();  // the hidden time is not owed
@@ -204,8 +247,8 @@ class WebApp {
   bool drawThisStep_ = true;
   long long frames_ = 0, draws_ = 0;
   bool firstFrameTold_ = false, soundPrepared_ = false;
+  bool bye_ = false, covered_ = false;
   double firstFrameMs_ = -1;
-  std::uint64_t savedWrites_ = 0;
   std::array<double, 120> work_{};  // milliseconds of the last animation frames that ran the game
   std::size_t workNext_ = 0, workCount_ = 0;
 };
@@ -217,6 +260,13 @@ WebApp* theApp = nullptr;
 void animationFrame(void* app) { static_cast<WebApp*>(app)->animationFrame(); }
 
 }  // namespace
+
+std::string pageStorePage() {
+  char* link = webStorePage();
+  std::string out = link;
+  std::free(link);
+  return out;
+}
 
 bool WebLinkOpener::open(const std::string& url) {
   if (!isOpenableLink(url)) return false;

@@ -1,6 +1,6 @@
 #pragma once
 // The browser front end: the game in a web page's canvas. The desktop's SDL drawing, input and
-// sound run in the page's animation frames; the save lives on IndexedDB (src/web/js/pre.js).
+// sound run in the page's animation frames; the save lives on IndexedDB (web/page_store.h).
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -18,8 +18,9 @@ struct WebOptions {
   std::function<bool(const std::string& line, std::ostream& out)> look;
 };
 
-// The save file inside the page: a folder that the page loads from IndexedDB before main().
-inline constexpr const char* kWebSavePath = "/save/save.db";
+// The store page the page's settings name: <meta name="kickabout-store-page"> in index.html,
+// an address of any site or one beside the page (by default our own store.html), made absolute.
+std::string pageStorePage();
 
 // Takes the engine for the page's lifetime and starts the main loop; returns at once (the
 // browser calls the loop from then on). Returns non-zero when the canvas cannot be drawn on.

@@ -177,6 +177,8 @@ class Engine {
     screenHeight_ = h;
   }
   void requestQuit() { quitRequested_ = true; }
+  // A front end that stays open after a quit (a web page) takes the request back.
+  void clearQuitRequest() { quitRequested_ = false; }
   bool quitRequested() const { return quitRequested_; }
 
   // --- the game clock as a value (match snapshots) ---------------------------------------------

@@ -97,6 +97,9 @@ class Services {
   // The fake ones unless the app chooses others (--ads, --review).
   std::unique_ptr<AdService> ads;
   std::unique_ptr<ReviewService> review;
+  // The app's store page, a setting (--store-page; a web page's own meta): the "Destek Ol"
+  // buttons and the rating dialog's five stars open it. Empty: the game's default.
+  std::string storePage;
 
   // Delivers the advert and review services' due completions; once a frame, main thread.
   void update(double realtime);

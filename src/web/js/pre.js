@@ -1,70 +1,256 @@
-// Runs inside the game's module before it starts: the save folder on IndexedDB.
-// IDBFS keeps files in memory; FS.syncfs copies them to IndexedDB (false) or back (true).
-// The folder is loaded before main() runs, so the store opens on the saved file.
+// Runs inside the game's module before it starts: the save on IndexedDB.
+//
+// Database "kickabout": store "kv" holds one record per key ({i: integer} or {s: text}),
+// "aside" keeps copies of saves that could not be read, "meta" what the page did once (the
+// move of an older build's save). The records are read before main() runs (a run dependency),
+// so the game starts on them. The game hands every change over as it makes it (change); at the
+// end of each animation frame flush() writes the frame's changes, and only those, in one
+// transaction committed at once. One tab writes: the first holds a Web Lock for its life; a
+// second tab plays on without writing and says so.
 var kickaboutSave = {
-  dir: '/save',
-  ready: false,
-  timer: 0,
-  stored: {},  // the files IndexedDB holds, by path
-  load: function () {
-    FS.mkdir(kickaboutSave.dir);
-    FS.mount(IDBFS, {}, kickaboutSave.dir);
-    addRunDependency('kickabout-save');
-    FS.syncfs(true, function (error) {
-      if (error) err('save: IndexedDB cannot be read; the game plays without a save (' + error + ')');
-      kickaboutSave.ready = !error;
-      if (!error) FS.readdir(kickaboutSave.dir).forEach(function (name) {
-        var path = kickaboutSave.dir + '/' + name;
-        if (FS.isFile(FS.stat(path).mode)) kickaboutSave.stored[path] = true;
-      });
-      removeRunDependency('kickabout-save');
-    });
+  db: null,
+  writer: false,   // this tab holds the save; a second tab never writes
+  loaded: [],      // [key, value] as read, for PageStore
+  pending: [],     // [key, value or null, seq] handed over since the last flush, oldest first
+  groupMark: -1,   // where the open group's changes begin in pending
+  seq: 0,
+  latest: {},      // key -> seq of its newest change (a failed write is retried only if newest)
+  failures: 0,
+  retryAt: 0,
+  busy: 0,         // transactions asked for and not yet finished
+
+  records: function () { return kickaboutSave.loaded; },
+  change: function (key, value) {
+    var seq = ++kickaboutSave.seq;
+    kickaboutSave.latest[key] = seq;
+    kickaboutSave.pending.push([key, value, seq]);
   },
-  // Copies the folder's files to IndexedDB now, in IDBFS's own format. FS.syncfs(false) would
-  // first read IndexedDB and write only in its answer, too late for a page being closed: here
-  // the writes are all asked for before this returns, in one transaction (all or nothing).
+  begin: function () { kickaboutSave.groupMark = kickaboutSave.pending.length; },
+  rollback: function () {
+    if (kickaboutSave.groupMark >= 0) kickaboutSave.pending.length = kickaboutSave.groupMark;
+    kickaboutSave.groupMark = -1;
+  },
+
+  // Writes what this tab changed since the last flush, in one transaction.
   flush: function () {
-    if (kickaboutSave.timer) { clearTimeout(kickaboutSave.timer); kickaboutSave.timer = 0; }
-    var dir = kickaboutSave.dir;
-    var db = IDBFS.dbs[dir];
-    if (!kickaboutSave.ready || !db) return;
+    var self = kickaboutSave;
+    self.groupMark = -1;
+    if (!self.writer) self.pending = [];  // a second tab keeps its changes to itself
+    if (!self.pending.length || !self.db) return;
+    if (self.failures && Date.now() < self.retryAt) return;
+    var changes = self.pending;
+    self.pending = [];
+    var tx;
     try {
-      var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
-      var kept = {};
-      var folder = FS.stat(dir);
-      store.put({ 'timestamp': folder.mtime, 'mode': folder.mode }, dir);
-      FS.readdir(dir).forEach(function (name) {
-        var path = dir + '/' + name;
-        var stat = FS.stat(path);
-        if (!FS.isFile(stat.mode)) return;
-        kept[path] = true;
-        var node = FS.lookupPath(path).node;
-        store.put({ 'timestamp': stat.mtime, 'mode': stat.mode, 'contents': MEMFS.getFileDataAsTypedArray(node) }, path);
-      });
-      // A file gone from the folder (a journal, a damaged save renamed aside) goes here too.
-      Object.keys(kickaboutSave.stored).forEach(function (path) {
-        if (!kept[path]) store.delete(path);
-      });
-      kickaboutSave.stored = kept;
-      tx.oncomplete = function () { if (Module.onSaveFlushed) Module.onSaveFlushed(true); };
-      tx.onerror = function () { err('save: IndexedDB cannot be written (' + tx.error + ')'); };
-      // Committed now, not when the page next idles: a closing page's connection is closed by
-      // force, and that aborts what is still open.
-      if (tx.commit) tx.commit();
+      // Strict: on the disk before it counts as done, so a crash of the machine keeps it too.
+      tx = self.db.transaction('kv', 'readwrite', { durability: 'strict' });
+      var kv = tx.objectStore('kv');
+      changes.forEach(function (c) { if (c[1] === null) kv.delete(c[0]); else kv.put(c[1], c[0]); });
     } catch (e) {
-      err('save: IndexedDB cannot be written (' + e + ')');
+      self.failed(changes, e);
+      return;
     }
+    ++self.busy;
+    tx.oncomplete = function () {
+      --self.busy;
+      if (self.failures) { self.failures = 0; notice('saveFailing', ''); }
+      if (Module.onSaveWritten) Module.onSaveWritten(changes.length);
+    };
+    tx.onabort = function () { --self.busy; self.failed(changes, tx.error); };
+    // Committed now, not when the page next idles: a closing page's connection is closed by
+    // force, and that aborts what is still open.
+    if (tx.commit) tx.commit();
   },
-  // A change was committed: it reaches IndexedDB within a quarter of a second.
-  soon: function () {
-    if (!kickaboutSave.timer) kickaboutSave.timer = setTimeout(kickaboutSave.flush, 250);
+  // A write that did not happen is tried again (what was changed again since is newer and
+  // wins), at growing intervals of at most half a minute; the player sees that saving fails.
+  failed: function (changes, error) {
+    var self = kickaboutSave;
+    var back = changes.filter(function (c) { return self.latest[c[0]] === c[2]; });
+    self.pending = back.concat(self.pending);
+    if (!self.failures) err('save: IndexedDB cannot be written (' + error + '); trying again');
+    ++self.failures;
+    self.retryAt = Date.now() + Math.min(30000, 1000 * Math.pow(2, self.failures - 1));
+    notice('saveFailing', 'Kayıt yapılamıyor');
   },
 };
+
+// A message over the game (src/web/shell/boot.js shows it); empty text takes it away.
+function notice(id, text, options) {
+  if (Module.notice) Module.notice(id, text, options || {});
+}
+
+// A record the game can have written: a text key and an integer of 32 bits or a text.
+function kickaboutSoundRecord(key, value) {
+  if (typeof key !== 'string' || !value || typeof value !== 'object') return false;
+  var names = Object.keys(value);
+  if (names.length !== 1) return false;
+  if (names[0] === 'i') return Number.isInteger(value.i) && value.i >= -2147483648 && value.i <= 2147483647;
+  return names[0] === 's' && typeof value.s === 'string';
+}
+
+function kickaboutStamp() {
+  var d = new Date(), two = function (n) { return (n < 10 ? '0' : '') + n; };
+  return d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' + two(d.getHours()) +
+    two(d.getMinutes()) + two(d.getSeconds());
+}
+
+// Decides whether this tab writes: a Web Lock held for the page's life, or where there are no
+// Web Locks, a question on a BroadcastChannel that a writing tab answers.
+function kickaboutTakeSave(done) {
+  var name = 'kickabout-save';
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request(name, { ifAvailable: true }, function (lock) {
+      done(!!lock);
+      if (!lock) {
+        // Once the other tab is gone, a tap here starts over as the one that writes.
+        navigator.locks.request(name, function () {
+          notice('secondTab', 'Diğer pencere kapandı; burada sürdürmek için dokun', { tap: function () { location.reload(); } });
+          return new Promise(function () {});
+        });
+        return undefined;
+      }
+      return new Promise(function () {});  // held until the page goes
+    }).catch(function () { done(true); });
+    return;
+  }
+  if (typeof BroadcastChannel === 'undefined') { done(true); return; }
+  var channel = new BroadcastChannel(name);
+  var answered = false;
+  channel.onmessage = function (e) {
+    if (e.data === 'taken?' && kickaboutSave.writer) channel.postMessage('taken');
+    if (e.data === 'taken' && !answered) { answered = true; done(false); }
+  };
+  channel.postMessage('taken?');
+  setTimeout(function () { if (!answered) { answered = true; done(true); } }, 150);
+}
+
+// Opens the database, moves an older build's save in once, sets aside what cannot be read.
+function kickaboutLoadSave() {
+  addRunDependency('kickabout-save');
+  var finished = false;
+  function finish(message) {
+    if (finished) return;
+    finished = true;
+    if (message) err(message);
+    removeRunDependency('kickabout-save');
+  }
+  if (typeof indexedDB === 'undefined') { finish('save: no IndexedDB here; the game plays without a save'); return; }
+  kickaboutTakeSave(function (writer) {
+    kickaboutSave.writer = writer;
+    if (!writer) notice('secondTab', 'Oyun başka bir pencerede açık; burada ilerleme kaydedilmez', { stay: true });
+    var open;
+    try { open = indexedDB.open('kickabout', 1); } catch (e) { open = null; }
+    if (!open) { finish('save: IndexedDB cannot be opened; the game plays without a save'); return; }
+    open.onupgradeneeded = function () {
+      var db = open.result;
+      ['kv', 'aside', 'meta'].forEach(function (s) { if (!db.objectStoreNames.contains(s)) db.createObjectStore(s); });
+    };
+    open.onblocked = function () { finish('save: IndexedDB is held by an older page; the game plays without a save'); };
+    open.onerror = function () {
+      notice('saveFailing', 'Kayıt açılamadı; bu oturumda ilerleme kaydedilmez', { stay: true });
+      finish('save: IndexedDB cannot be opened (' + open.error + '); the game plays without a save');
+    };
+    open.onsuccess = function () {
+      var db = open.result;
+      db.onversionchange = function () { db.close(); };
+      kickaboutReadSave(db, function (message) {
+        kickaboutSave.db = db;
+        finish(message);
+      });
+    };
+  });
+}
+
+function kickaboutReadSave(db, done) {
+  var tx = db.transaction(['kv', 'meta'], 'readonly');
+  var keys, values, moved;
+  tx.objectStore('kv').getAllKeys().onsuccess = function (e) { keys = e.target.result; };
+  tx.objectStore('kv').getAll().onsuccess = function (e) { values = e.target.result; };
+  tx.objectStore('meta').get('movedOldSave').onsuccess = function (e) { moved = e.target.result; };
+  tx.onabort = tx.onerror = function () { done('save: the save cannot be read (' + tx.error + '); the game plays without it'); };
+  tx.oncomplete = function () {
+    var found = keys.map(function (k, i) { return [k, values[i]]; });
+    if (moved || found.length || !kickaboutSave.writer) { kickaboutCheckSave(db, found, done); return; }
+    kickaboutMoveOldSave(function (old, error) {
+      if (error) kickaboutSetAside(db, [], 'an older build\'s save could not be read: ' + error, { file: old });
+      kickaboutCheckSave(db, old && !error ? old : [], done, true);
+    });
+  };
+}
+
+// Keeps every record the game can have written; the others are copied aside with the whole
+// save as found, dropped, and the player is told once.
+function kickaboutCheckSave(db, found, done, fresh) {
+  var sound = found.filter(function (r) { return kickaboutSoundRecord(r[0], r[1]); });
+  var bad = found.length - sound.length;
+  kickaboutSave.loaded = sound;
+  if (!kickaboutSave.writer || (!bad && !fresh)) { done(); return; }
+  var tx = db.transaction(['kv', 'aside', 'meta'], 'readwrite');
+  var kv = tx.objectStore('kv');
+  if (bad) {
+    kickaboutSetAside(db, found, bad + ' records the game cannot have written', { tx: tx, kept: sound.length });
+    found.forEach(function (r) { if (!kickaboutSoundRecord(r[0], r[1])) kv.delete(r[0]); });
+  }
+  if (fresh) {
+    sound.forEach(function (r) { kv.put(r[1], r[0]); });
+    tx.objectStore('meta').put(kickaboutStamp(), 'movedOldSave');
+  }
+  tx.oncomplete = function () {
+    done(bad ? 'save: ' + bad + ' records the game cannot have written were set aside; kept the ' + sound.length + ' others' : '');
+  };
+  tx.onabort = function () { done('save: the save cannot be mended (' + tx.error + ')'); };
+}
+
+// A copy of what could not be read, under "damaged-<date-time>" in "aside"; the player is told
+// once (the copy is made once: what stays in "kv" is sound). how: {file: the bytes of an older
+// build's save, kept: how many records were kept, tx: the transaction to make it in}.
+function kickaboutSetAside(db, records, why, how) {
+  var tx = how.tx || db.transaction('aside', 'readwrite');
+  var name = 'damaged-' + kickaboutStamp();
+  tx.objectStore('aside').put({ why: why, records: records, file: how.file || null }, name);
+  err('save: ' + why + '; a copy is kept as "' + name + '" and the game goes on');
+  notice('saveDamaged', how.kept ? 'Kaydın bir kısmı okunamadı; okunabilen kısmıyla sürüyor'
+    : 'Kayıt okunamadı; yeni bir kayıt başladı', { seconds: 8 });
+  if (!how.tx && tx.commit) tx.commit();
+}
+
+// The save of an older build: an SQLite file kept by Emscripten's IDBFS in database "/save".
+// done(records) with what it held, done(null) when there is none, done(bytes, error) when it
+// cannot be read. The old database is left as it is.
+function kickaboutMoveOldSave(done) {
+  var asked;
+  try {
+    asked = indexedDB.open('/save');
+  } catch (e) {
+    done(null);
+    return;
+  }
+  var created = false;
+  asked.onupgradeneeded = function () { created = true; asked.transaction.abort(); };  // none: make none
+  asked.onerror = function () { done(null); };
+  asked.onsuccess = function () {
+    var db = asked.result;
+    if (created || !db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(null); return; }
+    var get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/save.db');
+    get.onerror = function () { db.close(); done(null); };
+    get.onsuccess = function () {
+      db.close();
+      var file = get.result && get.result.contents;
+      if (!file) { done(null); return; }
+      try {
+        done(kickaboutReadSqliteKv(new Uint8Array(file.buffer || file, file.byteOffset || 0, file.byteLength)));
+      } catch (e) {
+        done(file, String(e && e.message || e));
+      }
+    };
+  };
+}
+
 Module['kickaboutSave'] = kickaboutSave;
-Module['preRun'] = [].concat(Module['preRun'] || [], [kickaboutSave.load]);
-// A hidden or closing page may never run again: what is in memory goes at once.
+Module['preRun'] = [].concat(Module['preRun'] || [], [kickaboutLoadSave]);
+// A hidden or closing page may never run again: what this tab changed and has not written yet
+// goes at once (only that: a stale tab writes nothing).
 document.addEventListener('visibilitychange', function () {
   if (document.visibilityState === 'hidden') kickaboutSave.flush();
 });
-window.addEventListener('pagehide', kickaboutSave.flush);
+window.addEventListener('pagehide', function () { kickaboutSave.flush(); });

@@ -1,5 +1,6 @@
-// Starts the game page: the module's settings, the first-tap wishes of a phone (full screen,
-// landscape, sound) and the service worker that keeps the game for offline play.
+// Starts the game page: the loading screen's bar, the module compiled while it downloads,
+// messages over the game, the first-tap wishes of a phone (full screen, landscape, sound),
+// what "Çıkış" can do in a page, and the service worker that keeps the game for offline play.
 'use strict';
 var Module = {
   canvas: document.getElementById('canvas'),
@@ -13,8 +14,92 @@ var Module = {
 function showStatus(text) {
   var s = document.getElementById('status');
   s.textContent = text;
-  s.className = text ? 'shown' : '';
+  s.className = 'screen' + (text ? ' shown' : '');
 }
+
+// The loading bar: the module's bytes as they arrive (up to 90 %), then its compilation, the
+// save read from IndexedDB and the game's start; at the game's first frame the screen goes and
+// the canvas shows (never an empty canvas before).
+var loading = (function () {
+  var screen = document.getElementById('loading');
+  var fill = screen.querySelector('.bar i'), label = screen.querySelector('.bar span');
+  var shown = 0;
+  return {
+    set: function (fraction) {
+      var p = Math.max(shown, Math.min(100, Math.round(fraction * 100)));
+      if (p === shown) return;
+      shown = p;
+      fill.style.width = p + '%';
+      label.textContent = p + '%';
+      screen.setAttribute('aria-valuenow', String(p));
+    },
+    done: function () { document.body.classList.remove('loading'); },
+  };
+})();
+Module.onFirstFrame = function () { loading.set(1); loading.done(); };
+Module.monitorRunDependencies = function (left) { if (!left) loading.set(0.95); };
+
+// The module is fetched as soon as this script runs (the page's preload has begun it) and
+// compiled while its bytes arrive; the loader's imports are given to it once its script is
+// here. A host that does not send application/wasm gets the same module compiled after it
+// arrived whole.
+(function () {
+  var url = 'kickabout.wasm';
+  var total = typeof kickaboutWasmBytes === 'number' ? kickaboutWasmBytes : 0;
+  function counted(response) {
+    if (!response.ok) throw new Error('kickabout.wasm: ' + response.status);
+    if (!total || !response.body || typeof TransformStream === 'undefined') return response;
+    var got = 0;
+    var body = response.body.pipeThrough(new TransformStream({
+      transform: function (chunk, out) {
+        got += chunk.byteLength;
+        loading.set(0.9 * got / total);
+        out.enqueue(chunk);
+      },
+    }));
+    return new Response(body, { status: response.status, headers: { 'Content-Type': 'application/wasm' } });
+  }
+  function whole() {
+    return fetch(url).then(function (r) { return r.arrayBuffer(); }).then(function (bytes) {
+      loading.set(0.9);
+      return WebAssembly.compile(bytes);
+    });
+  }
+  var compiled = (WebAssembly.compileStreaming
+    ? fetch(url).then(counted).then(function (r) { return WebAssembly.compileStreaming(r); }).catch(whole)
+    : whole()).then(function (m) { loading.set(0.92); return m; });
+  Module.instantiateWasm = function (imports, ready) {
+    compiled.then(function (m) {
+      return WebAssembly.instantiate(m, imports).then(function (instance) { ready(instance, m); });
+    }).catch(function (e) { showStatus('Oyun başlatılamadı: ' + e); });
+    return {};
+  };
+})();
+
+// Messages over the game, by id: text '' takes one away; options.seconds takes it away after
+// that long, options.tap makes it a button.
+Module.notice = function (id, text, options) {
+  var box = document.getElementById('notices');
+  var el = document.getElementById('notice-' + id);
+  if (!text) { if (el) el.remove(); return; }
+  if (!el) { el = document.createElement('div'); el.id = 'notice-' + id; box.appendChild(el); }
+  el.textContent = text;
+  el.className = options && options.tap ? 'tap' : '';
+  el.onclick = options && options.tap ? options.tap : null;
+  clearTimeout(el.timer);
+  if (options && options.seconds) el.timer = setTimeout(function () { el.remove(); }, options.seconds * 1000);
+};
+
+// "Çıkış": a page cannot close a tab it did not open; it tries (an installed app's window
+// closes), and otherwise the game stops under a "see you" screen, out of full screen, until
+// the player comes back to it.
+Module.onQuit = function (back) {
+  var bye = document.getElementById('bye');
+  if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function () {});
+  bye.className = 'screen shown';
+  bye.querySelector('button').onclick = function () { bye.className = 'screen'; back(); };
+  try { window.close(); } catch (e) { /* a page the script did not open stays */ }
+};
 
 // The first tap may ask for what browsers grant only inside a tap. Phones only (a coarse
 // pointer): a desktop browser's window stays as the player left it.
@@ -26,19 +111,18 @@ function showStatus(text) {
     resumeSound();
     if (asked) return;
     asked = true;
-    if (!phone || standalone || document.fullscreenElement) return;
+    if (!phone || standalone || document.fullscreenElement || !document.fullscreenEnabled) return;
+    // Inside another site's frame the frame's own document asks (the frame needs
+    // allow="fullscreen"); where it may not, the page stays as it is.
     var el = document.documentElement;
     if (!el.requestFullscreen) return;  // iPhone Safari: neither full screen nor a lock
     el.requestFullscreen({ navigationUI: 'hide' }).then(function () {
       if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
     }).catch(function () {});
   }
-  // Audio starts only after a touch; SDL resumes on touchstart, iOS wants touchend too.
-  function resumeSound() {
-    var ctx = Module.SDL2 && Module.SDL2.audioContext;
-    if (ctx && ctx.state !== 'running') ctx.resume().catch(function () {});
-  }
-  ['touchend', 'mouseup', 'keyup'].forEach(function (type) {
+  // Audio starts only after a touch; the page's sound resumes on the first touch, click or key.
+  function resumeSound() { if (Module.resumeSound) Module.resumeSound(); }
+  ['touchstart', 'touchend', 'mouseup', 'keyup'].forEach(function (type) {
     document.addEventListener(type, firstTap, { capture: true, passive: true });
   });
   // A tap's long press or double tap must not zoom or open menus over the game.

@@ -5,6 +5,7 @@
 const BUILD = '@BUILD@';
 const CACHE = 'kickabout-' + BUILD;
 const FILES = [@FILES@];
+const NAMES = new Set(FILES.filter((f) => f !== './'));
 
 self.addEventListener('install', (event) => {
   event.waitUntil(
@@ -23,11 +24,18 @@ self.addEventListener('activate', (event) => {
       .then(() => self.clients.claim()));
 });
 
-// The build's files come from its cache; anything else from the network.
+// The build's files come from its cache, whatever folder of the scope they are asked from (a
+// page opened at a deeper address asks for them there); a visit to any address of the scope
+// that names none of them is the game's page. Anything else goes to the network.
 self.addEventListener('fetch', (event) => {
-  if (event.request.method !== 'GET') return;
+  const request = event.request;
+  if (request.method !== 'GET' || !request.url.startsWith(self.registration.scope)) return;
+  const path = new URL(request.url).pathname;
+  let name = path.slice(path.lastIndexOf('/') + 1);
+  if (request.mode === 'navigate' && !NAMES.has(name)) name = 'index.html';
+  if (!NAMES.has(name)) return;
   event.respondWith(
     caches.open(CACHE)
-      .then((cache) => cache.match(event.request, { ignoreSearch: true }))
-      .then((hit) => hit || fetch(event.request)));
+      .then((cache) => cache.match(name))
+      .then((hit) => hit || fetch(request)));
 });

@@ -1,0 +1,191 @@
+// The page around the game: its own loading screen on a slow network, a phone turned from
+// upright to landscape, the turn-me screen holding the match, "Çıkış", and the game inside
+// another site's frame.
+// Run: node --test tests/web/   (after scripts/web/build.sh)
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { chromium, chromiumArgs, findChromium, hold, openingDone, phone, query, removeProfile, serve, site, tap,
+  tempProfile, until } from './helpers.mjs';
+
+let server, browser;
+before(async () => {
+  server = await serve(site);
+  browser = await chromium.launch({ executablePath: findChromium(), args: chromiumArgs });
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.stop();
+});
+
+async function fresh(options = {}) {
+  const context = await browser.newContext({ ...phone, ...options });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.log('page error: ' + e.message));
+  return { context, page };
+}
+
+// What the page looks like over a box of its screenshot (fractions of the viewport): the share
+// of pixels within a few steps of a colour.
+async function shareOf(page, box, rgb) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async ([data, b, c]) => {
+    const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const g = canvas.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const x = Math.round(b[0] * image.width), y = Math.round(b[1] * image.height);
+    const px = g.getImageData(x, y, Math.round(b[2] * image.width), Math.round(b[3] * image.height)).data;
+    let near = 0;
+    for (let i = 0; i < px.length; i += 4)
+      if (Math.abs(px[i] - c[0]) <= 6 && Math.abs(px[i + 1] - c[1]) <= 6 && Math.abs(px[i + 2] - c[2]) <= 6) ++near;
+    return near / (px.length / 4);
+  }, [png, box, rgb]);
+}
+
+test('on a slow network the page\'s own loading screen shows the bytes and the compile, then the game', { timeout: 90000 }, async () => {
+  const { context, page } = await fresh();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
+  page.goto(server.url).catch(() => {});
+  const seen = [];
+  for (;;) {
+    const s = await page.evaluate(() => ({
+      loading: getComputedStyle(document.getElementById('loading')).display !== 'none',
+      canvas: getComputedStyle(document.getElementById('canvas')).visibility,
+      percent: Number(document.getElementById('loading').getAttribute('aria-valuenow')),
+      frame: !!(window.Module && Module.calledRun && document.body && !document.body.classList.contains('loading')),
+    })).catch(() => null);
+    if (s) seen.push(s);
+    if (s && s.frame) break;
+    await page.waitForTimeout(100);
+  }
+  const before = seen.filter((s) => !s.frame);
+  assert.ok(before.some((s) => s.loading && s.percent > 0 && s.percent < 100), 'the bar moved before the first frame');
+  assert.ok(before.every((s) => s.loading && s.canvas === 'hidden'), 'the screen covers the canvas until the first frame');
+  assert.deepEqual(before.map((s) => s.percent), before.map((s) => s.percent).sort((a, b) => a - b), 'the bar never goes back');
+  const last = seen[seen.length - 1];
+  assert.deepEqual([last.loading, last.canvas], [false, 'visible']);
+  const paints = await page.evaluate(() => performance.getEntriesByType('paint').map((p) => p.name));
+  assert.ok(paints.includes('first-contentful-paint'));
+  await context.close();
+});
+
+// Upright, the turn-me screen covers the game, which is drawn turned to landscape beneath it;
+// turned, every screen fits from the start (the menu's backdrop reaches both edges).
+test('a phone started upright and then turned shows the menu across its whole width', { timeout: 90000 }, async () => {
+  const { context, page } = await fresh({ viewport: { width: 412, height: 915 } });
+  await page.goto(server.url);
+  await until(page, 'frame', (f) => f.draws > 0, 60);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display), 'flex');
+  const upright = await query(page, 'frame');
+  assert.ok(upright.width > upright.height, `drawn ${upright.width} x ${upright.height}`);
+  await page.setViewportSize({ width: 915, height: 412 });
+  await until(page, 'frame', (f) => f.width === 1830 && f.height === 824, 10);
+  await tap(page, 'skipOpening');
+  await openingDone(page);
+  await page.waitForTimeout(500);
+  const clear = [22, 52, 38];  // the colour under everything, where no picture is
+  for (const edge of [[0, 0.3, 0.06, 0.4], [0.94, 0.3, 0.06, 0.4]]) {
+    const share = await shareOf(page, edge, clear);
+    assert.ok(share < 0.2, `the backdrop reaches the edge at ${edge[0]}: ${(100 * share).toFixed(0)} % bare`);
+  }
+  await context.close();
+});
+
+test('the match stands still while the turn-me screen covers it, "Çıkış" says goodbye and comes back', { timeout: 90000 }, async () => {
+  const { context, page } = await fresh();
+  await page.goto(server.url);
+  await until(page, 'frame', (f) => f.draws > 0, 60);
+  await tap(page, 'skipOpening');
+  await openingDone(page);
+
+  await tap(page, 'Quit');
+  await page.waitForSelector('#bye', { state: 'visible', timeout: 5000 });
+  const gone = (await query(page, 'scene')).t;
+  await page.waitForTimeout(1000);
+  assert.equal((await query(page, 'scene')).t, gone, 'the game waits under the goodbye');
+  await page.click('#bye button');
+  await page.waitForSelector('#bye', { state: 'hidden', timeout: 5000 });
+  await until(page, 'scene', (s) => s.t > gone, 5);
+
+  await until(page, 'covered', (c) => !c.covered, 10);  // the welcome back card, if any, goes
+  await tap(page, 'ButtonExhibition');
+  await until(page, 'scene', (s) => s.scene === 'Exhibition');
+  await tap(page, 'ButtonNext');
+  await until(page, 'scene', (s) => s.scene === 'Game');
+  await until(page, 'get txt_MatchTime', (o) => Number(o.text) < 89, 10);
+  await page.setViewportSize({ width: 412, height: 915 });
+  await page.waitForTimeout(300);
+  const held = (await query(page, 'get txt_MatchTime')).text;
+  await page.waitForTimeout(2000);
+  assert.equal((await query(page, 'get txt_MatchTime')).text, held, 'no clock runs behind the turn-me screen');
+  await page.setViewportSize({ width: 915, height: 412 });
+  await context.close();
+});
+
+// How many painted pictures the page's picture cache holds in IndexedDB.
+function picturesKept(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('kickabout-pictures');
+    open.onerror = () => resolve(0);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('files')) { db.close(); resolve(0); return; }
+      const count = db.transaction('files').objectStore('files').count();
+      count.onsuccess = () => { resolve(count.result); db.close(); };
+      count.onerror = () => { resolve(0); db.close(); };
+    };
+  }));
+}
+
+test('a second start paints none of the pictures the first one painted', { timeout: 60000 }, async () => {
+  const { context, page } = await fresh();
+  await page.goto(server.url);
+  await until(page, 'frame', (f) => f.draws > 0, 60);
+  await finishOpening(page);
+  for (let i = 0; i < 100 && (await picturesKept(page)) === 0; ++i) await page.waitForTimeout(100);
+  assert.ok(await picturesKept(page) > 0, 'the painted pictures reach IndexedDB');
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 30000 });
+  const f = await until(page, 'frame', (a) => a.draws > 0, 30);
+  assert.equal(f.painted, 0, 'the first frame\'s pictures come from the cache');
+  assert.ok(f.loaded > 0);
+  await context.close();
+});
+
+// Another site's page holds the game in a frame: it loads (its own storage, partitioned by the
+// browser), takes taps and plays.
+test('inside another site\'s frame the game loads and plays a match', { timeout: 120000 }, async () => {
+  const { context, page } = await fresh();
+  // The other site: a page of its own, served on another port and reached as "localhost".
+  const dir = tempProfile();
+  writeFileSync(join(dir, 'embed.html'), `<!doctype html><body style="margin:0"><iframe allow="fullscreen; autoplay"
+    style="border:0;width:100vw;height:100vh;display:block"></iframe>
+    <script>document.querySelector('iframe').src = new URLSearchParams(location.search).get('game');</script></body>`);
+  const other = await serve(dir);
+  await page.goto(other.url.replace('127.0.0.1', 'localhost') + 'embed.html?game=' + encodeURIComponent(server.url));
+  const frame = await (await page.waitForSelector('iframe')).contentFrame();
+  await frame.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
+  await until(page, 'frame', (f) => f.draws > 0, 30, frame);
+  await tap(page, 'skipOpening', frame);
+  await until(page, 'get panelTransition', (o) => o.active === false, 10, frame);
+  await tap(page, 'ButtonExhibition', frame);
+  await until(page, 'scene', (s) => s.scene === 'Exhibition', 20, frame);
+  await tap(page, 'ButtonNext', frame);
+  await until(page, 'scene', (s) => s.scene === 'Game', 20, frame);
+  const clock = await until(page, 'get txt_MatchTime', (o) => Number(o.text) < 90, 10, frame);
+  const start = await query(page, 'get Player', frame);
+  const lift = await hold(page, ['btnMoveRight'], frame);
+  await page.waitForTimeout(800);
+  await lift();
+  const moved = await query(page, 'get Player', frame);
+  assert.ok(moved.pos[0] > start.pos[0] + 0.5, `ran right: ${start.pos[0]} -> ${moved.pos[0]}`);
+  await until(page, 'get txt_MatchTime', (o) => Number(o.text) <= Number(clock.text) - 2, 10, frame);
+  await context.close();
+  await other.stop();
+  removeProfile(dir);
+});
