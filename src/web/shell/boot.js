@@ -120,9 +120,12 @@ Module.onQuit = function (back) {
       if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
     }).catch(function () {});
   }
-  // Audio starts only after a touch; the page's sound resumes on the first touch, click or key.
-  function resumeSound() { if (Module.resumeSound) Module.resumeSound(); }
-  ['touchstart', 'touchend', 'mouseup', 'keyup'].forEach(function (type) {
+  // Audio starts only after a touch; SDL resumes on touchstart, iOS wants touchend too.
+  function resumeSound() {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state !== 'running') ctx.resume().catch(function () {});
+  }
+  ['touchend', 'mouseup', 'keyup'].forEach(function (type) {
     document.addEventListener(type, firstTap, { capture: true, passive: true });
   });
   // A tap's long press or double tap must not zoom or open menus over the game.
