@@ -103,10 +103,10 @@ function(kick_web_page target)
     COMMENT "Laying out the page in ${site}")
 endfunction()
 
-# kick_web_speed(): bench/web_speed.cpp for node, on the same libraries as the page, built only
+# kick_web_speed(): bench/web/web_speed.cpp for node, on the same libraries as the page, built only
 # when asked for (scripts/web/flags.sh measures the libraries' optimisation with it).
 function(kick_web_speed)
-  add_executable(kickabout_web_speed EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/bench/web_speed.cpp)
+  add_executable(kickabout_web_speed EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/bench/web/web_speed.cpp)
   target_link_libraries(kickabout_web_speed PRIVATE kick_scenes kick_headless kick_seam kick_art ${KICK_GAME} ${KICK_ENGINE}
     PkgConfig::CAIRO)
   set_target_properties(kickabout_web_speed PROPERTIES SUFFIX ".js")

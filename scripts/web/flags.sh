@@ -2,7 +2,7 @@
 # What each optimisation level costs the browser build, in bytes and in CPU: the libraries all
 # at -Oz, all at -Os, all at -O2 and as build-deps.sh has them, then the game's own code at
 # -Oz, -Os and -O2 on the libraries as they are. For each: the page's module compressed as a
-# first visit gets it (wasm-opt, brotli), and bench/web_speed.cpp's CPU time in node (the same
+# first visit gets it (wasm-opt, brotli), and bench/web/web_speed.cpp's CPU time in node (the same
 # V8 as Chromium: every sprite painted at a phone's sizes, a headless match's frames), median
 # of RUNS. Figures, not a test: take them when the machine is quiet.
 # The library variants are built in a cache of their own beside the shared one (the shared

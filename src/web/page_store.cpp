@@ -16,19 +16,30 @@ EM_JS(char*, webSaveRecords, (), {
   stringToUTF8(text, out, size);
   return out;
 });
-EM_JS(void, webSavePutInt, (const char* key, int value),
-      { Module.kickaboutSave.change(UTF8ToString(key), {i : value}); });
-EM_JS(void, webSavePutText, (const char* key, const char* value, int bytes),
-      { Module.kickaboutSave.change(UTF8ToString(key), {s : UTF8ToString(value, bytes)}); });
+EM_JS(int, webSaveWriter, (), { return Module.kickaboutSave && Module.kickaboutSave.writer ? 1 : 0; });
+EM_JS(void, webSavePutInt, (const char* key, int value), {
+  Module.kickaboutSave.change(UTF8ToString(key), {i : value});
+});
+EM_JS(void, webSavePutText, (const char* key, const char* value, int bytes), {
+  Module.kickaboutSave.change(UTF8ToString(key), {s : UTF8ToString(value, bytes)});
+});
 EM_JS(void, webSaveDelete, (const char* key), { Module.kickaboutSave.change(UTF8ToString(key), null); });
 EM_JS(void, webSaveBegin, (), { Module.kickaboutSave.begin(); });
 EM_JS(void, webSaveRollback, (), { Module.kickaboutSave.rollback(); });
-EM_JS(void, webSaveFlush, (), {
-  if (Module.kickaboutSave) Module.kickaboutSave.flush();
-});
+EM_JS(int, webSaveFlush, (), { return Module.kickaboutSave ? Module.kickaboutSave.flush() : 0; });
+EM_JS(int, webSaveWaiting, (), { return Module.kickaboutSave ? Module.kickaboutSave.waiting() : 0; });
+// 1: the other tab has gone and the save was read again (webSaveRecords has it); 0: not yet.
+EM_JS(int, webSaveFreed, (), { return Module.kickaboutSave && Module.kickaboutSave.freed ? 1 : 0; });
+// take: this tab writes from now on; else it lets the save go for good.
+EM_JS(void, webSaveTakeOver, (int take), { Module.kickaboutSave.takeOver(!!take); });
 }  // namespace
 
 PageStore::PageStore() {
+  load();
+  if (!webSaveWriter()) holdElsewhere();
+}
+
+void PageStore::load() {
   char* text = webSaveRecords();
   // Records are checked by the page as it loads them; a record that is none of ours was set
   // aside there, so every one that arrives is [key, {"i": n}] or [key, {"s": text}].
@@ -45,7 +56,20 @@ PageStore::PageStore() {
   }
 }
 
-void PageStore::flush() { webSaveFlush(); }
+bool PageStore::flush() { return webSaveFlush() == 0 && unsavedChanges() == 0; }
+
+void PageStore::update(double) {
+  if (!heldElsewhere() || !webSaveFreed()) return;
+  // As on the desktop: only a tab that changed nothing takes the save over, and its screens
+  // (they read their keys every frame) now show it as the other tab left it.
+  const bool take = unsavedChanges() == 0;
+  if (take) {
+    clearValues();
+    load();
+    takeOverFromElsewhere();
+  }
+  webSaveTakeOver(take);
+}
 
 void PageStore::persistSet(const std::string& key, const Value& value) {
   if (const auto* i = std::get_if<std::int32_t>(&value))
@@ -61,5 +85,7 @@ void PageStore::persistDelete(const std::string& key) { webSaveDelete(key.c_str(
 void PageStore::persistBegin() { webSaveBegin(); }
 
 void PageStore::persistRollback() { webSaveRollback(); }
+
+std::size_t PageStore::pendingOnMedium() const { return static_cast<std::size_t>(webSaveWaiting()); }
 
 }  // namespace kick

@@ -13,7 +13,6 @@
 #include "desktop/frontend.h"
 #include "platform/frontend/seam.h"
 #include "platform/store/save_store.h"
-#include "web/page_store.h"
 
 namespace kick {
 
@@ -117,7 +116,7 @@ class WebApp {
     if (engine_->quitRequested()) {
       engine_->clearQuitRequest();  // a page stays open: it says goodbye and waits
       seam_.appPaused(true);
-      PageStore::flush();
+      engine_->store().flush();
       webQuit();
       bye_ = true;
     }
@@ -126,11 +125,16 @@ class WebApp {
       seam_.appPaused(false);  // back from the "see you" screen, as from the background
     }
     // Under the "see you" or the turn-me screen the game stands still: its frames pass no time
-    // (it still draws, so its first frame comes and the page shows), and no finger holds on.
-    const bool covered = bye_ || webCovered();
+    // (it still draws, so its first frame comes and the page shows), and no finger holds on. The
+    // turn-me screen is the player looking away: a match waits under its pause panel after it.
+    const bool turned = webCovered(), covered = bye_ || turned;
     if (covered != covered_) {
       covered_ = covered;
       frontend_->input().releaseAll();
+    }
+    if (turned != turned_) {
+      turned_ = turned;
+      seam_.appFocused(!turned);
     }
     int steps = 0;
     if (covered) {
@@ -155,7 +159,7 @@ class WebApp {
     }
     if (draws_ > 0 && frames_ >= kSoundAfterFrames && !soundPrepared_) soundPrepared_ = !frontend_->prepareSound();
     // What this frame's game frames changed goes to IndexedDB now, in one transaction.
-    PageStore::flush();
+    engine_->store().flush();
     if (steps > 0) {  // what the frames cost, for scripts/web/measure.mjs
       work_[workNext_++ % work_.size()] = emscripten_get_now() - now;
       workCount_ = std::min(workCount_ + 1, work_.size());
@@ -229,7 +233,7 @@ class WebApp {
       // No finger or key stays held while the page is away; the game hears it went away.
       app->frontend_->input().releaseAll();
       app->seam_.appPaused(true);
-      PageStore::flush();  // after the game's own background hooks have written what they keep
+      app->engine_->store().flush();  // after the game's own background hooks have written what they keep
     } else {
       app->seam_.appPaused(false);
       app->last_ = emscripten_get_now();  // the hidden time is not owed
@@ -247,7 +251,7 @@ class WebApp {
   bool drawThisStep_ = true;
   long long frames_ = 0, draws_ = 0;
   bool firstFrameTold_ = false, soundPrepared_ = false;
-  bool bye_ = false, covered_ = false;
+  bool bye_ = false, covered_ = false, turned_ = false;
   double firstFrameMs_ = -1;
   std::array<double, 120> work_{};  // milliseconds of the last animation frames that ran the game
   std::size_t workNext_ = 0, workCount_ = 0;

@@ -32,11 +32,18 @@ export async function loadGame(page, url) {
   await until(page, 'frame', (f) => f.draws > 0, 30);
 }
 
-// The opening's panels are gone: the menu takes taps. A tap on the title finishes the opening.
+// The opening's panels are gone: the menu takes taps.
 export async function openingDone(page) {
   await until(page, 'scene', (s) => s.scene === 'Menu', 30);
   await until(page, 'get panelLoading', (o) => o.active === false, 20);
   await until(page, 'get panelTransition', (o) => o.active === false, 10);
+}
+
+// A tap finishes the opening, if it still runs (`press`: how, a tap or a click).
+export async function finishOpening(page, press = tap) {
+  await until(page, 'scene', (s) => s.scene === 'Menu', 30);
+  if ((await query(page, 'get skipOpening')).active) await press(page, 'skipOpening');
+  await openingDone(page);
 }
 
 // The centre of a drawn button in page pixels (of `frame` inside the page, if given).

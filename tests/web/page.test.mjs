@@ -6,7 +6,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { chromium, chromiumArgs, findChromium, hold, openingDone, phone, query, removeProfile, serve, site, tap,
+import { chromium, chromiumArgs, findChromium, finishOpening, hold, phone, query, removeProfile, serve, site, tap,
   tempProfile, until } from './helpers.mjs';
 
 let server, browser;
@@ -85,8 +85,7 @@ test('a phone started upright and then turned shows the menu across its whole wi
   assert.ok(upright.width > upright.height, `drawn ${upright.width} x ${upright.height}`);
   await page.setViewportSize({ width: 915, height: 412 });
   await until(page, 'frame', (f) => f.width === 1830 && f.height === 824, 10);
-  await tap(page, 'skipOpening');
-  await openingDone(page);
+  await finishOpening(page);
   await page.waitForTimeout(500);
   const clear = [22, 52, 38];  // the colour under everything, where no picture is
   for (const edge of [[0, 0.3, 0.06, 0.4], [0.94, 0.3, 0.06, 0.4]]) {
@@ -100,8 +99,7 @@ test('the match stands still while the turn-me screen covers it, "Çıkış" say
   const { context, page } = await fresh();
   await page.goto(server.url);
   await until(page, 'frame', (f) => f.draws > 0, 60);
-  await tap(page, 'skipOpening');
-  await openingDone(page);
+  await finishOpening(page);
 
   await tap(page, 'Quit');
   await page.waitForSelector('#bye', { state: 'visible', timeout: 5000 });

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { click, firstPage, killableBrowser, loadGame, openBrowser, openingDone, query, readSave, removeProfile, serve,
+import { click, finishOpening, firstPage, killableBrowser, loadGame, openBrowser, query, readSave, removeProfile, serve,
   site, tap, tempProfile, until, writeSave } from './helpers.mjs';
 
 let server;
@@ -25,11 +25,6 @@ async function withBrowser(run, options) {
     if (context) await context.close().catch(() => {});
     removeProfile(profile);
   }
-}
-
-async function finishOpening(page) {
-  await tap(page, 'skipOpening');
-  await openingDone(page);
 }
 
 test('the sound choice survives a closed and reopened browser and a reload', { timeout: 90000 }, async () => {
@@ -84,8 +79,7 @@ test('a browser killed 50, 150 or 250 ms after a coin change keeps it', { timeou
           const run = await killableBrowser(profile);
           const game = run.context.pages()[0] || await run.context.newPage();
           await loadGame(game, server.url);
-          await click(game, 'skipOpening');
-          await openingDone(game);
+          await finishOpening(game, click);
           await click(game, 'dailyGift');
           await until(game, 'get GetReward', (o) => o.active === true, 5);
           await click(game, 'GetReward');
@@ -117,33 +111,39 @@ test('a browser killed 50, 150 or 250 ms after a coin change keeps it', { timeou
   assert.deepEqual(lost, [], 'changes lost after a kill');
 });
 
-// The first tab holds the save for as long as it is open. A second one says so, plays on
-// without writing anything, and offers to go on once the first is closed. The first writes only
-// what it changed: a value it never touched stays as the database has it.
-test('a second tab never writes, and the first writes only what it changed', { timeout: 90000 }, async () => {
+// The first tab holds the save for as long as it is open. A second one shows the game's save
+// notice, plays on from the save as it was and writes nothing; once the first is closed, one
+// that changed nothing reads the save again as the first left it and writes from then on, one
+// that played on never writes. The first writes only what it changed: a value it never
+// touched stays as the database has it.
+test('a second tab never writes, and the first writes only what it changed', { timeout: 120000 }, async () => {
   await withBrowser(async (context) => {
+    const notice = (page) => query(page, 'get txt_SaveNotice');
     const first = await firstPage(context);
     await loadGame(first, server.url);
     await finishOpening(first);
+    assert.equal((await notice(first)).active, false, 'the first tab saves');
     await tap(first, 'ButtonSound');
     await until(first, 'int sound', (v) => v.int === 0, 5);
 
+    // A second tab that plays on: it says so, and nothing it does reaches the save.
     const second = await context.newPage();
     await loadGame(second, server.url);
-    await second.waitForSelector('#notice-secondTab', { timeout: 10000 });
-    assert.match(await second.textContent('#notice-secondTab'), /Oyun başka bir pencerede açık/);
+    await until(second, 'get txt_SaveNotice', (o) => o.active && /başka bir pencerede/.test(o.text), 10);
     assert.equal((await query(second, 'int sound')).int, 0, 'it starts from the saved game');
     await finishOpening(second);
     await tap(second, 'dailyGift');
     await until(second, 'get GetReward', (o) => o.active === true, 5);
     await tap(second, 'GetReward');
     await until(second, 'int money', (v) => v.int === 5000, 5);
-    await tap(second, 'ButtonSound');
-    await until(second, 'int sound', (v) => v.int === 1, 5);
     await second.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
     let saved = await readSave(first);
     assert.equal(saved.kv.money, undefined, 'the second tab wrote nothing');
-    assert.deepEqual(saved.kv.sound, { i: 0 });
+
+    // A third that only looks: it will take over once the first is gone.
+    const third = await context.newPage();
+    await loadGame(third, server.url);
+    await until(third, 'get txt_SaveNotice', (o) => o.active, 10);
 
     // Behind the first tab's back, as another build's tab might have: it must not be undone.
     await writeSave(first, { kv: { money: { i: 777 } } });
@@ -154,12 +154,15 @@ test('a second tab never writes, and the first writes only what it changed', { t
     assert.deepEqual([saved.kv.sound, saved.kv.money], [{ i: 1 }, { i: 777 }]);
 
     await first.close({ runBeforeUnload: false });
-    await second.waitForFunction(() => /kapandı/.test(document.getElementById('notice-secondTab')?.textContent || ''), null,
-      { timeout: 10000 });
-    await second.click('#notice-secondTab');
-    await second.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 30000 });
-    await until(second, 'int money', (v) => v.int === 777, 10);
-    assert.equal(await second.$('#notice-secondTab'), null, 'after the reload it is the tab that saves');
+    await second.close({ runBeforeUnload: false });
+    await until(third, 'get txt_SaveNotice', (o) => o.active === false, 15);
+    assert.deepEqual([(await query(third, 'int money')).int, (await query(third, 'int sound')).int], [777, 1],
+      'it shows the save as the first tab left it');
+    await finishOpening(third);
+    await tap(third, 'ButtonSound');
+    await until(third, 'int sound', (v) => v.int === 0, 5);
+    saved = await readSave(third);
+    assert.deepEqual([saved.kv.sound, saved.kv.money], [{ i: 0 }, { i: 777 }], 'and writes from now on');
   });
 });
 

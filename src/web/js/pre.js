@@ -6,10 +6,14 @@
 // so the game starts on them. The game hands every change over as it makes it (change); at the
 // end of each animation frame flush() writes the frame's changes, and only those, in one
 // transaction committed at once. One tab writes: the first holds a Web Lock for its life; a
-// second tab plays on without writing and says so.
+// second tab plays on without writing (the game's save notice says so) and, once the first has
+// gone, reads the save again and hands it to the game, which takes it over if it changed nothing
+// (web/page_store.h).
 var kickaboutSave = {
   db: null,
   writer: false,   // this tab holds the save; a second tab never writes
+  freed: false,    // a second tab's: the first has gone and the save was read again
+  release: null,   // lets go of a lock this tab holds but will not write with
   loaded: [],      // [key, value] as read, for PageStore
   pending: [],     // [key, value or null, seq] handed over since the last flush, oldest first
   groupMark: -1,   // where the open group's changes begin in pending
@@ -31,13 +35,27 @@ var kickaboutSave = {
     kickaboutSave.groupMark = -1;
   },
 
-  // Writes what this tab changed since the last flush, in one transaction.
+  // Changes whose write failed and that wait to be tried again.
+  waiting: function () { return kickaboutSave.failures ? kickaboutSave.pending.length : 0; },
+  // The game's answer once the save is free: take it (this tab writes from now on) or not.
+  takeOver: function (take) {
+    var self = kickaboutSave;
+    self.freed = false;
+    if (take) {
+      self.writer = true;
+      err('save: the other tab has let the save go; this one writes it from now on');
+    } else if (self.release) {
+      self.release();  // it played on: it never writes, and another tab may have the save
+    }
+  },
+  // Writes what this tab changed since the last flush, in one transaction; answers how many
+  // changes still wait (a write that failed).
   flush: function () {
     var self = kickaboutSave;
     self.groupMark = -1;
     if (!self.writer) self.pending = [];  // a second tab keeps its changes to itself
-    if (!self.pending.length || !self.db) return;
-    if (self.failures && Date.now() < self.retryAt) return;
+    if (!self.pending.length || !self.db) return self.waiting();
+    if (self.failures && Date.now() < self.retryAt) return self.waiting();
     var changes = self.pending;
     self.pending = [];
     var tx;
@@ -48,21 +66,23 @@ var kickaboutSave = {
       changes.forEach(function (c) { if (c[1] === null) kv.delete(c[0]); else kv.put(c[1], c[0]); });
     } catch (e) {
       self.failed(changes, e);
-      return;
+      return self.waiting();
     }
     ++self.busy;
     tx.oncomplete = function () {
       --self.busy;
-      if (self.failures) { self.failures = 0; notice('saveFailing', ''); }
+      self.failures = 0;
       if (Module.onSaveWritten) Module.onSaveWritten(changes.length);
     };
     tx.onabort = function () { --self.busy; self.failed(changes, tx.error); };
     // Committed now, not when the page next idles: a closing page's connection is closed by
     // force, and that aborts what is still open.
     if (tx.commit) tx.commit();
+    return 0;
   },
   // A write that did not happen is tried again (what was changed again since is newer and
-  // wins), at growing intervals of at most half a minute; the player sees that saving fails.
+  // wins), at growing intervals of at most half a minute; meanwhile the game's save notice
+  // shows (its store counts these changes as waiting).
   failed: function (changes, error) {
     var self = kickaboutSave;
     var back = changes.filter(function (c) { return self.latest[c[0]] === c[2]; });
@@ -70,7 +90,6 @@ var kickaboutSave = {
     if (!self.failures) err('save: IndexedDB cannot be written (' + error + '); trying again');
     ++self.failures;
     self.retryAt = Date.now() + Math.min(30000, 1000 * Math.pow(2, self.failures - 1));
-    notice('saveFailing', 'Kayıt yapılamıyor');
   },
 };
 
@@ -102,10 +121,12 @@ function kickaboutTakeSave(done) {
     navigator.locks.request(name, { ifAvailable: true }, function (lock) {
       done(!!lock);
       if (!lock) {
-        // Once the other tab is gone, a tap here starts over as the one that writes.
+        // Once the other tab is gone: the save read again as it left it, for the game to take.
         navigator.locks.request(name, function () {
-          notice('secondTab', 'Diğer pencere kapandı; burada sürdürmek için dokun', { tap: function () { location.reload(); } });
-          return new Promise(function () {});
+          return new Promise(function (resolve) {
+            kickaboutSave.release = resolve;
+            if (kickaboutSave.db) kickaboutReadSave(kickaboutSave.db, function () { kickaboutSave.freed = true; }, true);
+          });
         });
         return undefined;
       }
@@ -137,7 +158,7 @@ function kickaboutLoadSave() {
   if (typeof indexedDB === 'undefined') { finish('save: no IndexedDB here; the game plays without a save'); return; }
   kickaboutTakeSave(function (writer) {
     kickaboutSave.writer = writer;
-    if (!writer) notice('secondTab', 'Oyun başka bir pencerede açık; burada ilerleme kaydedilmez', { stay: true });
+    if (!writer) err('save: the game is open in another tab; this one shows the save and writes nothing');
     var open;
     try { open = indexedDB.open('kickabout', 1); } catch (e) { open = null; }
     if (!open) { finish('save: IndexedDB cannot be opened; the game plays without a save'); return; }
@@ -147,7 +168,7 @@ function kickaboutLoadSave() {
     };
     open.onblocked = function () { finish('save: IndexedDB is held by an older page; the game plays without a save'); };
     open.onerror = function () {
-      notice('saveFailing', 'Kayıt açılamadı; bu oturumda ilerleme kaydedilmez', { stay: true });
+      notice('saveDamaged', 'Kayıt açılamadı; bu oturumda ilerleme kaydedilmez', { seconds: 8 });
       finish('save: IndexedDB cannot be opened (' + open.error + '); the game plays without a save');
     };
     open.onsuccess = function () {
@@ -161,7 +182,8 @@ function kickaboutLoadSave() {
   });
 }
 
-function kickaboutReadSave(db, done) {
+// Reads the save (again, with `again`: a second tab once the first has gone, which only reads).
+function kickaboutReadSave(db, done, again) {
   var tx = db.transaction(['kv', 'meta'], 'readonly');
   var keys, values, moved;
   tx.objectStore('kv').getAllKeys().onsuccess = function (e) { keys = e.target.result; };
@@ -170,6 +192,11 @@ function kickaboutReadSave(db, done) {
   tx.onabort = tx.onerror = function () { done('save: the save cannot be read (' + tx.error + '); the game plays without it'); };
   tx.oncomplete = function () {
     var found = keys.map(function (k, i) { return [k, values[i]]; });
+    if (again) {
+      kickaboutSave.loaded = found.filter(function (r) { return kickaboutSoundRecord(r[0], r[1]); });
+      done();
+      return;
+    }
     if (moved || found.length || !kickaboutSave.writer) { kickaboutCheckSave(db, found, done); return; }
     kickaboutMoveOldSave(function (old, error) {
       if (error) kickaboutSetAside(db, [], 'an older build\'s save could not be read: ' + error, { file: old });
