@@ -40,7 +40,7 @@ struct AppOptions {
   std::string room;                   // with --autoplay --online: "new" (host) or an invite to join
   double netDelayMs = 0, netJitterMs = 0, netLossPercent = 0;  // test-only shaping of our own traffic
   double matchSeconds = 90;                                    // test-only: a shorter match clock
-  std::string storePage;              // the store page's address; empty: the game's default
+  std::string storePage;                                       // the store page's address; empty: the game's default
 };
 
 // Parses the command line; returns an exit code >= 0 when the app should stop at once.

@@ -17,12 +17,10 @@ EM_JS(char*, webSaveRecords, (), {
   return out;
 });
 EM_JS(int, webSaveWriter, (), { return Module.kickaboutSave && Module.kickaboutSave.writer ? 1 : 0; });
-EM_JS(void, webSavePutInt, (const char* key, int value), {
-  Module.kickaboutSave.change(UTF8ToString(key), {i : value});
-});
-EM_JS(void, webSavePutText, (const char* key, const char* value, int bytes), {
-  Module.kickaboutSave.change(UTF8ToString(key), {s : UTF8ToString(value, bytes)});
-});
+EM_JS(void, webSavePutInt, (const char* key, int value),
+      { Module.kickaboutSave.change(UTF8ToString(key), {i : value}); });
+EM_JS(void, webSavePutText, (const char* key, const char* value, int bytes),
+      { Module.kickaboutSave.change(UTF8ToString(key), {s : UTF8ToString(value, bytes)}); });
 EM_JS(void, webSaveDelete, (const char* key), { Module.kickaboutSave.change(UTF8ToString(key), null); });
 EM_JS(void, webSaveBegin, (), { Module.kickaboutSave.begin(); });
 EM_JS(void, webSaveRollback, (), { Module.kickaboutSave.rollback(); });
