@@ -61,28 +61,22 @@ add_link_options(${KICKABOUT_WEB_EH})
 function(kick_web_page target)
   set(module ${CMAKE_BINARY_DIR}/module)
   set(site ${CMAKE_BINARY_DIR}/site)
-  set(fonts ${CMAKE_BINARY_DIR}/fonts)
   set(web ${CMAKE_CURRENT_SOURCE_DIR}/src/web)
-  # The fonts, cut to the letters the sources hold (the art's rule in CMakeLists.txt, which
-  # also builds them into the game).
-  add_custom_target(web_fonts DEPENDS ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
-  add_dependencies(${target} web_fonts)
+  # The fonts are the cut the game carries inside itself (art/fonts.h): no font files in the page.
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${module}
-    LINK_DEPENDS "${web}/js/pre.js;${web}/js/old-save.js;${web}/js/pictures.js;${web}/js/net.js;${fonts}/DejaVuSans.ttf;${fonts}/DejaVuSans-Bold.ttf")
+    LINK_DEPENDS "${web}/js/pre.js;${web}/js/old-save.js;${web}/js/pictures.js;${web}/js/net.js;${web}/js/audio.js")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     # The picture cache's folder (src/web/js/pictures.js) is Emscripten's file system in memory.
     -sFORCE_FILESYSTEM=1
     # (SHELL: keeps CMake from folding the --pre-js options into one)
     "SHELL:--pre-js ${web}/js/pre.js" "SHELL:--pre-js ${web}/js/old-save.js" "SHELL:--pre-js ${web}/js/net.js"
-    "SHELL:--pre-js ${web}/js/pictures.js"
+    "SHELL:--pre-js ${web}/js/pictures.js" "SHELL:--pre-js ${web}/js/audio.js"
     # Emscripten's own SDL2 port adds these; our SDL2 from its source package needs them named
     # (in a file: a '$' on the command line would meet the shell).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/js/library-funcs.txt
     "-sEXPORTED_FUNCTIONS=[_main,_kickabout_query]"
-    "-sEXPORTED_RUNTIME_METHODS=[ccall]"
-    # The game looks for its fonts where Debian puts them.
-    --embed-file ${fonts}@/usr/share/fonts/truetype/dejavu)
+    "-sEXPORTED_RUNTIME_METHODS=[ccall]")
   # The relay's JavaScript client from npm (its lock file pins it), bundled by esbuild.
   set(relay ${web}/relay)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/relay)

@@ -283,6 +283,38 @@ TEST_F(DesktopTest, AScreenshotNeverWritesThroughALink) {
   fs::remove_all(dir);
 }
 
+// Within a budget for making pictures, a screen shown for the first time fills in over a few
+// frames, one picture at least each, and then shows exactly what a frame drawn at once shows.
+TEST_F(DesktopTest, PicturesMadeWithinABudgetFillTheScreenInOverFramesAndEndAsOneFrameDrawnAtOnce) {
+  for (const char* scene : {"Menu", "Exhibition", "Game"}) {
+    SCOPED_TRACE(scene);
+    engine.loadSceneNow(scene);
+    h.frames(400);  // past the menu's opening
+    auto& textures = frontend.scene().textures();
+    textures.clear();  // each way from an empty cache
+    frontend.invalidate();
+    const auto whole = frame();
+    textures.clear();
+    textures.setFrameBudget(1e-6);  // one picture a frame
+    std::uint64_t made = textures.painted() + textures.loaded();
+    int frames = 0;
+    for (bool deferring = true; deferring && frames < 300; ++frames) {
+      const std::uint64_t before = textures.deferred();
+      frontend.invalidate();
+      frontend.draw();
+      frontend.present();
+      const std::uint64_t now = textures.painted() + textures.loaded();
+      EXPECT_LE(now - made, 1u) << "frame " << frames;
+      made = now;
+      deferring = textures.deferred() != before;
+    }
+    EXPECT_GT(frames, 3) << "the screen's pictures came over several frames";
+    textures.setFrameBudget(0);
+    frontend.invalidate();
+    EXPECT_FALSE(difference(frame(), whole, kWidth).any());
+  }
+}
+
 TEST_F(DesktopTest, TurkishLettersAllHaveGlyphs) {
   for (bool bold : {false, true}) EXPECT_TRUE(frontend.scene().texts().covers("çğıİöşüÇĞÖŞÜ Duraklatıldı", bold));
   EXPECT_FALSE(frontend.scene().texts().covers("\xe4\xb8\x80", false));  // a CJK ideograph: no glyph

@@ -3,10 +3,11 @@
 // through its read-only query and real taps.
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
+import { query, root, serve, tap, until } from '../web/browser-lib.mjs';
 
-export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+// The page's query, its polling and taps are the browser test's own (scripts/web/browser-lib.mjs).
+export { query, root, tap, until };
 
 // nats-server on ports it picks, read back from its log (in `work`); kill() stops it by its pid.
 export async function startRelay(work) {
@@ -29,15 +30,10 @@ export async function startRelay(work) {
 
 // serve.mjs on a free port, its config.json naming the relay (and a short clock when asked).
 export async function startServer(site, relayWs, matchSeconds) {
-  const env = { ...process.env, KICKABOUT_RELAY: relayWs };
+  const env = { KICKABOUT_RELAY: relayWs };
   if (matchSeconds) env.KICKABOUT_MATCH_SECONDS = String(matchSeconds);
-  const proc = spawn(process.execPath, [join(root, 'scripts', 'web', 'serve.mjs'), site, '0'],
-    { stdio: ['ignore', 'pipe', 'inherit'], env });
-  const url = await new Promise((resolve, reject) => {
-    proc.stdout.on('data', (d) => { const m = /http:\/\/\S+/.exec(String(d)); if (m) resolve(m[0]); });
-    proc.on('exit', (code) => reject(new Error('server ended: ' + code)));
-  });
-  return { url, kill: () => proc.kill() };
+  const server = await serve(site, { env });
+  return { url: server.url, kill: server.stop };
 }
 
 // A phone page of the game, its online log lines echoed under `label`.
@@ -49,28 +45,6 @@ export async function openPage(browser, address, options, label) {
   await page.goto(address);
   await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 30000 });
   return page;
-}
-
-export async function query(page, line) {
-  const text = await page.evaluate((l) => Module.ccall('kickabout_query', 'string', ['string'], [l]), line);
-  return JSON.parse(text.trim().split('\n').pop());
-}
-
-// Polls the query until check(answer) holds; throws with the last answer after `seconds`.
-export async function until(page, line, check, seconds = 20) {
-  const end = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < end) {
-    try { last = await query(page, line); if (check(last)) return last; } catch (e) { last = String(e); }
-    await page.waitForTimeout(100);
-  }
-  throw new Error(`${page.label}: "${line}" never matched; last answer: ${JSON.stringify(last)}`);
-}
-
-export async function tap(page, name) {
-  const b = await until(page, `box ${name}`, (r) => r.w > 0, 10);
-  const c = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top]; });
-  await page.touchscreen.tap(c[0] + b.x + b.w / 2, c[1] + b.y + b.h / 2);
 }
 
 // From the menu (after its opening) through the exhibition set-up to the room screen.

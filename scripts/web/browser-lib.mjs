@@ -70,5 +70,24 @@ export async function until(page, line, check, seconds = 20, frame) {
     try { last = await query(page, line, frame); if (check(last)) return last; } catch (e) { last = String(e); }
     await page.waitForTimeout(50);
   }
-  throw new Error(`"${line}" never matched; last answer: ${JSON.stringify(last)}`);
+  throw new Error(`${page.label ? page.label + ': ' : ''}"${line}" never matched; last answer: ${JSON.stringify(last)}`);
+}
+
+// The centre of a drawn button in page pixels (of `frame` inside the page, if given).
+export async function centre(page, name, frame) {
+  const b = await until(page, `box ${name}`, (r) => r.w > 0, 15, frame);
+  const owner = frame || page;
+  const c = await owner.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top]; });
+  let x = c[0] + b.x + b.w / 2, y = c[1] + b.y + b.h / 2;
+  if (frame) {
+    const box = await (await frame.frameElement()).boundingBox();
+    x += box.x; y += box.y;
+  }
+  return { x, y, w: b.w, h: b.h };
+}
+
+// A tap on a drawn button, through the browser's touch input.
+export async function tap(page, name, frame) {
+  const p = await centre(page, name, frame);
+  await page.touchscreen.tap(p.x, p.y);
 }

@@ -28,11 +28,12 @@ function statOf(file) {
 }
 
 // The body to send for a file and what encodes it: the .br or .gz beside it when the browser
-// takes that encoding, else gzip made here for files worth it, else the file itself.
+// takes that encoding (site.mjs makes them again whenever the file changes), else gzip made
+// here for files worth it, else the file itself.
 function body(file, stat, accepts) {
   for (const [enc, ext] of [['br', '.br'], ['gzip', '.gz']]) {
     const s = accepts.includes(enc) && statOf(file + ext);
-    if (s && s.mtimeMs >= stat.mtimeMs) return { data: readFileSync(file + ext), enc, stat: s };
+    if (s) return { data: readFileSync(file + ext), enc, stat: s };
   }
   if (accepts.includes('gzip') && stat.size > 512 && !/\.png$/.test(file)) {
     const cached = zipped.get(file);

@@ -39,7 +39,13 @@ std::string mapFile(const std::filesystem::path& path, FontFace& face) {
 }
 }  // namespace
 
-std::vector<std::filesystem::path> FontFiles::systemFolders() { return {"/usr/share/fonts/truetype/dejavu"}; }
+std::vector<std::filesystem::path> FontFiles::systemFolders() {
+#if defined(__EMSCRIPTEN__)
+  return {};  // a page has no system fonts: the faces built into the game are its own
+#else
+  return {"/usr/share/fonts/truetype/dejavu"};
+#endif
+}
 
 const char* FontFiles::fileName(bool bold) { return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
 
@@ -53,6 +59,11 @@ FontFiles::~FontFiles() {
 void FontFiles::find() {
   if (found_) return;
   found_ = true;
+  if (folders_.empty()) {  // nowhere to look (a page): the built-in faces, and nothing to say
+    faces_[0] = {kBuiltinRegular.data, kBuiltinRegular.size, true};
+    faces_[1] = {kBuiltinBold.data, kBuiltinBold.size, true};
+    return;
+  }
   std::string missed;
   for (bool bold : {false, true}) {
     FontFace& face = faces_[bold ? 1 : 0];

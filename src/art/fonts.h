@@ -17,7 +17,7 @@ struct FontFace {
 
 class FontFiles {
  public:
-  // Where Debian puts the faces.
+  // Where Debian puts the faces (none in a page, which carries its own).
   static std::vector<std::filesystem::path> systemFolders();
   // The faces' file names: "DejaVuSans.ttf", "DejaVuSans-Bold.ttf".
   static const char* fileName(bool bold);

@@ -6,12 +6,15 @@
 #include <string>
 #include <utility>
 
-// The faces are read from DejaVu's files through FreeType, on the desktop as in the browser:
-// finding a font by name goes through fontconfig, which reads every font and its settings on
-// the machine first (a fifth of a first start's work), and a Cairo without it (the browser's)
-// falls back to a built-in font without ı or Ş.
+// The faces are read from DejaVu's files (else the cut of them the game carries, art/fonts.h)
+// through FreeType, on the desktop as in the browser: finding a font by name goes through
+// fontconfig, which reads every font and its settings on the machine first (a fifth of a first
+// start's work), and a Cairo without it (the browser's) falls back to a built-in font without
+// ı or Ş.
 #if defined(CAIRO_HAS_FT_FONT)
 #include <cairo-ft.h>
+
+#include "art/fonts.h"
 #define KICK_ART_FONT_FILES 1
 #endif
 
@@ -27,10 +30,10 @@ cairo_font_face_t* fontFromFile(bool bold) {
   if (tried[i]) return faces[i];
   tried[i] = true;
   if (!library && FT_Init_FreeType(&library) != 0) return nullptr;
-  const char* path =
-      bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static FontFiles files;  // kept for the run: the faces read from its memory
+  const FontFace& file = files.face(bold);
   FT_Face face = nullptr;
-  if (FT_New_Face(library, path, 0, &face) != 0) return nullptr;
+  if (FT_New_Memory_Face(library, file.data, static_cast<FT_Long>(file.size), 0, &face) != 0) return nullptr;
   faces[i] = cairo_ft_font_face_create_for_ft_face(face, 0);  // kept for the run, as the face
   return faces[i];
 }

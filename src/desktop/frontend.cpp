@@ -223,6 +223,7 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
   scene_ = std::make_unique<SceneRenderer>(
       renderer_, engine_.log(), SDL_GetWindowPixelFormat(window_),
       config_.cacheFolder.empty() ? config_.cacheFolder : config_.cacheFolder / "pictures");
+  scene_->textures().setFrameBudget(config_.pictureBudgetMs);
   // SDL's software renderer draws straight into the window's own pixels, which stay from one
   // frame to the next: a frame need only draw, and the window only show, what changed. (A GL
   // renderer's back buffer is undefined after a swap, and a page's canvas is the browser's.)

@@ -46,6 +46,10 @@ struct FrontendConfig {
   // A page's pictures are written in the game's thread (it has no other); this is called after
   // each, so the page can copy them on (to IndexedDB).
   std::function<void()> picturesWritten = {};
+  // Each frame makes pictures (paints them, or reads them back) for at most about this long,
+  // the rest coming in the next frames, so no first showing holds the screen up (0: no limit;
+  // a page, whose one thread also runs the browser's frames, sets one).
+  double pictureBudgetMs = 0;
 };
 
 class Frontend {

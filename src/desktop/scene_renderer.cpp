@@ -388,7 +388,7 @@ bool SceneRenderer::resolve(Op& op) {
                                         op.look, kBackdrop)
               : textures_.spriteRef(op.sprite, op.dst.w, op.dst.h, op.look, kBackdrop);
       if (!t) {
-        warnOnce(std::string(op.sprite));
+        if (!textures_.overBudget()) warnOnce(std::string(op.sprite));  // else it comes a frame later
         return false;
       }
       op.texture = t.texture;

@@ -241,6 +241,16 @@ const TextImage* TextCache::get(std::string_view text, const TextStyle& style, i
     auto [it, inserted] = entries_.emplace(key_, Entry{image, frame_});
     return it->second.image.texture ? &it->second.image : nullptr;
   }
+  const Uint64 started = SDL_GetPerformanceCounter();
+  struct Spent {  // the label's making counts against the frame's budget for pictures
+    TextureCache* pictures;
+    Uint64 started;
+    ~Spent() {
+      if (pictures)
+        pictures->spend(static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
+                        static_cast<double>(SDL_GetPerformanceFrequency()));
+    }
+  } spent{pictures_, started};
   TTF_Font* f = font(style.pixelSize, style.bold, 0);
   if (!f) return nullptr;
   // Shrink until the widest line fits the box (labels never spill into their neighbours).

@@ -233,6 +233,11 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
     diskKey_.assign(diskKey.empty() ? key : diskKey);
     diskKey_ += look == Look::OverColour ? "|over" : "|drawn";
   }
+  if (overBudget()) {
+    ++deferred_;
+    return {};
+  }
+  const Uint64 started = SDL_GetPerformanceCounter();
   art::CachedPicture picture;
   Ref t;
   bool pixelsOpaque = false;
@@ -275,6 +280,8 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
   }
   if (t && pixelsOpaque && look != Look::OverColour) opaqueNames_.emplace(key);
   if (t) bytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  spentMs_ += static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
+              static_cast<double>(SDL_GetPerformanceFrequency());
   entries_.emplace(Key{std::string(key), w, h, look}, Entry{t, frame_});
   ++sizesPerName_[std::string(key)];
   return t;
@@ -337,6 +344,7 @@ TextureCache::Ref TextureCache::spritePartRef(std::string_view name, int w, int 
 
 void TextureCache::endFrame() {
   ++frame_;
+  spentMs_ = 0;
   if (entries_.size() > kSoftLimit)
     for (auto it = entries_.begin(); it != entries_.end();)
       it = frame_ - it->second.lastUsed > kIdleFrames ? drop(it) : std::next(it);

@@ -91,6 +91,17 @@ class TextureCache {
   // kept on disk instead.
   std::uint64_t painted() const { return painted_; }
   std::uint64_t loaded() const { return loaded_; }
+  // At most about `ms` of painting and reading back a frame (0: no limit), so a screen shown
+  // for the first time never holds a frame up for all its pictures: once a frame has spent
+  // that much, a picture not held yet is left for the next frame (its reference is empty and
+  // nothing is drawn for it; the frame after tries again). At least one is made each frame.
+  void setFrameBudget(double ms) { budgetMs_ = ms; }
+  // Pictures left for a later frame since the start; true while this frame's budget is spent.
+  std::uint64_t deferred() const { return deferred_; }
+  bool overBudget() const { return budgetMs_ > 0 && spentMs_ >= budgetMs_; }
+  // Other work of the frame's kind that counts against the budget (the labels': they are never
+  // put off, as a label that changes would blink).
+  void spend(double ms) { spentMs_ += ms; }
   // Waits until every picture handed to the disk has been written (tests, and the end of a run).
   void flushDisk();
   // The pictures kept on disk, for other caches of this front end (labels): false when there is
@@ -146,7 +157,8 @@ class TextureCache {
   std::unordered_map<std::string, int> sizesPerName_;
   std::set<std::string, std::less<>> opaqueNames_;
   std::uint64_t frame_ = 0;
-  std::uint64_t painted_ = 0, loaded_ = 0;
+  std::uint64_t painted_ = 0, loaded_ = 0, deferred_ = 0;
+  double budgetMs_ = 0, spentMs_ = 0;  // the frame's budget for making pictures, and what it spent
   std::size_t bytes_ = 0, budget_ = std::size_t(-1);
   std::uint64_t nextId_ = 1;
   bool directPixels_ = false;

@@ -13,6 +13,7 @@
 #include "desktop/frontend.h"
 #include "platform/frontend/seam.h"
 #include "platform/store/save_store.h"
+#include "web/page_sound.h"
 
 namespace kick {
 
@@ -23,6 +24,9 @@ constexpr int kMaxStepsPerFrame = 4;  // after a stall the game slows down rathe
 constexpr double kMaxPixelRatio = 2;  // a phone's 2.6 would fill 2400 x 1080 pixels for little gain
 constexpr int kSoundAfterFrames = 2;  // the clips are made once the first frames are on screen, one a frame
 constexpr const char* kCanvas = "#canvas";
+// A frame paints pictures for about this long at most: on a phone a screen's first showing
+// fills in over a few frames instead of freezing for all of its pictures.
+constexpr double kPictureBudgetMs = 8;
 
 // The page's side (src/web/shell/boot.js).
 EM_JS(double, webPixelRatio, (), { return window.devicePixelRatio || 1; });
@@ -81,6 +85,8 @@ class WebApp {
     config.height = h;
     config.page = true;
     config.controllers = true;
+    config.sound = false;  // the page's own player below: an AudioWorklet, not SDL's audio
+    config.pictureBudgetMs = kPictureBudgetMs;
     // The picture cache as on the desktop, in a folder src/web/js/pictures.js keeps on IndexedDB.
     config.cacheFolder = "/cache";
     config.picturesWritten = [] { webPicturesWritten(); };
@@ -89,6 +95,9 @@ class WebApp {
       std::cerr << "kickabout: " << frontend_->error() << "\n";
       return;
     }
+    auto sound = std::make_unique<PageSoundPlayer>();
+    sound_ = sound.get();
+    silent_ = seam_.setSound(std::move(sound));
     first_ = o.scene.empty() ? engine_->sceneList().front() : o.scene;
     if (engine_->sceneIndex(first_) < 0) first_ = engine_->sceneList().front();
     engine_->onDraw = [this](Engine&) {
@@ -107,6 +116,7 @@ class WebApp {
   // One animation frame of the browser: as many whole game frames as the time owes, drawn once.
   void animationFrame() {
     const double now = emscripten_get_now();
+    const std::uint64_t deferred = frontend_->scene().textures().deferred();
     owed_ += (now - last_) / 1000.0;
     last_ = now;
     int w = 0, h = 0;
@@ -152,12 +162,15 @@ class WebApp {
       ++frames_;
     }
     if (owed_ >= kStep) owed_ = 0;  // what could not be run is dropped, not run later in a burst
-    if (steps > 0 && draws_ == 1 && !firstFrameTold_) {
+    // The first frame is the first one drawn whole (its pictures may take a few frames): until
+    // then the page's loading screen stays over the canvas.
+    if (steps > 0 && draws_ > 0 && !firstFrameTold_ && frontend_->scene().textures().deferred() == deferred) {
       firstFrameTold_ = true;
       firstFrameMs_ = emscripten_get_now();  // since the navigation began
       webFirstFrame();
     }
-    if (draws_ > 0 && frames_ >= kSoundAfterFrames && !soundPrepared_) soundPrepared_ = !frontend_->prepareSound();
+    // The clips one a frame once the first frames are on screen; the sound mixed for the speaker.
+    sound_->pump(firstFrameTold_ && frames_ >= kSoundAfterFrames);
     // What this frame's game frames changed goes to IndexedDB now, in one transaction.
     engine_->store().flush();
     if (steps > 0) {  // what the frames cost, for scripts/web/measure.mjs
@@ -182,6 +195,7 @@ class WebApp {
           << ",\"width\":" << engine_->screenWidth() << ",\"height\":" << engine_->screenHeight()
           << ",\"workMeanMs\":" << (workCount_ ? sum / workCount_ : 0) << ",\"workMaxMs\":" << most
           << ",\"painted\":" << frontend_->scene().textures().painted()
+          << ",\"deferred\":" << frontend_->scene().textures().deferred()
           << ",\"loaded\":" << frontend_->scene().textures().loaded() << "}\n";
       return out.str();
     }
@@ -250,7 +264,9 @@ class WebApp {
   double last_ = 0, owed_ = 0;
   bool drawThisStep_ = true;
   long long frames_ = 0, draws_ = 0;
-  bool firstFrameTold_ = false, soundPrepared_ = false;
+  bool firstFrameTold_ = false;
+  PageSoundPlayer* sound_ = nullptr;     // owned by the engine's services while the page runs
+  std::unique_ptr<SoundPlayer> silent_;  // the player it replaced
   bool bye_ = false, covered_ = false, turned_ = false;
   double firstFrameMs_ = -1;
   std::array<double, 120> work_{};  // milliseconds of the last animation frames that ran the game

@@ -4,9 +4,9 @@ import { spawn } from 'node:child_process';
 import { accessSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium, chromiumArgs, findChromium, phone, query, root, serve, until } from '../../scripts/web/browser-lib.mjs';
+import { centre, chromium, chromiumArgs, findChromium, phone, query, root, serve, tap, until } from '../../scripts/web/browser-lib.mjs';
 
-export { chromium, chromiumArgs, findChromium, phone, query, serve, until };
+export { centre, chromium, chromiumArgs, findChromium, phone, query, serve, tap, until };
 export const site = process.env.KICKABOUT_WEB_SITE || join(root, 'build-web', 'site');
 accessSync(join(site, 'kickabout.wasm'));
 
@@ -44,24 +44,6 @@ export async function finishOpening(page, press = tap) {
   await until(page, 'scene', (s) => s.scene === 'Menu', 30);
   if ((await query(page, 'get skipOpening')).active) await press(page, 'skipOpening');
   await openingDone(page);
-}
-
-// The centre of a drawn button in page pixels (of `frame` inside the page, if given).
-export async function centre(page, name, frame) {
-  const b = await until(page, `box ${name}`, (r) => r.w > 0, 15, frame);
-  const owner = frame || page;
-  const c = await owner.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top]; });
-  let x = c[0] + b.x + b.w / 2, y = c[1] + b.y + b.h / 2;
-  if (frame) {
-    const box = await (await frame.frameElement()).boundingBox();
-    x += box.x; y += box.y;
-  }
-  return { x, y, w: b.w, h: b.h };
-}
-
-export async function tap(page, name, frame) {
-  const p = await centre(page, name, frame);
-  await page.touchscreen.tap(p.x, p.y);
 }
 
 // A mouse click on a drawn button (a browser without touch emulation).

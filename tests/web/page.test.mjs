@@ -97,9 +97,19 @@ test('a phone started upright and then turned shows the menu across its whole wi
 
 test('the match stands still while the turn-me screen covers it, "Çıkış" says goodbye and comes back', { timeout: 90000 }, async () => {
   const { context, page } = await fresh();
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
   await page.goto(server.url);
   await until(page, 'frame', (f) => f.draws > 0, 60);
   await finishOpening(page);
+
+  // The taps started the page's sound: an AudioWorklet, fed by the game.
+  const audio = await page.waitForFunction(() => {
+    const a = Module.kickaboutAudio;
+    return a && a.node && a.sent > 0 && { worklet: a.node instanceof AudioWorkletNode, state: a.ctx.state };
+  }, null, { timeout: 10000 }).then((h) => h.jsonValue());
+  assert.deepEqual(audio, { worklet: true, state: 'running' });
+  assert.ok(!lines.some((l) => /ScriptProcessorNode/.test(l)), 'no deprecated audio node');
 
   await tap(page, 'Quit');
   await page.waitForSelector('#bye', { state: 'visible', timeout: 5000 });

@@ -36,7 +36,16 @@ var loading = (function () {
     done: function () { document.body.classList.remove('loading'); },
   };
 })();
-Module.onFirstFrame = function () { loading.set(1); loading.done(); };
+Module.onFirstFrame = function () {
+  loading.set(1);
+  loading.done();
+  [['icon', 'icon-192.png'], ['apple-touch-icon', 'icon-192.png']].forEach(function (l) {
+    var link = document.createElement('link');
+    link.rel = l[0];
+    link.href = l[1];
+    document.head.appendChild(link);
+  });
+};
 Module.monitorRunDependencies = function (left) { if (!left) loading.set(0.95); };
 
 // The module is fetched as soon as this script runs (the page's preload has begun it) and
@@ -46,18 +55,22 @@ Module.monitorRunDependencies = function (left) { if (!left) loading.set(0.95); 
 (function () {
   var url = 'kickabout.wasm';
   var total = typeof kickaboutWasmBytes === 'number' ? kickaboutWasmBytes : 0;
+  // The bytes are counted on a copy of the response: the browser compiles the response itself,
+  // which lets it keep the compiled code for the next visit (a response made here would not).
   function counted(response) {
     if (!response.ok) throw new Error('kickabout.wasm: ' + response.status);
-    if (!total || !response.body || typeof TransformStream === 'undefined') return response;
-    var got = 0;
-    var body = response.body.pipeThrough(new TransformStream({
-      transform: function (chunk, out) {
-        got += chunk.byteLength;
+    if (!total || !response.body || !response.clone) return response;
+    var reader = response.clone().body.getReader(), got = 0;
+    var next = function () {
+      reader.read().then(function (part) {
+        if (part.done) return;
+        got += part.value.byteLength;
         loading.set(0.9 * got / total);
-        out.enqueue(chunk);
-      },
-    }));
-    return new Response(body, { status: response.status, headers: { 'Content-Type': 'application/wasm' } });
+        next();
+      }).catch(function () {});
+    };
+    next();
+    return response;
   }
   function whole() {
     return fetch(url).then(function (r) { return r.arrayBuffer(); }).then(function (bytes) {
@@ -120,11 +133,10 @@ Module.onQuit = function (back) {
       if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
     }).catch(function () {});
   }
-  // Audio starts only after a touch; SDL resumes on touchstart, iOS wants touchend too.
-  function resumeSound() {
-    var ctx = Module.SDL2 && Module.SDL2.audioContext;
-    if (ctx && ctx.state !== 'running') ctx.resume().catch(function () {});
-  }
+  // Audio starts only inside a tap (iOS wants the touch's end): the page's sound starts, or
+  // resumes, at each (src/web/js/audio.js).
+  function resumeSound() { if (Module.kickaboutAudio) Module.kickaboutAudio.start(); }
+  document.addEventListener('touchstart', resumeSound, { capture: true, passive: true });
   ['touchend', 'mouseup', 'keyup'].forEach(function (type) {
     document.addEventListener(type, firstTap, { capture: true, passive: true });
   });
