@@ -90,7 +90,7 @@ const openingOver = async (page, seconds = 60) => {
 // One visit: loading screen, first frame and taps, in ms.
 async function visit(page, url) {
   await page.goto(url, { waitUntil: 'commit', timeout: 120000 });
-  const f = await until(page, 'frame', (a) => a.draws > 0, 120);
+  const f = await until(page, 'frame', (a) => a.draws > 0 && a.firstFrameMs > 0, 120);
   await tap(page, [0.5, 0.06]);  // the title, where no button is
   await openingOver(page);
   const taps = await now(page);
@@ -132,7 +132,7 @@ async function tour(url) {
   await throttle(page, null);
   const r = {};
   await page.goto(url);
-  const f = await until(page, 'frame', (a) => a.draws > 0, 120);
+  const f = await until(page, 'frame', (a) => a.draws > 0 && a.firstFrameMs > 0, 120);
   const first = f.firstFrameMs;
   await page.waitForTimeout(3000);
   r.startUp = (await frames(page, first, first + 3000)).longest;
