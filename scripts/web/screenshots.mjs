@@ -30,7 +30,7 @@ await page.waitForFunction(() => Number(document.getElementById('loading').getAt
 await shot('web-loading-2400x1080.png');
 await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
 await until(page, 'frame', (f) => f.draws > 0, 60);
-await tap('skipOpening');
+await tap('ButtonSkipOpening');
 await until(page, 'get panelTransition', (o) => o.active === false);
 await page.waitForTimeout(700);
 await shot('web-menu-2400x1080.png');

@@ -42,7 +42,7 @@ export async function openingDone(page) {
 // A tap finishes the opening, if it still runs (`press`: how, a tap or a click).
 export async function finishOpening(page, press = tap) {
   await until(page, 'scene', (s) => s.scene === 'Menu', 30);
-  if ((await query(page, 'get skipOpening')).active) await press(page, 'skipOpening');
+  if ((await query(page, 'get ButtonSkipOpening')).active) await press(page, 'ButtonSkipOpening');
   await openingDone(page);
 }
 

@@ -112,6 +112,8 @@ test('the match stands still while the turn-me screen covers it, "Çıkış" say
   assert.ok(!lines.some((l) => /ScriptProcessorNode/.test(l)), 'no deprecated audio node');
 
   await tap(page, 'Quit');
+  await until(page, 'get QuitPanel', (o) => o.active === true, 5);  // asked first
+  await tap(page, 'QuitConfirm');
   await page.waitForSelector('#bye', { state: 'visible', timeout: 5000 });
   const gone = (await query(page, 'scene')).t;
   await page.waitForTimeout(1000);
@@ -179,7 +181,7 @@ test('inside another site\'s frame the game loads and plays a match', { timeout:
   const frame = await (await page.waitForSelector('iframe')).contentFrame();
   await frame.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
   await until(page, 'frame', (f) => f.draws > 0, 30, frame);
-  await tap(page, 'skipOpening', frame);
+  await tap(page, 'ButtonSkipOpening', frame);
   await until(page, 'get panelTransition', (o) => o.active === false, 10, frame);
   await tap(page, 'ButtonExhibition', frame);
   await until(page, 'scene', (s) => s.scene === 'Exhibition', 20, frame);

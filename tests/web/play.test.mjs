@@ -30,7 +30,7 @@ test('the page loads, a tap finishes the opening, and Chromium finds it installa
   assert.equal((await query(page, 'get panelLoading')).active, true, 'the opening shows its loading panel first');
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).visibility), 'visible');
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none');
-  await tap(page, 'skipOpening');
+  await tap(page, 'ButtonSkipOpening');
   await openingDone(page);
   // Installable: the service worker takes the page under its wing once the build is cached.
   await page.evaluate(() => navigator.serviceWorker.ready);
