@@ -148,7 +148,7 @@ class InputMapper {
   std::unordered_map<SDL_JoystickID, int> stickDirection_;
   std::vector<SDL_JoystickID> pads_;
   ObjectId focus_{};
-  bool focusShown_ = false;  // a pointer press hides it, a focus key shows it again
+  bool focusShown_ = false;               // a pointer press hides it, a focus key shows it again
   std::unordered_set<SourceId> sliders_;  // pointers that went down on a held control
 };
 
