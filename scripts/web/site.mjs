@@ -66,7 +66,7 @@ writeIfChanged(join(site, 'index.html'), readFileSync(join(shell, 'index.html'),
 // (relay.js) serves online play only, which needs the network anyway: it is fetched the first
 // time a room is opened, not with every first visit.
 const offline = pageFiles().filter((n) => !/^icon-(maskable-)?512/.test(n) && n !== 'relay.js');
-const list = ['./', 'index.html', ...offline].map((n) => JSON.stringify(n)).join(', ');
+const list = ['./', ...offline].map((n) => JSON.stringify(n)).join(', ');
 writeIfChanged(join(site, 'sw.js'), readFileSync(join(shell, 'sw.js'), 'utf8').replace('@BUILD@', build).replace('@FILES@', list));
 writeIfChanged(join(site, 'build.txt'), build + '\n');
 

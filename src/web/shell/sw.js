@@ -32,8 +32,9 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || !request.url.startsWith(self.registration.scope)) return;
   const path = new URL(request.url).pathname;
   let name = path.slice(path.lastIndexOf('/') + 1);
-  if (request.mode === 'navigate' && !NAMES.has(name)) name = 'index.html';
-  if (!NAMES.has(name)) return;
+  // The page is kept once, as './'.
+  if (name === '' || name === 'index.html' || (request.mode === 'navigate' && !NAMES.has(name))) name = './';
+  else if (!NAMES.has(name)) return;
   event.respondWith(
     caches.open(CACHE)
       .then((cache) => cache.match(name))
