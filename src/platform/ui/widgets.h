@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/types.h"
@@ -127,7 +129,14 @@ class FootballerLook : public Component {
 class Animator : public Component {
  public:
   static int stringToHash(std::string_view name);
-  void setBool(int id, bool value) { bools_[id] = value; }
+  void setBool(int id, bool value) {
+    for (auto& b : bools_)
+      if (b.first == id) {
+        b.second = value;
+        return;
+      }
+    bools_.emplace_back(id, value);
+  }
   void setBool(std::string_view name, bool value) { setBool(stringToHash(name), value); }
   bool getBool(int id) const;
   bool getBool(std::string_view name) const { return getBool(stringToHash(name)); }
@@ -138,7 +147,7 @@ class Animator : public Component {
   int triggerCount(std::string_view name) const;
 
  private:
-  std::map<int, bool> bools_;
+  std::vector<std::pair<int, bool>> bools_;  // two or three names: a walk costs less than a tree
   std::map<int, std::pair<double, int>> triggers_;
 };
 
