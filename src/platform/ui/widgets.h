@@ -35,6 +35,9 @@ class Image : public Component {
   float fillAmount() const { return fill_; }
   void setFillAmount(float f) { fill_ = f < 0 ? 0 : (f > 1 ? 1 : f); }
   bool filled = false;  // true: draw only the filled part
+  // A backdrop: meant to hide all that lies under it, so it is drawn opaque (over the screen's
+  // clear colour where its picture has gaps) and nothing under it is drawn at all.
+  bool opaque = false;
   // Fades the drawn alpha to target over duration seconds (real time when ignoreTimeScale).
   void crossFadeAlpha(float target, float duration, bool ignoreTimeScale);
   // The alpha the fade has reached now (1 when never faded).
