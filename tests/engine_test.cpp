@@ -91,6 +91,50 @@ TEST_F(Lifecycle, HidingAParentDisablesWhatItHoldsAndDestroyIsDeferred) {
   EXPECT_EQ(engine.findAnyNamed("w"), nullptr);
 }
 
+// Behaviours that use one or two of the per-frame hooks, as most of a match's do.
+class FrameOnly : public Behaviour {
+ public:
+  std::string id;
+  void onFrame() override { gTrace->push_back(id + ".frame"); }
+};
+class InputOnly : public Behaviour {
+ public:
+  void onInput() override { gTrace->push_back("I.input"); }
+};
+class StepAndFrame : public Behaviour {
+ public:
+  void onPhysicsStep() override { gTrace->push_back("B.step"); }
+  void onFrame() override { gTrace->push_back("B.frame"); }
+};
+
+TEST_F(Lifecycle, EachHookReachesOnlyItsUsersInOrderAndAFreedSlotsUserNeverAgain) {
+  h.setFps(50);  // one physics step a frame
+  engine.registerScene("S", [](Engine& e) {
+    e.createObject("a").add<FrameOnly>().id = "A";
+    auto& b = e.createObject("b");
+    b.add<StepAndFrame>();
+    b.add<InputOnly>();
+  });
+  engine.loadSceneNow("S");
+  const std::vector<std::string> oneFrame{"I.input", "B.step", "A.frame", "B.frame"};
+  for (int i = 0; i < 3; ++i) {  // the first frame finds out which hooks go unused, the rest skip them
+    trace.clear();
+    h.frames(1);
+    EXPECT_EQ(trace, oneFrame) << "frame " << i;
+  }
+  // "a" is gone at once and freed at the end of the frame; "d" then takes its slot.
+  engine.destroy(*engine.find("a"));
+  for (int i = 0; i < 2; ++i) {
+    trace.clear();
+    h.frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"I.input", "B.step", "B.frame"})) << "frame " << i;
+  }
+  engine.createObject("d").add<FrameOnly>().id = "D";
+  trace.clear();
+  h.frames(1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"I.input", "B.step", "B.frame", "D.frame"}));
+}
+
 class Keeper : public Behaviour {
  public:
   static inline Ref<Keeper> instance;

@@ -119,6 +119,10 @@ bool SceneRenderer::draw(Engine& engine, bool force) {
   // What lies under a later opaque operation covering the window is never seen: its pictures
   // are neither painted nor copied (the opening's loading panel hides the whole menu).
   const std::size_t first = lastCover();
+  // A frame that turns out the same as the last is not drawn, but its pictures are looked up:
+  // each look-up pass is a frame of the texture cache's, so what the last pass showed and this
+  // one does not is known to be idle.
+  textures_.beginFrame();
   std::vector<std::size_t> live;
   live.reserve(ops_.size() - first);
   std::vector<std::uint64_t> frame;
@@ -798,7 +802,9 @@ void SceneRenderer::addImage(const Image& img, const GameObject& o, const PixelR
   }
   op.kind = Op::Kind::Sprite;
   op.sprite = img.sprite;
-  op.look = alpha < 1 ? TextureCache::Look::Fading : TextureCache::Look::AsDrawn;
+  op.look = alpha < 1    ? TextureCache::Look::Fading
+            : img.opaque ? TextureCache::Look::OverColour
+                         : TextureCache::Look::AsDrawn;
   op.dst = snapped(box);
   op.fill = fill;
   op.angle = -o.rotation();

@@ -343,7 +343,6 @@ TextureCache::Ref TextureCache::spritePartRef(std::string_view name, int w, int 
 }
 
 void TextureCache::endFrame() {
-  ++frame_;
   spentMs_ = 0;
   if (entries_.size() > kSoftLimit)
     for (auto it = entries_.begin(); it != entries_.end();)
@@ -353,7 +352,7 @@ void TextureCache::endFrame() {
   if (bytes_ <= budget_) return;
   std::vector<std::pair<std::uint64_t, const Key*>> idle;
   for (const auto& [key, e] : entries_)
-    if (e.lastUsed + 1 < frame_) idle.emplace_back(e.lastUsed, &key);
+    if (e.lastUsed < frame_) idle.emplace_back(e.lastUsed, &key);
   std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [used, key] : idle) {
     if (bytes_ <= budget_) break;

@@ -73,7 +73,9 @@ class TextureCache {
   // On: pictures read from the disk go straight into the textures' own memory (a streaming
   // texture of SDL's software renderer is plain memory; a GL one would keep a second copy).
   void setDirectPixels(bool on) { directPixels_ = on; }
-  // Ends a frame: textures unused for a while go once the cache grows large.
+  // Begins a frame's look-ups: a texture not looked up since counts as unused by this frame.
+  void beginFrame() { ++frame_; }
+  // Ends a drawn frame: textures unused for a while go once the cache grows large.
   void endFrame();
   // The memory the textures may take before the least recently used go (at the end of a frame;
   // never one the last frame drew).

@@ -31,7 +31,13 @@ void Taraftar::onFrame() {
   age_ += time().deltaTime();
   // A crowd bobs on its feet: only upward from where it stands.
   const float at = movesPerSecond > 0 ? std::floor(age_ * movesPerSecond) / movesPerSecond : age_;
-  if (crowd) crowd->localPosition.y = baseY_ + bobMetres * std::fabs(std::sin(kTwoPi * 0.5f * bobPerSecond * at));
+  if (!crowd) return;
+  // The sine only when the height moves on (a third of the frames).
+  if (at != movedAt_) {
+    movedAt_ = at;
+    movedY_ = baseY_ + bobMetres * std::fabs(std::sin(kTwoPi * 0.5f * bobPerSecond * at));
+  }
+  crowd->localPosition.y = movedY_;
 }
 
 void Taraftar::onDisable() { engine().services().sound->stopLoop("chant"); }

@@ -33,6 +33,8 @@ class Taraftar : public Behaviour {
  private:
   float baseY_ = 0;
   float age_ = 0;
+  float movedAt_ = -1;  // the bob's moment of the last height taken (ages are never negative)
+  float movedY_ = 0;
 };
 
 }  // namespace kick

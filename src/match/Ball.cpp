@@ -97,12 +97,20 @@ void Ball::onFrame() {
 void Ball::aim(const Player* p, const GameObject* footballer, float& angle) {
   if (!p || !p->canShoot) return;
   // The indicator shows last frame's aim; the new aim is taken after it.
-  if (GameObject* arrow = engine().findWithTag(tags::kOrientBall)) {
+  if (GameObject* arrow = shownArrow()) {
     arrow->setPosition(gameObject().position());
     arrow->setRotation(p->facing < 0 ? 90 - angle : angle - 90);
   }
   const float d = std::fabs(footballer->position().x - gameObject().position().x);
   angle = std::atan2(kAimRise - d, kAimRun) * kRadToDeg;
+}
+
+GameObject* Ball::shownArrow() {
+  GameObject* a = engine().get(arrow_);
+  if (a && a->activeInHierarchy() && a->tag == tags::kOrientBall) return a;
+  a = engine().findWithTag(tags::kOrientBall);
+  arrow_ = a ? a->id() : ObjectId{};
+  return a;
 }
 
 void AimArrow::onFrame() {

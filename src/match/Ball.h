@@ -33,6 +33,10 @@ class Ball : public Behaviour {
   void scoreFor(bool leftScores);
   // Shows a kicker's aim and takes his next one (degrees above the horizontal).
   void aim(const Player* p, const GameObject* footballer, float& angle);
+  // The first shown aim indicator, as findWithTag would find it; the one found last is kept
+  // while it lives (indicators are never hidden or retagged), so no frame walks every object.
+  GameObject* shownArrow();
+  ObjectId arrow_{};
   // The footballers' behaviours, looked up once: the aim is taken every frame.
   Player* human() const { return humanRef_.get(); }
   Player* second() const { return secondRef_.get(); }

@@ -18,10 +18,11 @@ class SaveNotice : public Behaviour {
   Text* label = nullptr;
 
   void onStart() override { show(); }
-  void onFrame() override { show(); }
+  void onFrame() override;
 
  private:
   void show();
+  int shown_ = -1;  // the status shown, so a frame with nothing new to say changes nothing
 };
 
 }  // namespace kick

@@ -119,9 +119,10 @@ Button& uiButton(Engine& e, const ButtonParams& params) {
 }
 
 void addBackdrop(Engine& e, const BackdropParams& params) {
-  uiImage(e, {.name = params.name, .parent = params.parent, .size = params.size, .sprite = params.sprite})
-      .gameObject()
-      .add<MultiResolution>();
+  Image& back =
+      uiImage(e, {.name = params.name, .parent = params.parent, .size = params.size, .sprite = params.sprite});
+  back.opaque = true;
+  back.gameObject().add<MultiResolution>();
   uiImage(e, {.name = params.shadeName, .parent = params.parent, .size = kBleed, .color = params.shade});
 }
 

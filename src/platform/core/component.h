@@ -4,6 +4,7 @@
 //   onFrame, onPhysicsStep, onTriggerBegin/End, onCollisionBegin, onDisable, onAppPause,
 //   onAppFocus.
 // docs/architecture.md gives the order; tests/engine_test.cpp pins it down.
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -51,10 +52,13 @@ class Behaviour : public Component {
   virtual void onCreate() {}
   virtual void onEnable() {}
   virtual void onStart() {}
-  virtual void onFrame() {}
+  // The three hooks of every frame and step, left as they are, mark themselves unused when first
+  // called, and the engine calls them no more (a match's nineteen behaviours use few of them).
+  // So an override never calls these.
+  virtual void onFrame() { unusedHooks_ |= kFrameHook; }
   // Every frame, right after the frame's pointer events reached the buttons, before physics.
-  virtual void onInput() {}
-  virtual void onPhysicsStep() {}
+  virtual void onInput() { unusedHooks_ |= kInputHook; }
+  virtual void onPhysicsStep() { unusedHooks_ |= kPhysicsHook; }
   virtual void onTriggerBegin(Collider2D& /*other*/) {}
   virtual void onTriggerEnd(Collider2D& /*other*/) {}
   virtual void onCollisionBegin(Collider2D& /*other*/) {}
@@ -91,6 +95,8 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
+  enum : std::uint8_t { kInputHook = 1, kPhysicsHook = 2, kFrameHook = 4 };
+  std::uint8_t unusedHooks_ = 0;
   bool created_ = false;
   bool started_ = false;
   bool enableNotified_ = false;

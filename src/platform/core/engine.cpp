@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <exception>
@@ -13,7 +14,6 @@
 namespace kick {
 
 namespace {
-Engine* gCurrent = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
 
 // A slot from the free list, else a new one at the end.
@@ -29,8 +29,6 @@ std::uint32_t takeSlot(Slots& slots, std::vector<std::uint32_t>& freeList) {
 }
 }  // namespace
 
-Engine* Engine::current() { return gCurrent; }
-
 Engine::Engine(EngineConfig config)
     : serial_(nextSerial_++),
       random_(config.seed),
@@ -39,7 +37,7 @@ Engine::Engine(EngineConfig config)
       services_(std::make_unique<Services>([this](const std::string& l) { log_.line(l); })),
       screenWidth_(config.screenWidth),
       screenHeight_(config.screenHeight) {
-  gCurrent = this;
+  current_ = this;
   log_.setQuiet(config.quietLog);
   // Scripts and tests see a local clock that runs on with the virtual clock.
   services_->clock = std::make_unique<SettableLocalClock>([this] { return time_.realtime(); });
@@ -55,7 +53,7 @@ Engine::~Engine() {
     if (slot.object) simulation_->detachObject(*slot.object);
   slots_.clear();
   simulation_.reset();
-  if (gCurrent == this) gCurrent = nullptr;
+  if (current_ == this) current_ = nullptr;
 }
 
 void Engine::setStore(std::unique_ptr<SaveStore> store) { store_ = std::move(store); }
@@ -183,20 +181,13 @@ GameObject& Engine::newObject(std::string name, GameObject* parent) {
   slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name));
   GameObject& o = *slot.object;
   order_.push_back(index);
-  withBehavioursStale_ = true;
+  hooksStale_ = true;
   if (parent) o.setParent(parent);
   if (buildDepth_ > 0)
     building_.push_back(o.id());
   else
     o.built_ = true;
   return o;
-}
-
-GameObject* Engine::get(ObjectId id) const {
-  if (id.index >= slots_.size()) return nullptr;
-  const Slot& s = slots_[id.index];
-  if (s.generation != id.generation || !s.object || s.object->destroyed_) return nullptr;
-  return s.object.get();
 }
 
 void Engine::destroy(GameObject& object) {
@@ -359,8 +350,10 @@ void Engine::runFrame(double frameSeconds) {
   services_->update(time_.realtime_);
   // A save whose writes failed tries them again on its own clock.
   store_->update(time_.realtime_);
-  silenceSound();
-  if (services_->pausesGame()) {
+  // Only what covers the screen can pause the game.
+  const bool covered = services_->covering();
+  silenceSound(covered);
+  if (covered && services_->pausesGame()) {
     // An advert card or the rating dialog covers the game: it stands still where it is, and a
     // click meant for the card never lands on the screen behind it. Releases wait, without
     // their clicks, so no button stays held once the game goes on.
@@ -376,11 +369,11 @@ void Engine::runFrame(double frameSeconds) {
   time_.delta_ = capped * time_.timeScale_;
   time_.gameTime_ += time_.delta_;
 
-  runPendingStarts();
+  if (!pendingStart_.empty()) runPendingStarts();
   processInput();
-  runHooks([](Behaviour& b) { b.onInput(); });
+  runHooks(Behaviour::kInputHook, [](Behaviour& b) { b.onInput(); });
   physicsPhase();
-  runPendingStarts();
+  if (!pendingStart_.empty()) runPendingStarts();
   framePhase();
   sequencePhase();
   if (onDraw) onDraw(*this);
@@ -388,12 +381,14 @@ void Engine::runFrame(double frameSeconds) {
 }
 
 void Engine::processInput() {
-  auto events = std::move(input_);
+  if (input_.empty()) return;
+  // Swapped with a kept buffer: a press costs no allocation.
+  inputNow_.swap(input_);
   input_.clear();
-  for (const PointerEvent& e : events) {
+  for (const PointerEvent& e : inputNow_) {
     GameObject* o = get(e.target);
     if (!o) continue;
-    PointerTarget* t = o->get<PointerTarget>();
+    PointerTarget* t = o->pointerTarget_;
     if (!t) continue;
     switch (e.kind) {
       case PointerEvent::Down: t->pointerDown(); break;
@@ -401,22 +396,38 @@ void Engine::processInput() {
       case PointerEvent::Cancel: t->pointerCancel(); break;
     }
   }
+  inputNow_.clear();
 }
 
 template <class Hook>
-void Engine::runHooks(Hook hook) {
+void Engine::runHooks(std::uint8_t kind, Hook hook) {
+  if (hooksStale_) rebuildHooks();
   // By index, over the list as it stood: an object made during the hooks waits for the next round.
-  const auto& hooked = objectsWithBehaviours();
+  const std::vector<Hooked>& hooked = hooked_[std::countr_zero(kind)];
   const std::size_t n = hooked.size();
   for (std::size_t k = 0; k < n; ++k) {
-    GameObject* o = slots_[hooked[k]].object.get();
+    const Hooked& h = hooked[k];
+    const Slot& s = slots_[h.slot];
+    if (s.generation != h.generation) continue;
+    GameObject* o = s.object.get();
     if (!o || o->destroyed_ || !o->activeInHierarchy_) continue;
-    for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
-      Behaviour* b = o->behaviours_[i];
-      if (b->started_ && b->enableNotified_) hook(*b);
-      if (o->destroyed_ || !o->activeInHierarchy_) break;
-    }
+    Behaviour* b = h.behaviour;
+    if (!b->started_ || !b->enableNotified_) continue;
+    hook(*b);
+    if (b->unusedHooks_ & kind) hooksStale_ = true;
   }
+}
+
+void Engine::rebuildHooks() {
+  for (auto& list : hooked_) list.clear();
+  for (std::uint32_t i : order_) {
+    const Slot& s = slots_[i];
+    if (!s.object) continue;
+    for (Behaviour* b : s.object->behaviours_)
+      for (std::uint8_t k = 0; k < 3; ++k)
+        if (!(b->unusedHooks_ & (1u << k))) hooked_[k].push_back({i, s.generation, b});
+  }
+  hooksStale_ = false;
 }
 
 void Engine::physicsPhase() {
@@ -424,25 +435,15 @@ void Engine::physicsPhase() {
   while (physicsAccumulator_ >= Time::kPhysicsStep - kTimeEpsilon) {
     physicsAccumulator_ -= Time::kPhysicsStep;
     time_.inPhysics_ = true;
-    runHooks([](Behaviour& b) { b.onPhysicsStep(); });
+    runHooks(Behaviour::kPhysicsHook, [](Behaviour& b) { b.onPhysicsStep(); });
     simulation_->step(static_cast<float>(Time::kPhysicsStep));
     time_.inPhysics_ = false;
   }
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
 }
 
-const std::vector<std::uint32_t>& Engine::objectsWithBehaviours() {
-  if (withBehavioursStale_) {
-    withBehaviours_.clear();
-    for (std::uint32_t i : order_)
-      if (slots_[i].object && !slots_[i].object->behaviours_.empty()) withBehaviours_.push_back(i);
-    withBehavioursStale_ = false;
-  }
-  return withBehaviours_;
-}
-
 void Engine::framePhase() {
-  runHooks([](Behaviour& b) { b.onFrame(); });
+  runHooks(Behaviour::kFrameHook, [](Behaviour& b) { b.onFrame(); });
 }
 
 void Engine::pointerDown(ObjectId button) { input_.push_back({PointerEvent::Down, button}); }
@@ -458,25 +459,25 @@ void Engine::tellShown(Hook hook) {
   }
 }
 
-void Engine::silenceSound() {
-  if (services_->sound) services_->sound->setSilenced(services_->covering() || appAway());
+void Engine::silenceSound(bool covered) {
+  if (services_->sound) services_->sound->setSilenced(covered || appAway());
 }
 
 void Engine::setAppPaused(bool paused) {
   appPaused_ = paused;
-  silenceSound();
+  silenceSound(services_->covering());
   tellShown([paused](Behaviour& b) { b.onAppPause(paused); });
 }
 
 void Engine::setAppFocused(bool focused) {
   if (focused == appFocused_) return;
   appFocused_ = focused;
-  silenceSound();
+  silenceSound(services_->covering());
   tellShown([focused](Behaviour& b) { b.onAppFocus(focused); });
 }
 
 void Engine::endOfFrame() {
-  flushDestroyed();
+  if (!pendingDestroy_.empty()) flushDestroyed();
   if (backgroundScene_ && --backgroundFrames_ <= 0 && !pendingScene_) {
     pendingScene_ = *backgroundScene_;
     backgroundScene_.reset();
@@ -516,7 +517,7 @@ void Engine::flushDestroyed() {
   }
   order_.erase(std::remove_if(order_.begin(), order_.end(), [&](std::uint32_t i) { return !slots_[i].object; }),
                order_.end());
-  withBehavioursStale_ = true;
+  // The hook lists need no rebuild: a freed slot's generation moved on, so its entries are passed over.
   // Sequences end with their owner.
   for (std::uint32_t i = 0; i < sequences_.size(); ++i)
     if (sequences_[i].handle && !sequences_[i].running && !get(sequences_[i].owner)) freeSequence(i);

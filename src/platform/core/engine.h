@@ -47,7 +47,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // The engine of this process; checked handles resolve through it.
-  static Engine* current();
+  static Engine* current() { return current_; }
   std::uint64_t serial() const { return serial_; }
 
   // --- scenes -------------------------------------------------------------------------------
@@ -234,9 +234,10 @@ class Engine {
   void processInput();
   void physicsPhase();
   void framePhase();
-  // Calls hook on every started, enabled behaviour of the shown objects, in creation order.
+  // Calls hook on every started, enabled behaviour of the shown objects that uses the hook
+  // `kind` (a Behaviour::k...Hook bit), in creation order.
   template <class Hook>
-  void runHooks(Hook hook);
+  void runHooks(std::uint8_t kind, Hook hook);
   void sequencePhase();
   void endOfFrame();
   void flushDestroyed();
@@ -246,6 +247,7 @@ class Engine {
   bool waitOver(const WaitState& w) const;
 
   static inline std::uint64_t nextSerial_ = 1;
+  static inline Engine* current_ = nullptr;  // read by every checked handle, several a frame
   std::uint64_t serial_;
   Time time_;
   Random random_;
@@ -258,11 +260,18 @@ class Engine {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::uint32_t> order_;  // live object slots in creation order
-  // The slots of order_ whose objects have behaviours: the frame and physics hooks walk only
-  // these (a match holds far more pictures and labels than behaviours). Rebuilt when stale.
-  std::vector<std::uint32_t> withBehaviours_;
-  bool withBehavioursStale_ = true;
-  const std::vector<std::uint32_t>& objectsWithBehaviours();
+  // For each of the input, physics and frame hooks, the behaviours that use it, in creation
+  // order: the hooks walk only these (a match holds far more pictures and labels than
+  // behaviours, and most behaviours use one hook of three). Rebuilt when objects or behaviours
+  // come or go, or a behaviour turned out not to use a hook.
+  struct Hooked {
+    std::uint32_t slot;
+    std::uint32_t generation;
+    Behaviour* behaviour;
+  };
+  std::vector<Hooked> hooked_[3];
+  bool hooksStale_ = true;
+  void rebuildHooks();
   std::vector<ObjectId> pendingDestroy_;
   std::vector<ObjectId> building_;
   int buildDepth_ = 0;
@@ -281,6 +290,7 @@ class Engine {
   int scenesLoaded_ = 0;
 
   std::vector<PointerEvent> input_;
+  std::vector<PointerEvent> inputNow_;  // the frame's events while the buttons take them
   std::vector<std::function<void()>> nextFrameWork_;
   double physicsAccumulator_ = 0;
   int screenWidth_, screenHeight_;
@@ -291,7 +301,7 @@ class Engine {
   // Tells every shown, enabled behaviour; the sound follows at once.
   template <class Hook>
   void tellShown(Hook hook);
-  void silenceSound();
+  void silenceSound(bool covered);
 };
 
 // A checked handle to a component: finds "no live object" once its object is gone, or when the
@@ -343,5 +353,13 @@ class ObjectRef {
   ObjectId id_{};
   std::uint64_t serial_ = 0;
 };
+
+// In the header: every handle and parent lookup goes through it, many times a frame.
+inline GameObject* Engine::get(ObjectId id) const {
+  if (id.index >= slots_.size()) return nullptr;
+  const Slot& s = slots_[id.index];
+  if (s.generation != id.generation || !s.object || s.object->destroyed_) return nullptr;
+  return s.object.get();
+}
 
 }  // namespace kick

@@ -16,8 +16,9 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
     behaviours_.push_back(b);
-    engine_->withBehavioursStale_ = true;
+    engine_->hooksStale_ = true;
   }
+  if (!pointerTarget_) pointerTarget_ = dynamic_cast<PointerTarget*>(c.get());
   c->onAttached();
   components_.push_back(std::move(c));
   // A component added to a live object outside a build gets its hooks at once.
@@ -30,25 +31,33 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 
 GameObject* GameObject::parent() const { return parent_.valid() ? engine_->get(parent_) : nullptr; }
 
-Vec3 GameObject::parentPosition() const {
-  GameObject* p = parent();
-  return p ? p->position() : Vec3{};
-}
-
 Vec3 GameObject::parentScale() const {
   GameObject* p = parent();
   return p ? p->worldScale() : Vec3{1, 1, 1};
 }
 
+GameObject::Place GameObject::parentPlace() const {
+  const GameObject* p = parent();
+  return p ? p->place() : Place{};
+}
+
+GameObject::Place GameObject::place() const {
+  Place at = parentPlace();
+  at.position = {at.position.x + localPosition.x * at.scale.x, at.position.y + localPosition.y * at.scale.y,
+                 at.position.z + localPosition.z * at.scale.z};
+  at.scale = {at.scale.x * localScale.x, at.scale.y * localScale.y, at.scale.z * localScale.z};
+  return at;
+}
+
 Vec3 GameObject::position() const {
-  const Vec3 pp = parentPosition();
-  const Vec3 ps = parentScale();
-  return {pp.x + localPosition.x * ps.x, pp.y + localPosition.y * ps.y, pp.z + localPosition.z * ps.z};
+  const Place at = parentPlace();
+  return {at.position.x + localPosition.x * at.scale.x, at.position.y + localPosition.y * at.scale.y,
+          at.position.z + localPosition.z * at.scale.z};
 }
 
 void GameObject::setPosition(Vec3 world) {
-  const Vec3 pp = parentPosition();
-  const Vec3 ps = parentScale();
+  const Place at = parentPlace();
+  const Vec3 pp = at.position, ps = at.scale;
   auto div = [](float a, float b) { return b == 0 ? a : a / b; };
   localPosition = {div(world.x - pp.x, ps.x), div(world.y - pp.y, ps.y), div(world.z - pp.z, ps.z)};
   if (body_) engine_->simulation().objectMoved(*this, world.xy(), rotation());

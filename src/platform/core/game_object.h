@@ -78,8 +78,16 @@ class GameObject {
   friend class Rigidbody2D;
   void attach(std::unique_ptr<Component> c);
   void refreshActive(bool parentActive);
-  Vec3 parentPosition() const;
   Vec3 parentScale() const;
+  // World position and scale in one walk up the parents (each level computed as position()
+  // and worldScale() define it, so the figures are the same to the bit).
+  struct Place {
+    Vec3 position{};
+    Vec3 scale{1, 1, 1};
+  };
+  Place place() const;
+  // Where the parent stands (the world's origin for an object at the root).
+  Place parentPlace() const;
 
   Engine* engine_;
   ObjectId id_;
@@ -88,6 +96,7 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
   Rigidbody2D* body_ = nullptr;
+  PointerTarget* pointerTarget_ = nullptr;  // the first component that takes the pointer
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;

@@ -88,7 +88,13 @@ void PhysicsWorld::filterFor(Collider2D& c, std::uint16_t& category, std::uint16
   mask = masks_[layer];
 }
 
+void PhysicsWorld::bodiesChanged() {
+  probes_.clear();
+  moversStale_ = true;
+}
+
 void PhysicsWorld::refilterAll() {
+  probes_.clear();
   for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       b2Filter filter = f->GetFilterData();
@@ -99,6 +105,7 @@ void PhysicsWorld::refilterAll() {
 
 void PhysicsWorld::attachObjects(const std::vector<ObjectId>& built) {
   std::vector<Rigidbody2D*> fresh;
+  bool added = false;
   // Bodies first, so colliders on children find the body above them.
   for (ObjectId id : built) {
     GameObject* o = engine_.get(id);
@@ -119,6 +126,7 @@ void PhysicsWorld::attachObjects(const std::vector<ObjectId>& built) {
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
     rb.body_ = world_->CreateBody(&def);
     fresh.push_back(&rb);
+    added = true;
   }
   for (ObjectId id : built) {
     GameObject* o = engine_.get(id);
@@ -166,8 +174,10 @@ void PhysicsWorld::attachObjects(const std::vector<ObjectId>& built) {
       fd.userData.pointer = reinterpret_cast<std::uintptr_t>(c);
       filterFor(*c, fd.filter.categoryBits, fd.filter.maskBits);
       c->fixture_ = body->CreateFixture(&fd);
+      added = true;
     }
   }
+  if (added) bodiesChanged();
   // The mass is the body's setting, whatever the size of its colliders.
   for (Rigidbody2D* rb : fresh) {
     b2Body* b = rb->body_;
@@ -192,8 +202,10 @@ void PhysicsWorld::detachObject(GameObject& o) {
       if (c->ownStaticBody_) {
         world_->DestroyBody(c->ownStaticBody_);
         c->ownStaticBody_ = nullptr;
+        bodiesChanged();
       } else if (c->fixture_ && c->attached_ && c->attached_->body_) {
         c->attached_->body_->DestroyFixture(c->fixture_);
+        bodiesChanged();
       }
       c->fixture_ = nullptr;
     }
@@ -204,6 +216,7 @@ void PhysicsWorld::detachObject(GameObject& o) {
       if (Collider2D* c = colliderOf(f)) c->fixture_ = nullptr;
     world_->DestroyBody(o.body_->body_);
     o.body_->body_ = nullptr;
+    bodiesChanged();
   }
   listener_->recording = true;
 }
@@ -217,9 +230,11 @@ void PhysicsWorld::step(float dt) {
     events_.clear();
     return;
   }
-  auto events = std::move(events_);
+  // Swapped with a kept buffer, so no step's events cost an allocation.
+  deliveringEvents_.swap(events_);
   events_.clear();
-  for (const ContactEvent& e : events) deliver(e);
+  for (const ContactEvent& e : deliveringEvents_) deliver(e);
+  deliveringEvents_.clear();
 }
 
 void PhysicsWorld::renewIfEmpty() {
@@ -228,25 +243,28 @@ void PhysicsWorld::renewIfEmpty() {
   world_ = std::make_unique<b2World>(g);
   world_->SetContactListener(listener_.get());
   events_.clear();
+  bodiesChanged();
 }
 
 void PhysicsWorld::syncTransforms() {
-  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-    if (b->GetType() == b2_staticBody) continue;
-    Rigidbody2D* rb = bodyOf(b);
-    if (!rb) continue;
-    GameObject& o = rb->gameObject();
+  if (moversStale_) {
+    movers_.clear();
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+      if (b->GetType() != b2_staticBody && bodyOf(b)) movers_.push_back(b);
+    moversStale_ = false;
+  }
+  for (b2Body* b : movers_) {
+    GameObject& o = bodyOf(b)->gameObject();
     const b2Vec2 p = b->GetPosition();
-    GameObject* parent = o.parent();
-    const float z = o.position().z;
-    if (!parent) {
-      o.localPosition = {p.x, p.y, z};
-      o.localRotation = b->GetAngle() * kRadToDeg;
-    } else {
-      const Vec3 pp = parent->position();
-      const Vec3 ps = parent->worldScale();
+    if (GameObject* parent = o.parent()) {
+      const GameObject::Place at = parent->place();
+      const Vec3 pp = at.position, ps = at.scale;
       o.localPosition = {ps.x ? (p.x - pp.x) / ps.x : p.x, ps.y ? (p.y - pp.y) / ps.y : p.y, o.localPosition.z};
       o.localRotation = b->GetAngle() * kRadToDeg - parent->rotation();
+    } else {
+      // The z as position() reads it at the root (where a -0 reads +0).
+      o.localPosition = {p.x, p.y, 0.0f + o.localPosition.z};
+      o.localRotation = b->GetAngle() * kRadToDeg;
     }
   }
 }
@@ -315,6 +333,21 @@ bool circleOverlaps(const b2CircleShape& circle, const b2Transform& at, b2Fixtur
 }
 }  // namespace
 
+PhysicsWorld::ProbeList& PhysicsWorld::gatherProbeList(std::uint32_t mask) const {
+  for (ProbeList& p : probes_)
+    if (p.mask == mask) return p;
+  ProbeList& p = probes_.emplace_back(ProbeList{mask, {}});
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      if (f->IsSensor()) continue;
+      const Collider2D* c = colliderOf(f);
+      if (!c) continue;
+      const int layer = c->gameObject().layer;
+      if (layer >= 0 && layer <= 31 && ((mask >> layer) & 1u)) p.fixtures.push_back(f);
+    }
+  return p;
+}
+
 bool PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerMask) const {
   b2CircleShape circle;
   circle.m_radius = radius;
@@ -325,21 +358,24 @@ bool PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerM
   b2AABB box;
   box.lowerBound.Set(center.x - radius, center.y - radius);
   box.upperBound.Set(center.x + radius, center.y + radius);
-  // A match holds a few dozen fixtures: a walk over them, the layer first, costs less than a
-  // query of the broad phase's tree with a callback per candidate (the ground probes run twice a
-  // step). Only fixtures in the broad phase (enabled bodies) count, as a tree query would find.
-  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-    if (!b->IsEnabled()) continue;
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-      if (f->IsSensor()) continue;
-      const Collider2D* c = colliderOf(f);
-      if (!c) continue;
-      const int layer = c->gameObject().layer;
-      if (layer < 0 || layer > 31 || !((layerMask >> layer) & 1u)) continue;
-      bool near = false;
-      for (int child = 0; child < f->GetShape()->GetChildCount() && !near; ++child)
+  // A match holds a few dozen fixtures, a dozen of them on the ground's layers: a walk over
+  // those costs less than a query of the broad phase's tree with a callback per candidate. Only
+  // fixtures in the broad phase (enabled bodies) count, as a tree query would find. The answer
+  // is whether any overlaps, so the one that did last time is asked first.
+  ProbeList& list = probeList(layerMask);
+  const std::size_t n = list.fixtures.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = k == 0 ? list.lastHit : (k <= list.lastHit ? k - 1 : k);
+    b2Fixture* f = list.fixtures[i];
+    if (!f->GetBody()->IsEnabled()) continue;
+    // Only a chain has more than one child (and box); the shapes we make have one.
+    bool near = b2TestOverlap(f->GetAABB(0), box);
+    if (f->GetType() == b2Shape::e_chain)
+      for (int child = 1; child < f->GetShape()->GetChildCount() && !near; ++child)
         near = b2TestOverlap(f->GetAABB(child), box);
-      if (near && circleOverlaps(circle, xf, f)) return true;
+    if (near && circleOverlaps(circle, xf, f)) {
+      list.lastHit = i;
+      return true;
     }
   }
   return false;

@@ -111,7 +111,8 @@ class PhysicsWorld final : public Simulation {
   // Whether objects on layers a and b collide (both ways). Layers are 0..15.
   void setLayerCollision(int a, int b, bool collide);
   bool layersCollide(int a, int b) const;
-  // True when any solid collider on a layer in mask overlaps the circle.
+  // True when any solid collider on a layer in mask overlaps the circle. A collider's layer
+  // counts as it stood when the collider joined the world, as it does for collisions.
   bool overlapCircle(Vec2 center, float radius, std::uint32_t layerMask) const;
 
   // Engine side: create the Box2D objects of freshly built objects; remove those of an object.
@@ -162,11 +163,29 @@ class PhysicsWorld final : public Simulation {
   void deliver(const ContactEvent& e);
   void refilterAll();
   void setRecording(bool on);  // contact events are kept (true) or dropped (false)
+  // The solid fixtures on the layers of a mask, gathered at the first probe of that mask since
+  // the world's fixtures last changed (the ground probes ask twice a step).
+  struct ProbeList {
+    std::uint32_t mask;
+    std::vector<b2Fixture*> fixtures;
+    std::size_t lastHit = 0;  // asked first: a footballer stands on the same ground step after step
+  };
+  ProbeList& probeList(std::uint32_t mask) const {
+    if (!probes_.empty() && probes_.front().mask == mask) return probes_.front();
+    return gatherProbeList(mask);
+  }
+  ProbeList& gatherProbeList(std::uint32_t mask) const;
+  // Bodies or fixtures came or went: the probe lists and the moving bodies are gathered again.
+  void bodiesChanged();
 
   Engine& engine_;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Listener> listener_;
   std::vector<ContactEvent> events_;
+  std::vector<ContactEvent> deliveringEvents_;  // the step's events while they are delivered
+  mutable std::vector<ProbeList> probes_;       // emptied whenever a fixture comes or goes
+  std::vector<b2Body*> movers_;                 // the bodies that move, in the world's order
+  bool moversStale_ = true;
   std::uint16_t masks_[16];
   std::vector<b2Body*> bodies_;
   bool delivering_ = true;

@@ -29,6 +29,7 @@ std::unique_ptr<ReviewClient> FakeReviewService::createClient() {
 }
 
 void FakeReviewService::update(double) {
+  if (pendingRequests_.empty() && pendingLaunches_.empty()) return;  // most frames
   for (std::size_t i = 0; i < pendingRequests_.size(); ++i) {
     ReviewFlowRequest& r = *pendingRequests_[i];
     r.done = true;

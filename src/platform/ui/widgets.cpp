@@ -31,8 +31,9 @@ int Animator::stringToHash(std::string_view name) {
 }
 
 bool Animator::getBool(int id) const {
-  auto it = bools_.find(id);
-  return it != bools_.end() && it->second;
+  for (const auto& b : bools_)
+    if (b.first == id) return b.second;
+  return false;
 }
 
 void Animator::setTrigger(std::string_view name) {

@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/types.h"
@@ -33,6 +35,9 @@ class Image : public Component {
   float fillAmount() const { return fill_; }
   void setFillAmount(float f) { fill_ = f < 0 ? 0 : (f > 1 ? 1 : f); }
   bool filled = false;  // true: draw only the filled part
+  // A backdrop: meant to hide all that lies under it, so it is drawn opaque (over the screen's
+  // clear colour where its picture has gaps) and nothing under it is drawn at all.
+  bool opaque = false;
   // Fades the drawn alpha to target over duration seconds (real time when ignoreTimeScale).
   void crossFadeAlpha(float target, float duration, bool ignoreTimeScale);
   // The alpha the fade has reached now (1 when never faded).
@@ -127,7 +132,14 @@ class FootballerLook : public Component {
 class Animator : public Component {
  public:
   static int stringToHash(std::string_view name);
-  void setBool(int id, bool value) { bools_[id] = value; }
+  void setBool(int id, bool value) {
+    for (auto& b : bools_)
+      if (b.first == id) {
+        b.second = value;
+        return;
+      }
+    bools_.emplace_back(id, value);
+  }
   void setBool(std::string_view name, bool value) { setBool(stringToHash(name), value); }
   bool getBool(int id) const;
   bool getBool(std::string_view name) const { return getBool(stringToHash(name)); }
@@ -138,7 +150,7 @@ class Animator : public Component {
   int triggerCount(std::string_view name) const;
 
  private:
-  std::map<int, bool> bools_;
+  std::vector<std::pair<int, bool>> bools_;  // two or three names: a walk costs less than a tree
   std::map<int, std::pair<double, int>> triggers_;
 };
 
