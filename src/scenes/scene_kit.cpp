@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "coins/CoinCounter.h"
+#include "menus/BackdropFit.h"
 #include "menus/LoadingScreen.h"
-#include "menus/MultiResolution.h"
 #include "menus/SaveNotice.h"
 #include "menus/SoundToggle.h"
 #include "menus/Toast.h"
@@ -121,7 +121,7 @@ Button& uiButton(Engine& e, const ButtonParams& params) {
 void addBackdrop(Engine& e, const BackdropParams& params) {
   uiImage(e, {.name = params.name, .parent = params.parent, .size = params.size, .sprite = params.sprite})
       .gameObject()
-      .add<MultiResolution>();
+      .add<BackdropFit>();
   uiImage(e, {.name = params.shadeName, .parent = params.parent, .size = kBleed, .color = params.shade});
 }
 
