@@ -17,6 +17,16 @@ wait 7
 setint money 2450
 frames 1
 shot @OUT@/menu-@SIZE@.png
+key down Tab
+key up Tab
+key down Right
+key up Right
+frames 1
+shot @OUT@/menu-focus-@SIZE@.png
+press ButtonReset
+frames 1
+shot @OUT@/menu-reset-question-@SIZE@.png
+press ButtonResetCancel
 press OpenVideoPanel
 frames 1
 shot @OUT@/menu-video-offer-@SIZE@.png
@@ -25,8 +35,10 @@ clock set 2026-03-01 10:00:00
 press dailyGift
 shot @OUT@/gift-panel-@SIZE@.png
 press GetReward
+frames 12
+shot @OUT@/menu-coins-counting-@SIZE@.png
 clock add 8040
-frames 1
+wait 2
 shot @OUT@/gift-countdown-@SIZE@.png
 press MarketeGit
 until Shop 5
@@ -39,6 +51,8 @@ frames 1
 shot @OUT@/shop-owned-@SIZE@.png
 press PrevPlayer
 setint money 400
+frames 1
+shot @OUT@/shop-too-few-coins-@SIZE@.png
 press buyButton
 frames 1
 shot @OUT@/shop-video-offer-@SIZE@.png
@@ -75,8 +89,12 @@ until WC 5
 frames 2
 press ButtonNextGroupStage
 until Game 5
+frames 100
+shot @OUT@/match-hint-@SIZE@.png
 press ButtonPause
 press ButtonLose
+frames 1
+shot @OUT@/match-give-up-@SIZE@.png
 press ButtonLoseConfirm
 score 0 2
 until EndGame 3
@@ -100,6 +118,23 @@ SCRIPT
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --offscreen --memory --seed 5 --width "$w" --height "$h" \
     --script "$scripts/shots.txt" >/dev/null
 done
+# The match (the first kick-off's hint already seen), and the menu on a square window.
+for size in 1280x720 2400x1080 800x480; do
+  w=${size%x*}; h=${size#*x}
+  cat > "$scripts/match-shots.txt" <<SCRIPT
+setint ipucuSut 1
+load Game
+frames 100
+down btnMoveLeft
+frames 40
+shot $out/match-$size.png
+SCRIPT
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --offscreen --memory --seed 3 --width "$w" --height "$h" \
+    --script "$scripts/match-shots.txt" >/dev/null
+done
+printf 'frames 2\npress ButtonSkipOpening\nframes 2\nshot %s/menu-1080x1080.png\n' "$out" > "$scripts/square.txt"
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --offscreen --memory --seed 5 --width 1080 --height 1080 \
+  --script "$scripts/square.txt" >/dev/null
 # Our house advert cards and the rating dialog, over the screens that call them up.
 cat > "$scripts/ad-shots.txt" <<SCRIPT
 wait 200
@@ -107,7 +142,7 @@ setint valueAI 10
 setint valuePlayer 1
 score 1 3
 load EndGame
-wait 1.5
+wait 2.5
 shot $out/ad-fullscreen-1280x720.png
 wait 1.5
 ads close
@@ -126,6 +161,9 @@ ads close
 frames 2
 press RateGame
 frames 3
+key down 4
+key up 4
+frames 2
 shot $out/rating-dialog-1280x720.png
 SCRIPT
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --offscreen --memory --seed 5 --width 1280 --height 720 \
@@ -135,6 +173,7 @@ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --offscreen --memory --se
 for size in 1280x720 2400x1080; do
   w=${size%x*}; h=${size#*x}
   cat > "$scripts/two-shots.txt" <<SCRIPT
+setint ipucuSut 1
 load Exhibition
 frames 2
 opponent player

@@ -594,8 +594,16 @@ TEST(ReviewDialog, RatingThanksAndOffersTheStoreForFourOrFiveStars) {
     auto launch = client->launchReviewFlow(*request->info);
     ASSERT_TRUE(s.covering());
     EXPECT_FALSE(s.openStore());  // nothing offered before a rating
+    EXPECT_FALSE(s.submit());     // nothing to send before stars are picked
+    // Picked stars may be picked again before they are sent.
+    ASSERT_TRUE(s.choose(c.stars == 1 ? 5 : 1));
     ASSERT_TRUE(s.choose(c.stars));
+    EXPECT_EQ(s.dialog()->picked, c.stars);
+    EXPECT_EQ(s.dialog()->rating, 0);
+    EXPECT_FALSE(s.offersStore());
+    ASSERT_TRUE(s.submit());
     EXPECT_EQ(s.dialog()->rating, c.stars);
+    EXPECT_FALSE(s.choose(2)) << "a rating sent stays";
     EXPECT_EQ(s.offersStore(), c.offered);
     EXPECT_EQ(s.openStore(), c.offered);
     s.dismiss();

@@ -49,6 +49,37 @@ class Shop : public GameFixture {
   }
 };
 
+// Before it is pressed the buy button says whether the coins reach the price: dimmed with the
+// price in red when they do not (it still opens the video offer); the head's number of the 36
+// stands under it.
+TEST_F(Shop, TheBuyButtonShowsWhenTheCoinsFallShortAndTheHeadItsNumber) {
+  struct Case {
+    int money;
+    bool short_;
+  };
+  for (const Case c : {Case{200, true}, Case{999, true}, Case{1000, false}, Case{5000, false}}) {
+    SCOPED_TRACE("money " + std::to_string(c.money));
+    store().setInt(keys::money, c.money);
+    store().setInt(keys::playerhead, 7);
+    store().deleteKey(keys::player(7));
+    open();
+    EXPECT_EQ(h.text("headNumber"), "7/36");
+    ASSERT_TRUE(h.shown("buyButton"));
+    const Button& buy = *h.object("buyButton")->get<Button>();
+    EXPECT_EQ(buy.dimmed, c.short_);
+    EXPECT_TRUE(buy.usable);
+    const Color price = h.object("amountText")->get<Text>()->color;
+    EXPECT_EQ(price.r > 0.9f && price.g < 0.5f, c.short_) << "red while short";
+    ASSERT_TRUE(h.press("buyButton"));
+    h.frames(1);
+    EXPECT_EQ(offerOpen(), c.short_);
+  }
+  ASSERT_TRUE(h.press("CloseVideoPanel"));
+  step("NextPlayer", 7);
+  h.frames(1);
+  EXPECT_EQ(h.text("headNumber"), "36/36");
+}
+
 TEST_F(Shop, FirstVisitShowsHeadOneAndChangesNothingUntilAnArrow) {
   // Someone who somehow wears head 5 already: the first visit must not undo it.
   store().setInt(keys::oyuncukafasi, 5);

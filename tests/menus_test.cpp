@@ -7,6 +7,7 @@
 
 #include "coins/ShopManager.h"
 #include "game_fixture.h"
+#include "menus/BackdropFit.h"
 #include "menus/Exhibition.h"
 #include "menus/LoadingScreen.h"
 #include "menus/MultiResolution.h"
@@ -451,7 +452,7 @@ TEST_F(ScreenFit, ScalersMatchTheWorkedValues) {
 }
 
 #if defined(KICKABOUT_HAS_SDL)
-// Every screen at 4:3, 16:9 and 20:9, laid out by the desktop front end's rules: backdrops cover
+// Every screen from 1:1 to 32:9, laid out by the desktop front end's rules: backdrops cover
 // the window, nothing else leaves it, buttons are big enough to touch and do not overlap.
 struct Placed {
   GameObject* object;
@@ -486,7 +487,7 @@ bool holds(const GameObject* ancestor, const GameObject* o) {
   return false;
 }
 
-TEST_F(ScreenFit, EveryScreenFitsAtThreeAspects) {
+TEST_F(ScreenFit, EveryScreenFitsFromSquareToUltraWide) {
   // How a screen is brought to the face under test once it has loaded and run its frames.
   using Prepare = std::function<void(Harness&, SaveStore&)>;
   struct Screen {
@@ -593,7 +594,9 @@ TEST_F(ScreenFit, EveryScreenFitsAtThreeAspects) {
        then(then(seasonUnderWay, seasonOver), press({"Quit"})), "QuitPanel"},
       {"season loading screen", "WC", Menu::WORLDCUP, false, 1, then(seasonUnderWay, showLoading)},
   };
-  const Window windows[] = {{"4:3", 1024, 768}, {"16:9", 1920, 1080}, {"20:9", 2400, 1080}};
+  // From a square window to a 21:9 one (and a wider one still, as a browser's may be).
+  const Window windows[] = {{"1:1", 1080, 1080},  {"4:3", 1024, 768},   {"16:9", 1920, 1080},
+                            {"20:9", 2400, 1080}, {"21:9", 2520, 1080}, {"32:9", 1920, 540}};
   for (const Screen& s : screens)
     for (const Window& w : windows) {
       SCOPED_TRACE(std::string(s.what) + " at " + w.aspect);
@@ -615,7 +618,7 @@ TEST_F(ScreenFit, EveryScreenFitsAtThreeAspects) {
       std::vector<Placed> buttons;
       for (const Placed& p : placed) {
         if (!p.object->activeInHierarchy()) continue;
-        if (p.object->get<MultiResolution>()) {
+        if (p.object->get<BackdropFit>()) {
           EXPECT_TRUE(covers(p.rect, screen)) << p.object->name;
         } else if (!covers(p.rect, screen)) {
           EXPECT_TRUE(inside(p.rect, screen)) << p.object->name;
@@ -646,6 +649,38 @@ TEST_F(ScreenFit, EveryScreenFitsAtThreeAspects) {
       }
     }
 }
+// The match's top bar from a square window to the widest: each name's box lies on its plate, the
+// three plates keep apart, and the bar stays on screen. (A name wider than its box is drawn
+// shrunk to fit it, docs/desktop.md.)
+TEST_F(ScreenFit, TheMatchTopBarFitsAtEveryAspect) {
+  store().setInt(keys::valueAI, 18);
+  store().setInt(keys::valuePlayer, 17);
+  for (const auto& [w, hgt] : {std::pair{1080, 1080}, std::pair{1024, 768}, std::pair{1920, 1080},
+                               std::pair{2520, 1080}, std::pair{1280, 480}, std::pair{1280, 360}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+    engine.setScreenSize(w, hgt);
+    engine.loadSceneNow("Game");
+    h.frames(1);
+    const desktop::CanvasRect screen = desktop::CanvasFit::forWindow(w, hgt).screen();
+    std::vector<Placed> placed;
+    for (GameObject* o : engine.liveObjects())
+      if (!o->parent() && o->activeInHierarchy()) place(*o, screen, {1, 1, 1}, placed);
+    auto rect = [&](const char* name) {
+      for (const Placed& p : placed)
+        if (p.object->name == name) return p.rect;
+      ADD_FAILURE() << name;
+      return desktop::CanvasRect{};
+    };
+    const auto left = rect("hudPlateLeft"), right = rect("hudPlateRight"), score = rect("hudPlateScore");
+    for (const char* n : {"flagLeft", "nameLeft"}) EXPECT_TRUE(inside(rect(n), left)) << n;
+    for (const char* n : {"flagRight", "nameRight"}) EXPECT_TRUE(inside(rect(n), right)) << n;
+    for (const char* n : {"txt_GoalsLeft", "txt_MatchTime", "txt_GoalsRight"}) EXPECT_TRUE(inside(rect(n), score)) << n;
+    EXPECT_FALSE(overlap(left, score));
+    EXPECT_FALSE(overlap(score, right));
+    for (const auto& plate : {left, right, score}) EXPECT_TRUE(inside(plate, screen));
+  }
+}
+
 // The house cards and the rating dialog, each face of them, laid over the window at the three
 // aspects: everything on screen, buttons big enough to touch and apart from each other and
 // from the card's picture.
@@ -703,15 +738,22 @@ TEST_F(ScreenFit, AdvertCardsAndTheRatingDialogFitAtThreeAspects) {
          ads.showAppOpen(advert);
        }},
       {"rating dialog, asking", askRating},
+      {"rating dialog, four stars picked",
+       [&](HouseAdService& ads, ReviewDialogService& review) {
+         askRating(ads, review);
+         review.choose(4);
+       }},
       {"rating dialog, thanks for two stars",
        [&](HouseAdService& ads, ReviewDialogService& review) {
          askRating(ads, review);
          review.choose(2);
+         review.submit();
        }},
       {"rating dialog, five stars and the store page",
        [&](HouseAdService& ads, ReviewDialogService& review) {
          askRating(ads, review);
          review.choose(5);
+         review.submit();
        }},
   };
   struct Window {

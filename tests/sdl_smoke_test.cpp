@@ -891,8 +891,37 @@ TEST_F(OverlayTest, RatingDialogThanksAndOffersTheStorePageForFiveStars) {
   h.frames(1);
   auto launch = client->launchReviewFlow(*request->info);
   frontend.draw();
+  // The stars lit on the dialog as last drawn.
+  auto lit = [&] {
+    int n = 0;
+    for (const auto& it : frontend.overlay())
+      if (it.action == desktop::OverlayAction::Star && it.sprite == "icon_star") ++n;
+    return n;
+  };
+  EXPECT_EQ(lit(), 0);
+  // The mouse over the third star lights three: the choice it would make.
+  const Vec2 third = overlayButton(desktop::OverlayAction::Star, 3);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = static_cast<Sint32>(third.x), move.motion.y = static_cast<Sint32>(third.y);
+  frontend.handle(move);
+  h.frames(1);
+  frontend.draw();
+  EXPECT_EQ(lit(), 3);
+  EXPECT_EQ(dialog.dialog()->picked, 0) << "hovering picks nothing";
+  // Two stars, then five: the choice changes, and it is sent with "Gönder".
+  click(overlayButton(desktop::OverlayAction::Star, 2));
+  EXPECT_EQ(dialog.dialog()->picked, 2);
+  move.motion.x = move.motion.y = 0;  // the mouse off the stars: the choice shows
+  frontend.handle(move);
+  h.frames(1);
+  frontend.draw();
+  EXPECT_EQ(lit(), 2);
   click(overlayButton(desktop::OverlayAction::Star, 5));
   ASSERT_TRUE(dialog.dialog());
+  EXPECT_EQ(dialog.dialog()->picked, 5);
+  EXPECT_EQ(dialog.dialog()->rating, 0) << "not sent yet";
+  click(overlayButton(desktop::OverlayAction::Submit));
   EXPECT_EQ(dialog.dialog()->rating, 5);
   click(overlayButton(desktop::OverlayAction::OpenStore));
   EXPECT_FALSE(dialog.dialog());
@@ -973,6 +1002,19 @@ TEST(DesktopCache, ASecondStartPaintsNothingItPaintedBefore) {
   EXPECT_FALSE(difference(pixels[0], pixels[1], 640).any());
   std::filesystem::remove_all(folder);
   Menu::isLoading = false;
+}
+
+// The window is never made smaller than the reference canvas every screen is laid out on.
+TEST_F(DesktopTest, TheWindowKeepsAMinimumSizeOf800By480) {
+  int w = 0, hh = 0;
+  SDL_GetWindowMinimumSize(frontend.window(), &w, &hh);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(hh, 480);
+  SDL_SetWindowSize(frontend.window(), 640, 300);
+  SDL_GetWindowSize(frontend.window(), &w, &hh);
+  EXPECT_GE(w, 800);
+  EXPECT_GE(hh, 480);
+  SDL_SetWindowSize(frontend.window(), kWidth, kHeight);
 }
 
 TEST(DesktopLayout, EdgeAnchoredWidgetsKeepTheirDistanceFromTheEdges) {

@@ -19,7 +19,7 @@
 
 #if defined(KICKABOUT_HAS_SDL)
 #include "desktop/layout.h"
-#include "menus/MultiResolution.h"
+#include "menus/BackdropFit.h"
 #endif
 #include "state/keys.h"
 
@@ -702,7 +702,7 @@ TEST_F(Season, EveryFaceFitsThePhoneScreens) {
       };
       std::vector<Placed> buttons;
       for (const Placed& p : placed) {
-        if (!p.object->get<MultiResolution>() && !covers(p.rect)) {
+        if (!p.object->get<BackdropFit>() && !covers(p.rect)) {
           EXPECT_TRUE(inside(p.rect)) << p.object->name;
         }
         if (p.object->get<Button>()) {

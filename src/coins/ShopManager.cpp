@@ -43,9 +43,20 @@ void ShopManager::onFrame() {
   // A stored head number outside 1..36 shows head 1 rather than reading past the list.
   const int p = stored::head(s.getInt(keys::playerhead, 1));
   if (head && p <= static_cast<int>(heads.size())) head->sprite = heads[static_cast<std::size_t>(p - 1)];
-  if (moneyText) moneyText->text = std::to_string(stored::money(s));
+  if (headNumber) {
+    headNumber->text = std::to_string(p);
+    headNumber->text += "/";
+    headNumber->text += std::to_string(coins::kHeadCount);
+  }
+  const int money = stored::money(s);
+  if (moneyText) moneyText->text = std::to_string(money);
   CheckPlayer();
   Pucherser();
+  // Too few coins: the button says so before it is pressed.
+  const bool tooFew = money < kHeadPrice;
+  if (amountText) amountText->color = tooFew ? shortPriceColor : priceColor;
+  if (buyButton)
+    if (Button* buy = buyButton->get<Button>()) buy->dimmed = tooFew;
 }
 
 void ShopManager::CheckPlayer() {

@@ -26,8 +26,14 @@ class ShopManager : public Behaviour {
       playerActive33 = 0, playerActive34 = 0, playerActive35 = 0, playerActive36 = 0;
   // The preview. The shop is a canvas screen, so the picture is a UI image.
   Image* head = nullptr;
+  // Under the preview: which head of the 36 is on show ("7/36").
+  Text* headNumber = nullptr;
+  // The buy button's look while the balance is short of the price: dimmed, the price in red
+  // (pressing it still opens the video offer).
+  Color priceColor{1.0f, 0.84f, 0.25f, 1};
+  Color shortPriceColor{1.0f, 0.4f, 0.35f, 1};
 
-  // The refresh: preview, balance, ownership mirror, panel logic.
+  // The refresh: preview and its number, balance, ownership mirror, panel logic, the price's look.
   void onFrame() override;
   void CheckPlayer();
   void Pucherser();

@@ -183,6 +183,11 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
     error_ = std::string("cannot open a window: ") + SDL_GetError();
     return;
   }
+  // No smaller than the reference canvas, where every screen is laid out whole. An offscreen
+  // window asked smaller keeps its size: scripts and tests draw odd sizes on purpose.
+  if (!config_.page &&
+      (!config_.offscreen || (config_.width >= kMinimumWindow.x && config_.height >= kMinimumWindow.y)))
+    SDL_SetWindowMinimumSize(window_, kMinimumWindow.x, kMinimumWindow.y);
   // Making a GL renderer only to find Mesa's CPU rasteriser behind it costs a tenth of a second
   // and tens of megabytes: decide without one where the machine has no GPU device or an earlier
   // run on this display found the CPU behind GL.
@@ -372,6 +377,7 @@ void Frontend::handle(const SDL_Event& e) {
       if (e.type != SDL_MOUSEMOTION && e.button.button == SDL_BUTTON_LEFT &&
           overlayPointer(InputMapper::mouseSource(), x, y, e.type == SDL_MOUSEBUTTONDOWN))
         break;
+      if (e.type == SDL_MOUSEMOTION) hoverOverlay(x, y);
       if (e.type == SDL_MOUSEMOTION)
         input_.pointerMove(InputMapper::mouseSource(), x, y);
       else if (e.button.button == SDL_BUTTON_LEFT && e.type == SDL_MOUSEBUTTONDOWN)
@@ -486,7 +492,7 @@ bool Frontend::draw(bool force) {
   redraw_ = false;
   input_.setHitBoxes(scene_->hitBoxes());
   input_.endFrame();
-  overlay_ = overlayItems(seam_.services(), scene_->canvas().screen());
+  overlay_ = overlayItems(seam_.services(), scene_->canvas().screen(), hoverStar_);
   // A card coming up lets go of every held button, so no run goes on once it closes.
   if (!wasCovered && !overlay_.empty()) input_.releaseAll();
   if (overlay_.empty()) overlayPressed_ = OverlayAction::None;
@@ -514,6 +520,17 @@ void Frontend::setBackground(bool away) {
   inBackground_ = away;
   if (away) input_.releaseAll();
   seam_.appPaused(away);
+}
+
+void Frontend::hoverOverlay(float px, float py) {
+  int star = 0;
+  if (!overlay_.empty()) {
+    float x = 0, y = 0;
+    pixelsToCanvas(scene_->canvas(), px, py, x, y);
+    if (const OverlayItem* hit = overlayButtonAt(overlay_, x, y); hit && hit->action == OverlayAction::Star)
+      star = hit->star;
+  }
+  hoverStar_ = star;  // the overlay is drawn anew every frame while it is up
 }
 
 bool Frontend::overlayPointer(SourceId source, float px, float py, bool down) {

@@ -21,6 +21,9 @@ namespace kick::desktop {
 
 class SdlSoundPlayer;
 
+// The smallest window: the reference canvas.
+inline constexpr SDL_Point kMinimumWindow{800, 480};
+
 struct FrontendConfig {
   int width = 1280, height = 720;
   // SDL's offscreen video driver and the software renderer: no display needed (scripts, tests).
@@ -98,6 +101,8 @@ class Frontend {
   std::string rendererName() const;
   SceneRenderer& scene() { return *scene_; }
   InputMapper& input() { return input_; }
+  // What covers the scene as last drawn (an advert card, the rating dialog).
+  const std::vector<OverlayItem>& overlay() const { return overlay_; }
   Engine& engine() { return engine_; }
   // The SDL sound player in use, or nullptr (sound off or no device).
   SdlSoundPlayer* sound() const { return sound_; }
@@ -120,6 +125,8 @@ class Frontend {
   FrontendSeam seam_;
   FrontendConfig config_;
   std::optional<ObjectId> ringDrawn_;  // the button the last drawn frame ringed
+  int hoverStar_ = 0;                  // the rating dialog's star under the mouse, 0: none
+  void hoverOverlay(float px, float py);
   std::string error_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -79,9 +79,11 @@ class Builder {
     it.bold = bold;
   }
   void button(const std::string& sprite, const std::string& caption, const CanvasRect& r, OverlayAction a,
-              float fontSize = 22) {
+              float fontSize = 22, bool usable = true) {
     OverlayItem& b = this->sprite(sprite, r);
     b.action = a;
+    b.usable = usable;
+    if (!usable) b.color = Color{0.55f, 0.55f, 0.55f, 0.7f};  // dimmed until it works
     label(caption, r, fontSize, kWhite, true);
   }
 
@@ -135,8 +137,10 @@ void cardItems(Builder& b, const HouseAdService& house) {
   }
 }
 
-void dialogItems(Builder& b, const ReviewDialogService& review) {
+void dialogItems(Builder& b, const ReviewDialogService& review, int hoverStar) {
   const int rating = review.dialog()->rating;
+  // While asking: the stars under the pointer preview a choice, else the picked ones show.
+  const int lit = rating ? rating : (hoverStar ? hoverStar : review.dialog()->picked);
   b.shade();
   b.sprite("ui_panel", b.box(0, 0, kDialogW, kDialogH), Color{0.16f, 0.2f, 0.32f, 1});
   b.label(rating ? "Teşekkürler!" : "Oyunu beğendin mi?", b.box(0, 110, 480, 44), 30, kGold, true);
@@ -145,7 +149,7 @@ void dialogItems(Builder& b, const ReviewDialogService& review) {
                                   : "Görüşün bizim için değerli.";
   b.label(sub, b.box(0, 70, 480, 30), 19, kPaleText);
   for (int i = 1; i <= 5; ++i) {
-    OverlayItem& star = b.sprite(rating >= i ? "icon_star" : "icon_star_off",
+    OverlayItem& star = b.sprite(lit >= i ? "icon_star" : "icon_star_off",
                                  b.box((i - 3) * kStarSpacing, kStarsY, kStarSize, kStarSize));
     if (rating == 0) {
       star.action = OverlayAction::Star;
@@ -153,7 +157,9 @@ void dialogItems(Builder& b, const ReviewDialogService& review) {
     }
   }
   if (rating == 0) {
-    b.button("ui_button", "Sonra", b.box(0, kDialogButtonY, 190, kButtonH), OverlayAction::Later);
+    b.button("ui_button", "Sonra", b.box(-110, kDialogButtonY, 190, kButtonH), OverlayAction::Later);
+    b.button("ui_button_green", "Gönder", b.box(110, kDialogButtonY, 190, kButtonH), OverlayAction::Submit, 22,
+             review.dialog()->picked > 0);
   } else if (review.offersStore()) {
     b.button("ui_button_green", "Mağazada puan ver", b.box(-78, kDialogButtonY, 270, kButtonH),
              OverlayAction::OpenStore, 21);
@@ -168,11 +174,12 @@ ReviewDialogService* dialogOf(const Services& s) { return dynamic_cast<ReviewDia
 
 }  // namespace
 
-std::vector<OverlayItem> overlayItems(const Services& services, const CanvasRect& screen) {
+std::vector<OverlayItem> overlayItems(const Services& services, const CanvasRect& screen, int hoverStar) {
   Builder b(screen);
   if (const HouseAdService* house = houseOf(services); house && house->card()) cardItems(b, *house);
   // The dialog is asked for from the menu, so it rarely meets a card; if it does, it sits on top.
-  if (const ReviewDialogService* review = dialogOf(services); review && review->dialog()) dialogItems(b, *review);
+  if (const ReviewDialogService* review = dialogOf(services); review && review->dialog())
+    dialogItems(b, *review, hoverStar);
   return std::move(b.items);
 }
 
@@ -183,6 +190,7 @@ bool pressOverlay(Services& services, OverlayAction action, int star) {
     case OverlayAction::None: return false;
     case OverlayAction::CloseCard: return house && house->closeCard();
     case OverlayAction::Star: return review && review->choose(star);
+    case OverlayAction::Submit: return review && review->submit();
     case OverlayAction::Later:
     case OverlayAction::CloseDialog: return review && review->dismiss();
     case OverlayAction::OpenStore: return review && review->openStore();
@@ -204,7 +212,10 @@ bool overlayKey(Services& services, int digit, bool escape, bool enter) {
   if (review && review->dialog()) {
     if (digit >= 1 && digit <= 5) return review->choose(digit);
     if (escape) return review->dismiss();
-    if (enter) return review->offersStore() ? review->openStore() : review->dialog()->rating > 0 && review->dismiss();
+    if (enter) {
+      if (review->dialog()->rating == 0) return review->submit();
+      return review->offersStore() ? review->openStore() : review->dismiss();
+    }
     return false;
   }
   HouseAdService* house = houseOf(services);

@@ -15,7 +15,7 @@ class Services;
 
 namespace kick::desktop {
 
-enum class OverlayAction { None, CloseCard, Star, Later, OpenStore, CloseDialog };
+enum class OverlayAction { None, CloseCard, Star, Later, Submit, OpenStore, CloseDialog };
 
 struct OverlayItem {
   enum class Kind { Fill, Sprite, Label };
@@ -33,8 +33,9 @@ struct OverlayItem {
 };
 
 // The items over a screen of `screen` (CanvasFit::screen()), bottom first; empty when nothing
-// covers the game.
-std::vector<OverlayItem> overlayItems(const Services& services, const CanvasRect& screen);
+// covers the game. hoverStar: the rating dialog's star under the pointer (0: none), lit with
+// the ones before it as a preview of that choice.
+std::vector<OverlayItem> overlayItems(const Services& services, const CanvasRect& screen, int hoverStar = 0);
 
 // The player pressed a button of the overlay. False when it did nothing.
 bool pressOverlay(Services& services, OverlayAction action, int star = 0);
@@ -43,7 +44,7 @@ bool pressOverlay(Services& services, OverlayAction action, int star = 0);
 const OverlayItem* overlayButtonAt(const std::vector<OverlayItem>& items, float x, float y);
 
 // Keys: Escape closes what can be closed ("Sonra" on the dialog), Enter takes the main
-// button, 1..5 choose stars. False when the key means nothing to the overlay.
+// button ("Gönder" once stars are picked), 1..5 pick stars. False when the key means nothing to the overlay.
 bool overlayKey(Services& services, int digitOrZero, bool escape, bool enter);
 
 }  // namespace kick::desktop

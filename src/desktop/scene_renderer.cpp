@@ -768,7 +768,15 @@ void SceneRenderer::addUi(const GameObject& o, const UiState& parent) {
       px = apply(fit_.toPixels(s.rect), s.k, s.tx, s.ty);
     }
     const Image* img = o.get<Image>();
-    if (img) addImage(*img, o, px, s);
+    if (img && b && b->dimmed && b->usable && !b->pressed()) {
+      // Dimmed but working: only the button's own picture fades; what it says stays readable.
+      UiState faded = s;
+      faded.tint *= kUnusableTint;
+      faded.alpha *= kUnusableAlpha;
+      addImage(*img, o, px, faded);
+    } else if (img) {
+      addImage(*img, o, px, s);
+    }
     if (b && b->usable)
       hits_.push_back({o.id(), px, true});
     else if (b || (img && img->color.a * img->alpha() * s.alpha > 0.02f))

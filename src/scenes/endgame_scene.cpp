@@ -5,8 +5,8 @@
 // Layout on the reference canvas. The front end scales it by the smaller of width / 800 and
 // height / 480 and anchors to the window's edges, so a layout within 800 x 480 is always whole
 // on screen: the canvas reads 800 x 600 at 4:3, 853 x 480 at 16:9 and 1067 x 480 at 20:9.
-// Backdrops are 1000 x 600 pictures stretched to the screen's aspect (MultiResolution): 600 x
-// the aspect wide and 600 high covers the canvas at every aspect from 4:3 up. The centre block
+// Backdrops are 1000 x 600 pictures scaled evenly to cover the window at any aspect
+// (BackdropFit), never stretched. The centre block
 // is a full-canvas object anchored to the centre; its children anchor to its centre.
 #include "coins/MatchCoinsLabel.h"
 #include "match/EndGame.h"

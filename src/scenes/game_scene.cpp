@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "match/AI.h"
 #include "match/AudioManager.h"
@@ -163,6 +164,11 @@ constexpr float kWallHeight = 20.0f;
 
 // --- canvas (reference pixels of 800 x 480) -------------------------------------------------
 constexpr float kTopBarY = -28;
+// The plates under the top bar's three groups.
+constexpr float kHudMargin = 8;
+constexpr Vec2 kHudSidePlate{232, 46};  // flag and name: from the edge to past the name's box
+constexpr Vec2 kHudScorePlate{230, 52};
+constexpr Color kHudPlate{0.05f, 0.08f, 0.16f, 0.72f};
 // Online play's countdown and messages, across the middle of the pitch.
 constexpr Vec2 kOnlineTextPos{0, 60};
 constexpr Vec2 kOnlineTextSize{700, 90};
@@ -555,8 +561,14 @@ void buildGameScene(Engine& e) {
   auto& crowd = e.createObject("AudioManager").add<AudioManager>();
   for (int t = 0; t < kTeamCount; ++t) crowd.taraftarlar.push_back(e.prefab("taraftar" + std::to_string(t)));
 
-  // The top bar: flags and names at the sides, score and clock in the middle, outlined so they
-  // read over any sky.
+  // The top bar: flags and names at the sides, score and clock in the middle, outlined, each group
+  // on a dark plate so it reads over whatever the stadium shows behind it at any aspect (a
+  // floodlight, the crowd). A name wider than its box shrinks to fit it.
+  for (const auto& [name, anchor, pos, size] :
+       {std::tuple{"hudPlateLeft", kTopLeft, Vec2{kHudSidePlate.x / 2 + kHudMargin, kTopBarY}, kHudSidePlate},
+        std::tuple{"hudPlateRight", kTopRight, Vec2{-kHudSidePlate.x / 2 - kHudMargin, kTopBarY}, kHudSidePlate},
+        std::tuple{"hudPlateScore", kTop, Vec2{0, kTopBarY}, kHudScorePlate}})
+    uiImage(e, {.name = name, .anchor = anchor, .pos = pos, .size = size, .sprite = "ui_panel", .color = kHudPlate});
   gc.flagLeft = &uiImage(
       e, {.name = "flagLeft", .anchor = kTopLeft, .pos = {44, kTopBarY}, .size = {54, 36}, .sprite = "FlagTeam[0]"});
   gc.nameLeft =

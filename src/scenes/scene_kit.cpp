@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "coins/CoinCounter.h"
+#include "menus/BackdropFit.h"
 #include "menus/LoadingScreen.h"
-#include "menus/MultiResolution.h"
 #include "menus/SaveNotice.h"
 #include "menus/SoundToggle.h"
 #include "menus/Toast.h"
@@ -122,7 +122,7 @@ void addBackdrop(Engine& e, const BackdropParams& params) {
   Image& back =
       uiImage(e, {.name = params.name, .parent = params.parent, .size = params.size, .sprite = params.sprite});
   back.opaque = true;
-  back.gameObject().add<MultiResolution>();
+  back.gameObject().add<BackdropFit>();
   uiImage(e, {.name = params.shadeName, .parent = params.parent, .size = kBleed, .color = params.shade});
 }
 

@@ -27,8 +27,10 @@ constexpr Vec2 kBackSize{76, 76};
 // The head card: the head between the arrows, the buy or select button under it.
 constexpr Vec2 kCardPos{0, 22};
 constexpr Vec2 kCardSize{330, 270};
-constexpr Vec2 kHeadPos{0, 24};
-constexpr Vec2 kHeadSize{210, 210};
+constexpr Vec2 kHeadPos{0, 32};
+constexpr Vec2 kHeadSize{196, 196};
+constexpr Vec2 kHeadNumberPos{0, -84};  // under the head, inside the card's rim
+constexpr Vec2 kHeadNumberSize{160, 28};
 constexpr float kArrowX = 232;
 constexpr Vec2 kArrowSize{88, 88};
 constexpr Vec2 kDealPos{0, -172};
@@ -50,6 +52,14 @@ void headCard(Engine& e, GameObject& centre, ShopManager& shop) {
   head.preserveAspect = true;
   shop.head = &head;
   for (int i = 0; i < coins::kHeadCount; ++i) shop.heads.push_back(listSprite("heads", i));
+  shop.headNumber = &uiText(e, {.name = "headNumber",
+                                .parent = &centre,
+                                .pos = kHeadNumberPos,
+                                .size = kHeadNumberSize,
+                                .text = "1/36",
+                                .fontSize = 22,
+                                .color = kPale});
+  shop.headNumber->bold = true;
 
   // The left arrow counts down and the right one up, as a player reads a row.
   uiButton(e, {.name = "NextPlayer",

@@ -2,9 +2,9 @@
 // champion and lost panels, and the loading screen that leads to the match.
 //
 // Layout on the 800 x 480 canvas, as the other screens do it: the backdrop is a 1000 x 600
-// picture stretched to the screen's aspect (MultiResolution), which covers the window from 4:3
-// up; everything else sits in one centre block laid out within 800 x 480, whole at every aspect
-// (the front end keeps 800 reference pixels of width and adds height on 4:3). Children anchor
+// picture scaled evenly to cover the window at any aspect (BackdropFit); everything else sits
+// in one centre block laid out within 800 x 480, whole at every aspect (the front end keeps 800
+// reference pixels of width and adds height on 4:3). Children anchor
 // to the centre. The table takes the left side as one 18-row list with 17 px text, clear of its
 // panel's rim; the next fixture stands beside it on the right. Buttons are 80 high.
 #include <functional>

@@ -40,7 +40,13 @@ void ReviewDialogService::update(double) {
 
 bool ReviewDialogService::choose(int stars) {
   if (!dialog_ || dialog_->rating != 0 || stars < 1 || stars > 5) return false;
-  dialog_->rating = stars;
+  dialog_->picked = stars;
+  return true;
+}
+
+bool ReviewDialogService::submit() {
+  if (!dialog_ || dialog_->rating != 0 || dialog_->picked == 0) return false;
+  dialog_->rating = dialog_->picked;
   return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The desktop's review service: our own rating dialog, five stars and "Sonra". Requests are
-// always granted; a launch opens the dialog and completes when it closes. A chosen rating
-// thanks the player and, for four or five stars, offers the store page through the link
+// The desktop's review service: our own rating dialog, five stars, "Sonra" and "Gönder".
+// Requests are always granted; a launch opens the dialog and completes when it closes. The
+// player picks a number of stars (and may pick again) and sends it with "Gönder"; the rating
+// sent thanks the player and, for four or five stars, offers the store page through the link
 // opener. Nothing is written anywhere. The logic lives here; a front end draws dialog() and
 // calls the player's actions.
 #include <functional>
@@ -24,11 +25,14 @@ class ReviewDialogService final : public ReviewService {
 
   // --- for the front end ---------------------------------------------------------------------
   struct Dialog {
-    int rating = 0;  // 0 while asking; 1..5 once chosen (the thanks)
+    int picked = 0;  // the stars picked while asking (0: none yet)
+    int rating = 0;  // 0 while asking; 1..5 once sent (the thanks)
   };
   const std::optional<Dialog>& dialog() const { return dialog_; }
-  // The player picks 1..5 stars while asked; false otherwise.
+  // The player picks 1..5 stars while asked (again to change them); false otherwise.
   bool choose(int stars);
+  // "Gönder": the stars picked are the rating; false while none are picked.
+  bool submit();
   // "Sonra" while asked, or closing the thanks.
   bool dismiss();
   // The thanks for four or five stars offers the store page; false when not offered.
