@@ -64,7 +64,7 @@ class Text : public Component {
 
 class Button : public PointerTarget {
  public:
-  bool usable = true;  // an unusable button ignores the pointer and looks dimmed
+  bool usable = true;   // an unusable button ignores the pointer and looks dimmed
   bool dimmed = false;  // its picture looks like an unusable one's, yet it answers (an offer not affordable)
   std::function<void()> onClick;
   std::function<void()> onPress;
