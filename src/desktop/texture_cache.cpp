@@ -343,7 +343,6 @@ TextureCache::Ref TextureCache::spritePartRef(std::string_view name, int w, int 
 }
 
 void TextureCache::endFrame() {
-  spentMs_ = 0;
   if (entries_.size() > kSoftLimit)
     for (auto it = entries_.begin(); it != entries_.end();)
       it = frame_ - it->second.lastUsed > kIdleFrames ? drop(it) : std::next(it);

@@ -73,8 +73,12 @@ class TextureCache {
   // On: pictures read from the disk go straight into the textures' own memory (a streaming
   // texture of SDL's software renderer is plain memory; a GL one would keep a second copy).
   void setDirectPixels(bool on) { directPixels_ = on; }
-  // Begins a frame's look-ups: a texture not looked up since counts as unused by this frame.
-  void beginFrame() { ++frame_; }
+  // Begins a frame's look-ups: a texture not looked up since counts as unused by this frame, and
+  // the frame's budget for making pictures starts afresh (a frame found unchanged ends early).
+  void beginFrame() {
+    ++frame_;
+    spentMs_ = 0;
+  }
   // Ends a drawn frame: textures unused for a while go once the cache grows large.
   void endFrame();
   // The memory the textures may take before the least recently used go (at the end of a frame;
