@@ -49,6 +49,8 @@ test('the rating dialog\'s five stars open our store page in one new tab', { tim
   await until(page, 'covered', (c) => c.covered, 5);
   await page.keyboard.press('5');
   await page.waitForTimeout(300);
+  await page.keyboard.press('Enter'); // "Gönder": the thanks offer the store page
+  await page.waitForTimeout(300);
   const opened = context.waitForEvent('page', { timeout: 10000 });
   await page.keyboard.press('Enter');
   const store = await opened;
