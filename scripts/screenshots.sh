@@ -15,7 +15,7 @@ frames 55
 shot @OUT@/menu-opening-@SIZE@.png
 wait 7
 setint money 2450
-frames 1
+wait 2
 shot @OUT@/menu-@SIZE@.png
 key down Tab
 key up Tab
@@ -51,7 +51,7 @@ frames 1
 shot @OUT@/shop-owned-@SIZE@.png
 press PrevPlayer
 setint money 400
-frames 1
+wait 2
 shot @OUT@/shop-too-few-coins-@SIZE@.png
 press buyButton
 frames 1
