@@ -122,7 +122,13 @@ test('the match stands still while the turn-me screen covers it, "Çıkış" say
   await page.waitForSelector('#bye', { state: 'hidden', timeout: 5000 });
   await until(page, 'scene', (s) => s.t > gone, 5);
 
-  await until(page, 'covered', (c) => !c.covered, 10);  // the welcome back card, if any, goes
+  // The welcome-back card (or a house card, on a loaded machine) may come up on the return:
+  // Enter takes its button, and on the bare menu only shows the keys' focus.
+  for (let tries = 0; tries < 30 && (await query(page, 'covered')).covered; ++tries) {
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(300);
+  }
+  await until(page, 'covered', (c) => !c.covered, 1);
   await tap(page, 'ButtonExhibition');
   await until(page, 'scene', (s) => s.scene === 'Exhibition');
   await tap(page, 'ButtonNext');
