@@ -95,7 +95,7 @@ const std::vector<StepRecord>& recordedMatch() {
     std::vector<StepRecord> steps;
     const auto& presses = humanPresses();  // one engine at a time: the game's statics are process-wide
     auto engine = matchEngine();
-    engine->physics().beforeStep = [&](b2World& w) {
+    PhysicsWorld::of(*engine).beforeStep = [&](b2World& w) {
       StepRecord r;
       for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
         if (b->GetType() == b2_dynamicBody)
@@ -103,7 +103,7 @@ const std::vector<StepRecord>& recordedMatch() {
       steps.push_back(std::move(r));
     };
     playMatch(*engine, presses);
-    engine->physics().beforeStep = nullptr;
+    PhysicsWorld::of(*engine).beforeStep = nullptr;
     return steps;
   }();
   return record;
@@ -116,7 +116,7 @@ void BM_HeadlessMatch(benchmark::State& state) {
     auto engine = matchEngine();
     state.ResumeTiming();
     playMatch(*engine, presses);
-    benchmark::DoNotOptimize(engine->physics().stepsTaken());
+    benchmark::DoNotOptimize(PhysicsWorld::of(*engine).stepsTaken());
     state.PauseTiming();
     engine.reset();
     state.ResumeTiming();
@@ -151,7 +151,7 @@ void BM_Box2DAloneSameWorld(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto engine = matchEngine();
-    b2World& world = engine->physics().world();
+    b2World& world = PhysicsWorld::of(*engine).world();
     state.ResumeTiming();
     corrections += replayBox2DAlone(world, record);
     benchmark::DoNotOptimize(world.GetBodyCount());
@@ -180,7 +180,7 @@ void BM_MatchOverBox2D(benchmark::State& state) {
     const auto t1 = Clock::now();
     engine = matchEngine();
     const auto t2 = Clock::now();
-    benchmark::DoNotOptimize(replayBox2DAlone(engine->physics().world(), record));
+    benchmark::DoNotOptimize(replayBox2DAlone(PhysicsWorld::of(*engine).world(), record));
     const auto t3 = Clock::now();
     match += t1 - t0;
     alone += t3 - t2;

@@ -291,7 +291,7 @@ TEST(Physics, OneStepForceAgainstImpulse) {
   Engine engine{EngineConfig{.quietLog = true}};
   PhysicsWorld::install(engine);
   engine.registerScene("S", [](Engine& e) {
-    e.physics().setGravity({0, 0});
+    PhysicsWorld::of(e).setGravity({0, 0});
     makeBall(e, {0, 0, 0}, 2.0f);
   });
   engine.loadSceneNow("S");
@@ -312,7 +312,7 @@ TEST(Physics, ContactsArriveAfterTheStepWithTheOtherObjectsTag) {
   Engine engine{EngineConfig{.quietLog = true}};
   PhysicsWorld::install(engine);
   engine.registerScene("S", [](Engine& e) {
-    e.physics().setGravity({0, -10});
+    PhysicsWorld::of(e).setGravity({0, -10});
     makeBall(e, {0, 1, 0}, 1);
     GameObject& zone = e.createObject("zone");
     zone.tag = "GoalsLeft";
@@ -331,9 +331,9 @@ TEST(Physics, ContactsArriveAfterTheStepWithTheOtherObjectsTag) {
   auto* log = engine.find("ball")->get<ContactLog>();
   h.seconds(2);
   EXPECT_EQ(log->seen, (std::vector<std::string>{"enter:GoalsLeft", "exit:GoalsLeft", "hit:Ground"}));
-  EXPECT_TRUE(engine.physics().overlapCircle({0, -1.45f}, 0.2f, 1u << 8));
-  EXPECT_FALSE(engine.physics().overlapCircle({0, -1.45f}, 0.2f, 1u << 3));
-  EXPECT_FALSE(engine.physics().overlapCircle({0, 3}, 0.2f, 1u << 8));
+  EXPECT_TRUE(PhysicsWorld::of(engine).overlapCircle({0, -1.45f}, 0.2f, 1u << 8));
+  EXPECT_FALSE(PhysicsWorld::of(engine).overlapCircle({0, -1.45f}, 0.2f, 1u << 3));
+  EXPECT_FALSE(PhysicsWorld::of(engine).overlapCircle({0, 3}, 0.2f, 1u << 8));
 }
 
 TEST(Widgets, AlphaFadesOnRealTimeWhilePaused) {

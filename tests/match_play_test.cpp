@@ -193,10 +193,10 @@ TEST_F(MatchPlay, HeadersStopOrAddToTheBallWithAOneStepPush) {
   h.frames(2);
   Collider2D& ballCollider = *object("Ball").get<CircleCollider2D>();
   const float step = engine.time().fixedDeltaTime();
-  const float g = engine.physics().gravity().y * ballBody().gravityScale;
+  const float g = PhysicsWorld::of(engine).gravity().y * ballBody().gravityScale;
   auto oneStep = [&] {  // frames of 1/60 s hold one physics step of 0.02 s, or none
-    const long long steps = engine.physics().stepsTaken();
-    while (engine.physics().stepsTaken() == steps) h.frames(1);
+    const long long steps = PhysicsWorld::of(engine).stepsTaken();
+    while (PhysicsWorld::of(engine).stepsTaken() == steps) h.frames(1);
   };
   struct Case {
     bool human;

@@ -162,7 +162,7 @@ bool headerScores(const GameObject& ball, Vec3 at) {
   const Rigidbody2D* rb = ball.body();
   if (!rb) return false;
   const float m = rb->simulatedMass();
-  const float g = -ball.engine().physics().gravity().y * rb->gravityScale;
+  const float g = -PhysicsWorld::of(ball.engine()).gravity().y * rb->gravityScale;
   const float v = kHeaderForce * static_cast<float>(Time::kPhysicsStep) / m;
   const float t = (at.x - kTheirGoalX) / v;
   if (t <= 0) return false;

@@ -32,7 +32,7 @@ void AI::onFrame() {
 
 void AI::onPhysicsStep() {
   const GameObject& feet = checkGround ? *checkGround : gameObject();
-  grounded = engine().physics().overlapCircle(feet.position().xy(), kGroundProbe, ground_layer);
+  grounded = PhysicsWorld::of(engine()).overlapCircle(feet.position().xy(), kGroundProbe, ground_layer);
 }
 
 void AI::onDisable() {

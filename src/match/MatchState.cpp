@@ -14,7 +14,7 @@ namespace kick {
 
 std::uint64_t matchDigest(Engine& engine) {
   std::uint64_t h = kFnvOffset;
-  if (engine.hasPhysics()) h = engine.physics().digest(h);
+  if (PhysicsWorld::in(engine)) h = PhysicsWorld::of(engine).digest(h);
   const GameController* gc = GameController::instance.get();
   h = fnv1a(h, gc ? gc->timeMatch : 0.0f);
   h = fnv1a(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(GameController::number_GoalsLeft)), 4);
@@ -43,8 +43,8 @@ Ball* ballOf(const GameController& gc) { return gc._ball ? gc._ball->get<Ball>()
 bool saveMatch(Engine& engine, MatchSnapshot& s) {
   GameController* gc = GameController::instance.get();
   MatchInputs* inputs = MatchInputs::instance.get();
-  if (!gc || !inputs || !engine.hasPhysics()) return false;
-  engine.physics().save(s.physics);
+  if (!gc || !inputs || !PhysicsWorld::in(engine)) return false;
+  PhysicsWorld::of(engine).save(s.physics);
   s.clock = engine.clockState();
   s.timers = gc->timers();
   s.isScore = gc->isScore;
@@ -69,8 +69,8 @@ bool saveMatch(Engine& engine, MatchSnapshot& s) {
 bool restoreMatch(Engine& engine, const MatchSnapshot& s) {
   GameController* gc = GameController::instance.get();
   MatchInputs* inputs = MatchInputs::instance.get();
-  if (!s.taken || !gc || !inputs || !engine.hasPhysics()) return false;
-  if (!engine.physics().restore(s.physics)) return false;
+  if (!s.taken || !gc || !inputs || !PhysicsWorld::in(engine)) return false;
+  if (!PhysicsWorld::of(engine).restore(s.physics)) return false;
   engine.setClockState(s.clock);
   gc->isScore = s.isScore;
   gc->EndMatch = s.endMatch;
@@ -154,13 +154,13 @@ void writeMatch(Engine& engine, const MatchSnapshot& s, std::vector<std::uint8_t
   w.u64(s.finalDigest);
   w.i64(s.finalFrame);
   std::vector<std::uint8_t> physics;
-  if (engine.hasPhysics()) engine.physics().writeState(s.physics, physics);
+  if (PhysicsWorld::in(engine)) PhysicsWorld::of(engine).writeState(s.physics, physics);
   w.u32(static_cast<std::uint32_t>(physics.size()));
   w.bytes(physics);
 }
 
 bool readMatch(Engine& engine, const std::uint8_t* data, std::size_t size, MatchSnapshot& into) {
-  if (!engine.hasPhysics()) return false;
+  if (!PhysicsWorld::in(engine)) return false;
   Reader r(ByteView(data, size));
   MatchSnapshot s;
   if (r.u32() != kMatchMark) return false;
@@ -192,7 +192,7 @@ bool readMatch(Engine& engine, const std::uint8_t* data, std::size_t size, Match
   s.finalDigest = r.u64();
   s.finalFrame = r.i64();
   const ByteView physics = r.bytes(r.count(1));
-  if (!r.done() || !engine.physics().readState(physics.data(), physics.size(), s.physics)) return false;
+  if (!r.done() || !PhysicsWorld::of(engine).readState(physics.data(), physics.size(), s.physics)) return false;
   s.taken = true;
   into = std::move(s);
   return true;

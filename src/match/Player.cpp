@@ -27,7 +27,7 @@ void Player::onStart() {
 void Player::onPhysicsStep() {
   if (rb_player) rb_player->setVelocity({time().deltaTime() * speed * HAxis, rb_player->velocity().y});
   const GameObject& feet = checkGround ? *checkGround : gameObject();
-  grounded = engine().physics().overlapCircle(feet.position().xy(), kGroundProbe, ground_layer);
+  grounded = PhysicsWorld::of(engine()).overlapCircle(feet.position().xy(), kGroundProbe, ground_layer);
 }
 
 void Player::onFrame() {

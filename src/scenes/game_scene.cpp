@@ -279,10 +279,10 @@ void buildPitch(Engine& e) {
 
   // Zones answer the ball only; footballers only meet each other when the tuning says so.
   for (int layer = 0; layer < 16; ++layer)
-    if (layer != layers::kBall) e.physics().setLayerCollision(layers::kZone, layer, false);
-  e.physics().setLayerCollision(layers::kFootballer, layers::kFootballer, kFootballersCollide);
+    if (layer != layers::kBall) PhysicsWorld::of(e).setLayerCollision(layers::kZone, layer, false);
+  PhysicsWorld::of(e).setLayerCollision(layers::kFootballer, layers::kFootballer, kFootballersCollide);
   for (int layer = 0; layer < 16; ++layer)
-    if (layer != layers::kGround) e.physics().setLayerCollision(layers::kLegs, layer, false);
+    if (layer != layers::kGround) PhysicsWorld::of(e).setLayerCollision(layers::kLegs, layer, false);
 }
 
 GameObject& buildFootballer(Engine& e, const std::string& tag, float x) {
@@ -482,7 +482,7 @@ void registerMatchPrefabs(Engine& e) {
 
 void buildGameScene(Engine& e) {
   addTeamCatalogue(e);
-  e.physics().setGravity({0, kGravity});
+  PhysicsWorld::of(e).setGravity({0, kGravity});
 
   auto& camera = e.createObject("Camera").add<Camera2D>();
   camera.center = matchview::kCenter;

@@ -12,7 +12,7 @@ void registerGame(Engine& engine) {
   // The advert manager's reward handler pays the coin offers through this.
   AdManager::payOffer = coins::payOffer;
   // A match is rigid bodies and contacts: the game runs in a physics world.
-  if (!engine.hasPhysics()) PhysicsWorld::install(engine);
+  if (!PhysicsWorld::in(engine)) PhysicsWorld::install(engine);
   // Every screen ends with the save notice, so it stands over all the rest.
   const auto withNotice = [](void (*build)(Engine&)) {
     return [build](Engine& e) {

@@ -58,10 +58,7 @@ Engine::~Engine() {
 
 void Engine::setStore(std::unique_ptr<SaveStore> store) { store_ = std::move(store); }
 
-void Engine::installSimulation(std::unique_ptr<Simulation> simulation, PhysicsWorld* physics) {
-  simulation_ = std::move(simulation);
-  physics_ = physics;
-}
+void Engine::installSimulation(std::unique_ptr<Simulation> simulation) { simulation_ = std::move(simulation); }
 
 // --- scenes -------------------------------------------------------------------------------
 

@@ -18,7 +18,6 @@
 
 namespace kick {
 
-class PhysicsWorld;
 class SaveStore;
 class Services;
 class Simulation;
@@ -163,12 +162,11 @@ class Engine {
   Log& log() { return log_; }
   SaveStore& store() { return *store_; }
   void setStore(std::unique_ptr<SaveStore> store);
-  // The world simulation the frame loop steps (nothing until a physics world is installed).
+  // The world simulation the frame loop steps (nothing until one is installed: the physics
+  // layer installs its world, reached as PhysicsWorld::of(engine)).
   Simulation& simulation() { return *simulation_; }
-  // The installed physics world (PhysicsWorld::install puts one in).
-  PhysicsWorld& physics() { return *physics_; }
-  bool hasPhysics() const { return physics_ != nullptr; }
-  void installSimulation(std::unique_ptr<Simulation> simulation, PhysicsWorld* physics);
+  const Simulation& simulation() const { return *simulation_; }
+  void installSimulation(std::unique_ptr<Simulation> simulation);
   Services& services() { return *services_; }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
@@ -254,7 +252,6 @@ class Engine {
   Log log_;
   std::unique_ptr<SaveStore> store_;
   std::unique_ptr<Simulation> simulation_;
-  PhysicsWorld* physics_ = nullptr;
   std::unique_ptr<Services> services_;
 
   std::vector<Slot> slots_;

@@ -74,7 +74,6 @@ class GameObject {
 
  private:
   friend class Engine;
-  friend class PhysicsWorld;
   friend class Rigidbody2D;
   void attach(std::unique_ptr<Component> c);
   void refreshActive(bool parentActive);

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cassert>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -44,8 +45,16 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
 PhysicsWorld& PhysicsWorld::install(Engine& engine) {
   auto world = std::make_unique<PhysicsWorld>(engine);
   PhysicsWorld& w = *world;
-  engine.installSimulation(std::move(world), &w);
+  engine.installSimulation(std::move(world));
   return w;
+}
+
+PhysicsWorld* PhysicsWorld::in(Engine& engine) { return dynamic_cast<PhysicsWorld*>(&engine.simulation()); }
+
+PhysicsWorld& PhysicsWorld::of(Engine& engine) {
+  PhysicsWorld* world = in(engine);
+  assert(world && "the engine has no physics world (PhysicsWorld::install)");
+  return *world;
 }
 
 void PhysicsWorld::setRecording(bool on) { listener_->recording = on; }
@@ -109,8 +118,8 @@ void PhysicsWorld::attachObjects(const std::vector<ObjectId>& built) {
   // Bodies first, so colliders on children find the body above them.
   for (ObjectId id : built) {
     GameObject* o = engine_.get(id);
-    if (!o || !o->body_ || o->body_->body_) continue;
-    Rigidbody2D& rb = *o->body_;
+    if (!o || !o->body() || o->body()->body_) continue;
+    Rigidbody2D& rb = *o->body();
     b2BodyDef def;
     def.type = rb.type == BodyType::Static ? b2_staticBody
                                            : (rb.type == BodyType::Kinematic ? b2_kinematicBody : b2_dynamicBody);
@@ -135,14 +144,14 @@ void PhysicsWorld::attachObjects(const std::vector<ObjectId>& built) {
       auto* c = dynamic_cast<Collider2D*>(comp.get());
       if (!c || c->fixture_) continue;
       GameObject* holder = o;
-      while (holder && !(holder->body_ && holder->body_->body_)) holder = holder->parent();
+      while (holder && !(holder->body() && holder->body()->body_)) holder = holder->parent();
       b2Body* body;
       b2Vec2 local(0, 0);
       float angle = 0;
       const Vec3 scale = o->worldScale();
       if (holder) {
-        body = holder->body_->body_;
-        c->attached_ = holder->body_;
+        body = holder->body()->body_;
+        c->attached_ = holder->body();
         const Vec3 d = o->position() - holder->position();
         local.Set(d.x, d.y);
       } else {
@@ -210,12 +219,12 @@ void PhysicsWorld::detachObject(GameObject& o) {
       c->fixture_ = nullptr;
     }
   }
-  if (o.body_ && o.body_->body_) {
+  if (o.body() && o.body()->body_) {
     // Fixtures of children on this body are gone with it.
-    for (b2Fixture* f = o.body_->body_->GetFixtureList(); f; f = f->GetNext())
+    for (b2Fixture* f = o.body()->body_->GetFixtureList(); f; f = f->GetNext())
       if (Collider2D* c = colliderOf(f)) c->fixture_ = nullptr;
-    world_->DestroyBody(o.body_->body_);
-    o.body_->body_ = nullptr;
+    world_->DestroyBody(o.body()->body_);
+    o.body()->body_ = nullptr;
     bodiesChanged();
   }
   listener_->recording = true;

@@ -105,6 +105,10 @@ class PhysicsWorld final : public Simulation {
   // Puts a fresh physics world into the engine as its simulation; every engine that plays a
   // match needs one.
   static PhysicsWorld& install(Engine& engine);
+  // The engine's physics world: the simulation it steps, which must be one (install).
+  static PhysicsWorld& of(Engine& engine);
+  // The same, or nullptr while the engine simulates nothing (a menu-only test).
+  static PhysicsWorld* in(Engine& engine);
 
   void setGravity(Vec2 g);
   Vec2 gravity() const;
