@@ -19,6 +19,7 @@
 
 #include "art/art.h"
 #include "art/picture_cache.h"
+#include "art/pictures.h"
 #include "scenes/match_view.h"
 
 // Fontconfig, which Cairo uses to find the font, keeps its caches until exit; LeakSanitizer

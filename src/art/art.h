@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "state/team_data.h"
-
 namespace art {
 
 // Cairo ARGB32, premultiplied alpha, row-major, stride = width.
@@ -57,12 +55,9 @@ Pixmap renderSprite(std::string_view name, int w, int h);
 std::vector<std::string> spriteNames();
 
 // The footballer's legs for an animation pose: 0 stand, 1 run (phase 0..1 = stride cycle),
-// 2 jump, 3 kick (phase 0..1 = swing). Drawn in a box w x h, feet at the bottom; `shorts` and
-// `socks` colours from the team; `shoe` picks the boot style of shoe[0..2]. facingRight mirrors it.
-void drawLegs(cairo_t* cr, double w, double h, int pose, double phase, kick::Rgb shorts, kick::Rgb socks,
-              bool facingRight, int shoe = 0);
-
-// The same legs in the shorts and socks of team `kit` (0-based, kept within the teams).
+// 2 jump, 3 kick (phase 0..1 = swing), in the shorts and socks of team `kit` (0-based, kept
+// within the teams). Drawn in a box w x h, feet at the bottom; `shoe` picks the boot style of
+// shoe[0..2]. facingRight mirrors it.
 void drawKitLegs(cairo_t* cr, double w, double h, int pose, double phase, int kit, bool facingRight, int shoe);
 
 // Renders every sprite (and the leg poses) into one labelled PNG grid at `path`. False on failure.

@@ -7,6 +7,7 @@
 
 #include "art/art.h"
 #include "art/paint.h"
+#include "art/pictures.h"
 
 namespace art {
 

@@ -5,6 +5,10 @@
 
 namespace art {
 
+// The legs of art.h's drawKitLegs in any colours: `shorts` and `socks` (the team's, or a test's).
+void drawLegs(cairo_t* cr, double w, double h, int pose, double phase, kick::Rgb shorts, kick::Rgb socks,
+              bool facingRight, int shoe = 0);
+
 void drawFlag(const Canvas& c, int team);        // 300 x 200
 void drawShirt(const Canvas& c, int team);       // 200 x 200
 void drawTeamHead(const Canvas& c, int team);    // 200 x 200, facing right

@@ -11,6 +11,7 @@
 #include "art/picture_cache.h"
 #include "desktop/audio.h"
 #include "desktop/frontend.h"
+#include "desktop/input.h"
 #include "desktop/synth.h"
 #include "platform/frontend/frame_pacer.h"
 

@@ -13,7 +13,10 @@
 
 #include "art/art.h"
 #include "desktop/audio.h"
+#include "desktop/input.h"
 #include "desktop/overlay.h"
+#include "desktop/overlay_layout.h"
+#include "desktop/scene_renderer.h"
 #include "platform/core/log.h"
 #include "platform/services/services.h"
 
@@ -152,7 +155,7 @@ void returnBigBlocksToTheSystem() {
 }  // namespace
 
 Frontend::Frontend(Engine& engine, FrontendConfig config)
-    : engine_(engine), seam_(engine), config_(config), input_(engine) {
+    : engine_(engine), seam_(engine), config_(config), input_(std::make_unique<InputMapper>(engine)) {
   returnBigBlocksToTheSystem();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Fingers arrive as touch events only: every finger is its own pointer.
@@ -246,10 +249,10 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
     sound_ = player.get();
     silent_ = seam_.setSound(std::move(player));
   }
-  input_.onClick = [this] {
+  input_->onClick = [this] {
     if (SoundPlayer* s = seam_.sound()) s->play("click");
   };
-  seam_.setPressHeldKeysAgain([this] { input_.pressHeldKeysAgain(); });
+  seam_.setPressHeldKeysAgain([this] { input_->pressHeldKeysAgain(); });
 }
 
 Frontend::~Frontend() {
@@ -277,7 +280,7 @@ void Frontend::openController(int deviceIndex) {
 void Frontend::syncPads() {
   std::vector<SDL_JoystickID> ids;
   for (SDL_GameController* p : pads_) ids.push_back(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)));
-  input_.setPads(ids);
+  input_->setPads(ids);
 }
 
 void Frontend::syncScreenSize() {
@@ -342,7 +345,7 @@ void Frontend::handle(const SDL_Event& e) {
           redraw_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          input_.releaseAll();  // no key stays held while another window has the keyboard
+          input_->releaseAll();  // no key stays held while another window has the keyboard
           if (config_.reportFocus) seam_.appFocused(false);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -362,10 +365,10 @@ void Frontend::handle(const SDL_Event& e) {
       else if (e.key.keysym.sym == SDLK_m)
         toggleSound();
       else if (!overlayKey(e.key.keysym.sym))
-        input_.keyDown(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+        input_->keyDown(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
       break;
     case SDL_KEYUP:
-      input_.keyUp(e.key.keysym.sym);  // a key let go under the card still lets go
+      input_->keyUp(e.key.keysym.sym);  // a key let go under the card still lets go
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -379,11 +382,11 @@ void Frontend::handle(const SDL_Event& e) {
         break;
       if (e.type == SDL_MOUSEMOTION) hoverOverlay(x, y);
       if (e.type == SDL_MOUSEMOTION)
-        input_.pointerMove(InputMapper::mouseSource(), x, y);
+        input_->pointerMove(InputMapper::mouseSource(), x, y);
       else if (e.button.button == SDL_BUTTON_LEFT && e.type == SDL_MOUSEBUTTONDOWN)
-        input_.pointerDown(InputMapper::mouseSource(), x, y);
+        input_->pointerDown(InputMapper::mouseSource(), x, y);
       else if (e.button.button == SDL_BUTTON_LEFT)
-        input_.pointerUp(InputMapper::mouseSource(), x, y);
+        input_->pointerUp(InputMapper::mouseSource(), x, y);
       break;
     }
     case SDL_FINGERDOWN:
@@ -392,14 +395,14 @@ void Frontend::handle(const SDL_Event& e) {
       const SourceId s = InputMapper::fingerSource(e.tfinger.touchId, e.tfinger.fingerId);
       const float x = e.tfinger.x * ow, y = e.tfinger.y * oh;
       if (e.type != SDL_FINGERMOTION && overlayPointer(s, x, y, e.type == SDL_FINGERDOWN)) break;
-      if (e.type == SDL_FINGERDOWN) input_.pointerDown(s, x, y);
-      if (e.type == SDL_FINGERMOTION) input_.pointerMove(s, x, y);
-      if (e.type == SDL_FINGERUP) input_.pointerUp(s, x, y);
+      if (e.type == SDL_FINGERDOWN) input_->pointerDown(s, x, y);
+      if (e.type == SDL_FINGERMOTION) input_->pointerMove(s, x, y);
+      if (e.type == SDL_FINGERUP) input_->pointerUp(s, x, y);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED:
-      input_.releaseAll();
+      input_->releaseAll();
       for (auto it = pads_.begin(); it != pads_.end(); ++it) {
         if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
           SDL_GameControllerClose(*it);
@@ -411,11 +414,11 @@ void Frontend::handle(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      input_.padButton(e.cbutton.which, static_cast<SDL_GameControllerButton>(e.cbutton.button),
-                       e.type == SDL_CONTROLLERBUTTONDOWN);
+      input_->padButton(e.cbutton.which, static_cast<SDL_GameControllerButton>(e.cbutton.button),
+                        e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION:
-      input_.padAxis(e.caxis.which, static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
+      input_->padAxis(e.caxis.which, static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
       break;
     default: break;
   }
@@ -487,19 +490,19 @@ bool Frontend::draw(bool force) {
   const bool covered = seam_.services().covering();
   // The keys' focus ring is drawn over the scene: a frame whose ring came, went or moved is drawn
   // anew in full, so no old ring stays behind.
-  const bool ringMoved = input_.focused() != ringDrawn_;
+  const bool ringMoved = input_->focused() != ringDrawn_;
   const bool drew = scene_->draw(engine_, force || redraw_ || covered || wasCovered || ringMoved);
   redraw_ = false;
-  input_.setHitBoxes(scene_->hitBoxes());
-  input_.endFrame();
+  input_->setHitBoxes(scene_->hitBoxes());
+  input_->endFrame();
   overlay_ = overlayItems(seam_.services(), scene_->canvas().screen(), hoverStar_);
   // A card coming up lets go of every held button, so no run goes on once it closes.
-  if (!wasCovered && !overlay_.empty()) input_.releaseAll();
+  if (!wasCovered && !overlay_.empty()) input_->releaseAll();
   if (overlay_.empty()) overlayPressed_ = OverlayAction::None;
   std::optional<SDL_Rect> ring;
   if (drew) {
-    if (const PixelRect* box = input_.focusBox(); box && overlay_.empty()) ring = drawFocusRing(renderer_, *box);
-    ringDrawn_ = ring ? input_.focused() : std::nullopt;
+    if (const PixelRect* box = input_->focusBox(); box && overlay_.empty()) ring = drawFocusRing(renderer_, *box);
+    ringDrawn_ = ring ? input_->focused() : std::nullopt;
   }
   if (drew) drawOverlay(renderer_, *scene_, overlay_);
   if (drew) {
@@ -514,11 +517,23 @@ bool Frontend::draw(bool force) {
   return drew;
 }
 
+void Frontend::releaseAllInput() { input_->releaseAll(); }
+
+std::optional<SDL_FRect> Frontend::drawnBox(ObjectId id) const {
+  for (const HitBox& hit : scene_->hitBoxes())
+    if (hit.id == id) return SDL_FRect{hit.rect.x, hit.rect.y, hit.rect.w, hit.rect.h};
+  return std::nullopt;
+}
+
+std::uint64_t Frontend::picturesPainted() const { return scene_->textures().painted(); }
+std::uint64_t Frontend::picturesLoaded() const { return scene_->textures().loaded(); }
+std::uint64_t Frontend::picturesDeferred() const { return scene_->textures().deferred(); }
+
 void Frontend::setBackground(bool away) {
   // Minimising and hiding both arrive; the game hears of each change once.
   if (away == inBackground_) return;
   inBackground_ = away;
-  if (away) input_.releaseAll();
+  if (away) input_->releaseAll();
   seam_.appPaused(away);
 }
 

@@ -5,21 +5,25 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "desktop/input.h"
-#include "desktop/overlay_layout.h"
-#include "desktop/scene_renderer.h"
 #include "platform/core/engine.h"
 #include "platform/frontend/seam.h"
 
 namespace kick::desktop {
 
+// The front end's own parts (this folder's business; its tests and benchmarks reach them).
+class InputMapper;
+class SceneRenderer;
 class SdlSoundPlayer;
+struct OverlayItem;
+enum class OverlayAction;
 
 // The smallest window: the reference canvas.
 inline constexpr SDL_Point kMinimumWindow{800, 480};
@@ -100,7 +104,16 @@ class Frontend {
   // The renderer's name ("software", "opengl", ...).
   std::string rendererName() const;
   SceneRenderer& scene() { return *scene_; }
-  InputMapper& input() { return input_; }
+  InputMapper& input() { return *input_; }
+  // Lets go of every key, finger and button held (the page went away).
+  void releaseAllInput();
+  // Where the button of object `id` was last drawn, in output pixels; nothing when it was not.
+  std::optional<SDL_FRect> drawnBox(ObjectId id) const;
+  // How many pictures were painted and how many were read from the picture cache so far.
+  std::uint64_t picturesPainted() const;
+  std::uint64_t picturesLoaded() const;
+  // How many pictures a frame's budget put off to a later frame so far.
+  std::uint64_t picturesDeferred() const;
   // What covers the scene as last drawn (an advert card, the rating dialog).
   const std::vector<OverlayItem>& overlay() const { return overlay_; }
   Engine& engine() { return engine_; }
@@ -116,7 +129,7 @@ class Frontend {
   void pointerToOutput(float& x, float& y) const;
   // The advert card or rating dialog takes the pointer and keys while it is up; true when it
   // took this event.
-  bool overlayPointer(SourceId source, float x, float y, bool down);
+  bool overlayPointer(std::uint64_t source, float x, float y, bool down);
   bool overlayKey(SDL_Keycode key);
   // The window went away (minimised, hidden) or came back.
   void setBackground(bool away);
@@ -131,7 +144,7 @@ class Frontend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneRenderer> scene_;
-  InputMapper input_;
+  std::unique_ptr<InputMapper> input_;
   std::vector<SDL_GameController*> pads_;
   SdlSoundPlayer* sound_ = nullptr;      // owned by the engine's services while we run
   std::unique_ptr<SoundPlayer> silent_;  // the player it replaced, given back at the end
@@ -146,8 +159,8 @@ class Frontend {
   std::vector<SDL_Rect> presentRects_;
   std::uint64_t presents_ = 0;
   std::vector<OverlayItem> overlay_;  // as last drawn
-  SourceId overlaySource_ = 0;        // the pointer pressing an overlay button
-  OverlayAction overlayPressed_ = OverlayAction::None;
+  std::uint64_t overlaySource_ = 0;   // the pointer pressing an overlay button
+  OverlayAction overlayPressed_{};    // None
   int overlayStar_ = 0;
   bool inBackground_ = false;
 };

@@ -116,7 +116,7 @@ class WebApp {
   // One animation frame of the browser: as many whole game frames as the time owes, drawn once.
   void animationFrame() {
     const double now = emscripten_get_now();
-    const std::uint64_t deferred = frontend_->scene().textures().deferred();
+    const std::uint64_t deferred = frontend_->picturesDeferred();
     owed_ += (now - last_) / 1000.0;
     last_ = now;
     int w = 0, h = 0;
@@ -140,7 +140,7 @@ class WebApp {
     const bool turned = webCovered(), covered = bye_ || turned;
     if (covered != covered_) {
       covered_ = covered;
-      frontend_->input().releaseAll();
+      frontend_->releaseAllInput();
     }
     if (turned != turned_) {
       turned_ = turned;
@@ -164,7 +164,7 @@ class WebApp {
     if (owed_ >= kStep) owed_ = 0;  // what could not be run is dropped, not run later in a burst
     // The first frame is the first one drawn whole (its pictures may take a few frames): until
     // then the page's loading screen stays over the canvas.
-    if (steps > 0 && draws_ > 0 && !firstFrameTold_ && frontend_->scene().textures().deferred() == deferred) {
+    if (steps > 0 && draws_ > 0 && !firstFrameTold_ && frontend_->picturesDeferred() == deferred) {
       firstFrameTold_ = true;
       firstFrameMs_ = emscripten_get_now();  // since the navigation began
       webFirstFrame();
@@ -194,9 +194,8 @@ class WebApp {
       out << "{\"frames\":" << frames_ << ",\"draws\":" << draws_ << ",\"firstFrameMs\":" << firstFrameMs_
           << ",\"width\":" << engine_->screenWidth() << ",\"height\":" << engine_->screenHeight()
           << ",\"workMeanMs\":" << (workCount_ ? sum / workCount_ : 0) << ",\"workMaxMs\":" << most
-          << ",\"painted\":" << frontend_->scene().textures().painted()
-          << ",\"deferred\":" << frontend_->scene().textures().deferred()
-          << ",\"loaded\":" << frontend_->scene().textures().loaded() << "}\n";
+          << ",\"painted\":" << frontend_->picturesPainted() << ",\"deferred\":" << frontend_->picturesDeferred()
+          << ",\"loaded\":" << frontend_->picturesLoaded() << "}\n";
       return out.str();
     }
     if (command == "covered") {  // an advert card or the rating dialog is over the game
@@ -230,14 +229,12 @@ class WebApp {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     const double scale = engine_->screenWidth() > 0 ? cssW / engine_->screenWidth() : 1;
-    if (o)
-      for (const auto& hit : frontend_->scene().hitBoxes())
-        if (hit.id == o->id()) {
-          std::ostringstream out;
-          out << "{\"box\":\"" << name << "\",\"x\":" << hit.rect.x * scale << ",\"y\":" << hit.rect.y * scale
-              << ",\"w\":" << hit.rect.w * scale << ",\"h\":" << hit.rect.h * scale << "}\n";
-          return out.str();
-        }
+    if (const auto hit = o ? frontend_->drawnBox(o->id()) : std::nullopt) {
+      std::ostringstream out;
+      out << "{\"box\":\"" << name << "\",\"x\":" << hit->x * scale << ",\"y\":" << hit->y * scale
+          << ",\"w\":" << hit->w * scale << ",\"h\":" << hit->h * scale << "}\n";
+      return out.str();
+    }
     return "{\"box\":\"" + name + "\",\"error\":\"not drawn\"}\n";
   }
 
@@ -245,7 +242,7 @@ class WebApp {
     auto* app = static_cast<WebApp*>(self);
     if (e->hidden) {
       // No finger or key stays held while the page is away; the game hears it went away.
-      app->frontend_->input().releaseAll();
+      app->frontend_->releaseAllInput();
       app->seam_.appPaused(true);
       app->engine_->store().flush();  // after the game's own background hooks have written what they keep
     } else {
