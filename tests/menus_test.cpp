@@ -10,8 +10,6 @@
 #include "menus/BackdropFit.h"
 #include "menus/Exhibition.h"
 #include "menus/LoadingScreen.h"
-#include "menus/MultiResolution.h"
-#include "menus/Resolution.h"
 #include "menus/settings.h"
 #include "state/keys.h"
 #include "state/team_data.h"
@@ -405,51 +403,9 @@ TEST_F(ExhibitionScreen, NextLoadsTheMatchWithoutWritingOrChangingTheMode) {
   EXPECT_EQ(h.object("flagLeft")->get<Image>()->sprite, "FlagTeam[13]");
 }
 
-// --- screen-fit scalers -----------------------------------------------------------------------
+// --- screen fit -----------------------------------------------------------------------------
 
 class ScreenFit : public GameFixture {};
-
-TEST_F(ScreenFit, ScalersMatchTheWorkedValues) {
-  struct Case {
-    const char* what;
-    bool multi;  // MultiResolution, else Resolution with the given reference (0: its default)
-    float baseW, baseH;
-    int w, h;
-    Vec3 before, after;
-  };
-  const Case cases[] = {
-      {"multi at the reference aspect", true, 0, 0, 800, 480, {2, 3, 5}, {2, 3, 1}},
-      {"multi 960x540", true, 0, 0, 960, 540, {1, 2, 3}, {1.0667f, 2, 1}},
-      {"multi 640x480", true, 0, 0, 640, 480, {1, 2, 3}, {0.8f, 2, 1}},
-      {"default portrait reference, portrait screen", false, 0, 0, 540, 960, {1, 2, 5}, {0.9375f, 1.875f, 1}},
-      {"default portrait reference, wide screen", false, 0, 0, 960, 540, {1, 2, 5}, {1, 2, 5}},
-      {"landscape reference, 4:3", false, 800, 480, 640, 480, {1, 1, 1}, {0.8f, 0.8f, 1}},
-      {"landscape reference, 16:9", false, 800, 480, 1920, 1080, {1, 1, 4}, {1, 1, 4}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    engine.setScreenSize(c.w, c.h);
-    GameObject& o = engine.createObject("scaled");
-    o.localScale = c.before;
-    if (c.multi) {
-      o.add<MultiResolution>();
-    } else {
-      auto& r = o.add<Resolution>();
-      if (c.baseW > 0) {
-        r.BASE_WIDTH = c.baseW;
-        r.BASE_HEIGHT = c.baseH;
-      }
-    }
-    EXPECT_EQ(o.localScale, c.before);  // nothing before the object's first frame
-    h.frames(1);
-    EXPECT_NEAR(o.localScale.x, c.after.x, 1e-4);
-    EXPECT_NEAR(o.localScale.y, c.after.y, 1e-4);
-    EXPECT_EQ(o.localScale.z, c.after.z);
-    h.frames(1);
-    EXPECT_NEAR(o.localScale.x, c.after.x, 1e-4);  // once, not every frame
-    engine.destroy(o);
-  }
-}
 
 #if defined(KICKABOUT_HAS_SDL)
 // Every screen from 1:1 to 32:9, laid out by the desktop front end's rules: backdrops cover

@@ -134,8 +134,6 @@ class SceneRenderer {
   bool resolveTurned(Op& op);
   void finish(Op& op) const;
   void run(const Op& op);
-  // Draws ops, through the composed backdrop where it holds; see scene_renderer.cpp.
-  void execute(std::size_t first);
   bool composeBackdrop(const std::vector<std::size_t>& still);
   // Draws the live operations with their still part from the composed backdrop where it holds.
   void drawThroughBackdrop(const std::vector<std::size_t>& live, bool sameSize);

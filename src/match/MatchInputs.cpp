@@ -30,8 +30,8 @@ void pressOn(Player& p, std::uint8_t control) {
 
 void releaseOn(Player& p, std::uint8_t control) {
   switch (control) {
-    case controls::kLeft: p.StopMoveLeft(-1); break;
-    case controls::kRight: p.StopMoveLeft(1); break;
+    case controls::kLeft: p.ReleaseMove(-1); break;
+    case controls::kRight: p.ReleaseMove(1); break;
     case controls::kJump: p.StopJump(); break;
     case controls::kShoot: p.StopShoot(); break;
     default: break;

@@ -62,14 +62,12 @@ void Player::Move(int value) {
   if (!playStopped()) HAxis = static_cast<float>(value);
 }
 
-void Player::StopMoveLeft(int value) {
+void Player::ReleaseMove(int value) {
   if (_aniPlayer) _aniPlayer->setBool(hashMove, false);
   if (value == -1) fade(btnMoveLeft, kReleasedAlpha);
   if (value == 1) fade(btnMoveRight, kReleasedAlpha);
   HAxis = 0;
 }
-
-void Player::StopMove() { HAxis = 0; }
 
 void Player::Shoot() {
   if (_aniPlayer) _aniPlayer->setTrigger("Shoot");

@@ -38,8 +38,7 @@ class Player : public Behaviour {
 
   // Button handlers.
   void Move(int value);
-  void StopMoveLeft(int value);  // the release of either run button
-  void StopMove();
+  void ReleaseMove(int value);  // the release of either run button
   void Shoot();
   void StopShoot();
   void Jump();
