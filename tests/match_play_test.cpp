@@ -15,8 +15,7 @@
 #include "match/InGamePlayerHeadLoader.h"
 #include "match/Player.h"
 #include "match/StadiumLoader.h"
-#include "match/netHeadAI.h"
-#include "match/netHeadPlayer.h"
+#include "match/netHead.h"
 #include "platform/physics/physics.h"
 #include "state/keys.h"
 

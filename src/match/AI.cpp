@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "match/GameController.h"
+#include "match/netHead.h"
 #include "state/names.h"
 #include "state/rules.h"
 
@@ -30,10 +31,7 @@ void AI::onFrame() {
   if (_aniAI) _aniAI->setBool(grounded ? hashJump : hashMove, false);
 }
 
-void AI::onPhysicsStep() {
-  const GameObject& feet = checkGround ? *checkGround : gameObject();
-  grounded = PhysicsWorld::of(engine()).overlapCircle(feet.position().xy(), kGroundProbe, ground_layer);
-}
+void AI::onPhysicsStep() { grounded = onGround(*this, checkGround, ground_layer); }
 
 void AI::onDisable() {
   if (_aniAI) _aniAI->setBool(Animator::stringToHash("Jump"), false);

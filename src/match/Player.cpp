@@ -4,6 +4,7 @@
 
 #include "match/Ball.h"
 #include "match/GameController.h"
+#include "match/netHead.h"
 #include "platform/services/services.h"
 #include "state/names.h"
 #include "state/rules.h"
@@ -26,8 +27,7 @@ void Player::onStart() {
 
 void Player::onPhysicsStep() {
   if (rb_player) rb_player->setVelocity({time().deltaTime() * speed * HAxis, rb_player->velocity().y});
-  const GameObject& feet = checkGround ? *checkGround : gameObject();
-  grounded = PhysicsWorld::of(engine()).overlapCircle(feet.position().xy(), kGroundProbe, ground_layer);
+  grounded = onGround(*this, checkGround, ground_layer);
 }
 
 void Player::onFrame() {
