@@ -13,10 +13,9 @@
 #include "automation/game_commands.h"
 #include "automation/script.h"
 #include "coins/DoubleCoinReward.h"
-#include "coins/MainRewarded.h"
-#include "coins/RewardedAd.h"
 #include "coins/ShopManager.h"
 #include "coins/TimeGift.h"
+#include "coins/VideoOffer.h"
 #include "game_fixture.h"
 #include "platform/services/fake_ad_service.h"
 #include "platform/ui/widgets.h"
@@ -606,6 +605,8 @@ TEST_F(Rewards, AnOfferDueWhenTheAppClosesIsStillDueAndPaidAfterTheNextStart) {
   lh.frames(1);
   EXPECT_EQ(later.store().getInt(keys::money), 200);  // the menu's 100 and the shop's
   EXPECT_EQ(later.store().getInt(keys::coin), 0);
+  service.close();
+  lh.frames(60);  // the balance label counts up to it once the card is gone
   EXPECT_EQ(lh.text("txtMoney"), "200");
   std::filesystem::remove(path);
   std::filesystem::remove(path.string() + "-wal");

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "coins/RewardedAd.h"
+#include "coins/VideoOffer.h"
 #include "coins/coins.h"
 #include "platform/store/save_store.h"
 #include "state/keys.h"

@@ -103,7 +103,7 @@ void TimeGift::GetReward() { RewardShow(); }
 void TimeGift::RewardShow() {
   SaveStore& s = store();
   SaveStore::Batch payout(s);  // the coins with the gift's new wait: a kill cannot pay it twice
-  coins::showMoney(engine(), stored::addMoney(s, kGiftCoins));
+  stored::addMoney(s, kGiftCoins);
   s.setInt(keys::hasGetTimeGift, 0);
   s.setInt(keys::start1, 1);
   if (RewardPanel) RewardPanel->setActive(false);

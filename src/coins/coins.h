@@ -1,5 +1,5 @@
 #pragma once
-// What the coin screens share: the head count, the grants and the coin labels (the prices and
+// What the coin screens share: the head count and the grants (the prices and
 // payouts are rules, state/rules.h; the balance's own rule, stored::addMoney, state/stored.h).
 #include <cstdint>
 
@@ -14,8 +14,6 @@ class SaveStore;
 namespace coins {
 inline constexpr int kHeadCount = stored::kLastHead;
 
-// Writes the balance into every coin label the loaded screen shows (menu, shop, season screen).
-void showMoney(Engine& engine, std::int32_t balance);
 // An offer's button: asks the live advert manager to show the rewarded advert (nothing happens
 // when none is loaded), then marks the offer as due by writing its flag as 1, either way.
 void askForAdvert(Engine& engine, const char* flag);

@@ -2,8 +2,7 @@
 #include <string_view>
 
 #include "coins/DoubleCoinReward.h"
-#include "coins/MainRewarded.h"
-#include "coins/RewardedAd.h"
+#include "coins/VideoOffer.h"
 #include "coins/coins.h"
 #include "platform/core/engine.h"
 #include "state/keys.h"
@@ -12,8 +11,8 @@ namespace kick::coins {
 
 namespace {
 // A coin offer whose own panel is on another screen is paid all the same: the player watched
-// the advert, so the coins are due now, and every coin label on show follows.
-void grantWithoutPanel(Engine& e) { showMoney(e, stored::addMoney(e.store(), kAdvertCoins)); }
+// the advert, so the coins are due now, and every balance label on show follows.
+void grantWithoutPanel(Engine& e) { stored::addMoney(e.store(), kAdvertCoins); }
 
 template <class Payer>
 bool giveCoin(Engine& e) {

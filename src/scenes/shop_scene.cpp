@@ -5,8 +5,8 @@
 // Layout on the 800 x 480 reference canvas, as the menu does it: the backdrop stretches to the
 // screen's aspect, the title, the coin box and the back button hang from the top edges, the rest
 // sits in a centre block laid out within 800 x 480.
-#include "coins/RewardedAd.h"
 #include "coins/ShopManager.h"
+#include "coins/VideoOffer.h"
 #include "coins/coins.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
