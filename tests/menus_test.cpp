@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/house_cards.h"
 #include "coins/ShopManager.h"
 #include "game_fixture.h"
 #include "menus/BackdropFit.h"
@@ -722,6 +723,7 @@ TEST_F(ScreenFit, AdvertCardsAndTheRatingDialogFitAtThreeAspects) {
       SCOPED_TRACE(std::string(f.what) + " at " + w.aspect);
       auto ads = std::make_unique<HouseAdService>(HouseAdService::Timing{
           .loadDelay = 0.5, .fullScreenGap = 0, .closeAfter = 2, .rewardSeconds = 5, .screenSettle = 0});
+      ads->setWords(houseCardWords());
       auto review =
           std::make_unique<ReviewDialogService>("https://store.example/k", [](const std::string&) { return true; });
       f.show(*ads, *review);

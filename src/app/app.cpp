@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "ads/house_cards.h"
 #include "automation/bots.h"
 #include "automation/game_commands.h"
 #include "automation/replay.h"
@@ -33,6 +34,7 @@
 #include "web/web.h"
 #elif defined(KICKABOUT_HAS_SDL)
 #include "desktop/desktop.h"
+#include "state/rules.h"
 #endif
 
 namespace kick {
@@ -117,7 +119,7 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
   app.add_option("--net-loss", o.netLossPercent, "Test only: lose this share of the messages sent, in percent")
       ->check(CLI::Range(0.0, 100.0));
   app.add_option("--match-seconds", o.matchSeconds, "Test only: the match clock's length in seconds")
-      ->check(CLI::Range(1.0, 90.0));
+      ->check(CLI::Range(1.0, double{kMatchSeconds}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -163,12 +165,15 @@ void installServices(Engine& engine, const AppOptions& o) {
   // A window is a player's; headless and offscreen runs are scripts and tests.
   const bool player = !o.headless && !o.offscreen;
   const std::string ads = o.ads.empty() ? (player ? "house" : "fake") : o.ads;
-  if (ads == "house")
-    engine.services().ads = std::make_unique<HouseAdService>(houseScreens());
-  else if (ads == "none")
+  if (ads == "house") {
+    auto house = std::make_unique<HouseAdService>(houseScreens());
+    house->setWords(houseCardWords());
+    engine.services().ads = std::move(house);
+  } else if (ads == "none") {
     engine.services().ads = std::make_unique<NoAdService>();
-  else
+  } else {
     engine.services().ads = std::make_unique<FakeAdService>();
+  }
   const std::string review = o.review.empty() ? (player ? "dialog" : "fake") : o.review;
   engine.services().storePage = o.storePage;
   if (review == "dialog") {

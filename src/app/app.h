@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/services/house_ad_service.h"
 #include "platform/store/save_store.h"
+#include "state/rules.h"
 
 namespace kick {
 
@@ -39,7 +40,7 @@ struct AppOptions {
   std::string online;                 // --online URL: the relay of online play (nats://HOST:PORT)
   std::string room;                   // with --autoplay --online: "new" (host) or an invite to join
   double netDelayMs = 0, netJitterMs = 0, netLossPercent = 0;  // test-only shaping of our own traffic
-  double matchSeconds = 90;                                    // test-only: a shorter match clock
+  double matchSeconds = kMatchSeconds;                         // test-only: a shorter match clock
   std::string storePage;                                       // the store page's address; empty: the game's default
 };
 

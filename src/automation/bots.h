@@ -10,6 +10,7 @@
 #include "headless/harness.h"
 #include "match/MatchInputs.h"
 #include "platform/core/random.h"
+#include "state/rules.h"
 
 namespace kick {
 
@@ -39,7 +40,7 @@ struct BotOptions {
   std::string online;                 // --online URL: the relay of online play (nats://HOST:PORT)
   std::string room;                   // with --online: "new" (host) or an invite to join
   double netDelayMs = 0, netJitterMs = 0, netLossPercent = 0;  // test-only shaping of our own traffic
-  double matchSeconds = 90;                                    // test-only: a shorter match clock
+  double matchSeconds = kMatchSeconds;                         // test-only: a shorter match clock
 };
 
 // "exact", "human", "park", "still", "hold-left", "hold-right", "jump", "shoot".

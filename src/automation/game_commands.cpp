@@ -28,10 +28,10 @@ class KeyPresser final : public ButtonPresser {
 
  private:
   void send(const char* how, std::string_view button) {
-    const char* key = button == "btnMoveLeft"    ? "Left"
-                      : button == "btnMoveRight" ? "Right"
-                      : button == "btnJump"      ? "Up"
-                                                 : "S";
+    const char* key = button == controlNames::kMoveLeft    ? "Left"
+                      : button == controlNames::kMoveRight ? "Right"
+                      : button == controlNames::kJump      ? "Up"
+                                                           : "S";
     if (!failed && !runner_.runLine(std::string("key ") + how + " " + key, 0)) failed = true;
   }
   ScriptRunner& runner_;

@@ -105,7 +105,7 @@ class Thumbs {
  public:
   Thumbs(Engine& e, ButtonPresser& presser, bool mirrored) : e_(e), presser_(presser), mirrored_(mirrored) {}
   void bind() {
-    const std::string suffix = mirrored_ ? "2" : "";
+    const std::string suffix = mirrored_ ? controlNames::kSecondPerson : "";
     names_ = {std::string(mirrored_ ? kRight : kLeft) + suffix, std::string(mirrored_ ? kLeft : kRight) + suffix,
               std::string(kJump) + suffix, std::string(kShoot) + suffix};
     left_ = id(names_[0]);
@@ -137,8 +137,8 @@ class Thumbs {
   }
 
  private:
-  static constexpr std::string_view kLeft = "btnMoveLeft", kRight = "btnMoveRight", kJump = "btnJump",
-                                    kShoot = "btnShoot";
+  static constexpr std::string_view kLeft = controlNames::kMoveLeft, kRight = controlNames::kMoveRight,
+                                    kJump = controlNames::kJump, kShoot = controlNames::kShoot;
   void tap(ObjectId button, std::string_view name) {
     presser_.down(button, name);
     held_.emplace_back(button, name);

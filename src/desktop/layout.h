@@ -7,7 +7,7 @@
 
 namespace kick::desktop {
 
-inline constexpr float kReferenceWidth = 800, kReferenceHeight = 480;
+inline constexpr float kReferenceWidth = kCanvasWidth, kReferenceHeight = kCanvasHeight;
 // The world the camera shows when a scene has no Camera2D, in metres, centred on the origin
 // (5 : 3 like the canvas).
 inline constexpr float kWorldViewWidth = 16, kWorldViewHeight = 9.6f;

@@ -36,20 +36,6 @@ constexpr float kGiveUpX = 190, kGiveUpW = 150;
 constexpr float kDialogW = 520, kDialogH = 330;
 constexpr float kStarSize = 64, kStarSpacing = 78, kStarsY = 5, kDialogButtonY = -100;
 
-struct Words {
-  const char* headline;
-  const char* body;
-};
-
-Words promoWords(Promo p) {
-  switch (p) {
-    case Promo::Season: return {"LİG MODU", "18 takım, 34 hafta. Puan tablosunun zirvesine çık, şampiyon ol!"};
-    case Promo::Shop: return {"MARKET", "36 farklı kafa seni bekliyor. Altınlarını topla, yeni yüzünle sahaya çık!"};
-    case Promo::Gift: return {"HEDİYE", "Her 6 saatte bir 5000 altın hediye! Ana menüye uğramayı unutma."};
-  }
-  return {"", ""};
-}
-
 class Builder {
  public:
   explicit Builder(const CanvasRect& screen) : cx_(screen.w / 2), cy_(screen.h / 2), screen_(screen) {}
@@ -107,7 +93,7 @@ void cardItems(Builder& b, const HouseAdService& house) {
   const CanvasRect corner = b.box(kCloseX, kCloseY, kCloseSize, kCloseSize);
   switch (card.kind) {
     case Card::Interstitial: {
-      const Words w = promoWords(card.promo);
+      const HouseAdService::Line& w = house.words(card.promo);
       b.label(w.headline, b.box(0, kHeadlineY, 500, 44), 34, kGold, true);
       b.label(w.body, b.box(0, kBodyY - 14, 500, 60), 19, kPaleText);
       const double wait = house.closeWaitLeft();
@@ -119,7 +105,7 @@ void cardItems(Builder& b, const HouseAdService& house) {
     }
     case Card::Rewarded: {
       b.label("ÖDÜLLÜ VİDEO", b.box(0, kHeadlineY, 500, 44), 34, kGold, true);
-      b.label("Sonuna kadar izle, 100 altın kazan!", b.box(0, kBodyY, 500, 30), 19, kPaleText);
+      b.label(house.rewardedWords(), b.box(0, kBodyY, 500, 30), 19, kPaleText);
       const double left = house.rewardLeft(), total = house.timing().rewardSeconds;
       const CanvasRect bar = b.box(kBarX, kButtonY, kBarW, kBarH);
       b.sprite("ui_bar_back", bar);

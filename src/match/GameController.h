@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
+#include "state/rules.h"
 
 namespace kick {
 
@@ -15,16 +16,16 @@ class GameController : public Behaviour {
   static inline Ref<GameController> instance;
   static inline int number_GoalsRight = 0;  // the human's goals, current or last match
   static inline int number_GoalsLeft = 0;   // the computer's goals, current or last match
-  // The clock's length: 90 seconds; shorter only where tests of online play ask for it
+  // The clock's length: kMatchSeconds; shorter only where tests of online play ask for it
   // (--match-seconds), so a whole match fits in a test.
-  static inline float matchSeconds = 90;
+  static inline float matchSeconds = kMatchSeconds;
 
   Text* txt_GoalsRight = nullptr;
   Text* txt_GoalsLeft = nullptr;
   Text* txt_MatchTime = nullptr;
   bool isScore = false;
   bool EndMatch = false;
-  float timeMatch = 90;
+  float timeMatch = kMatchSeconds;
   GameObject* _ball = nullptr;
   GameObject* _AI = nullptr;
   GameObject* _player = nullptr;

@@ -28,7 +28,7 @@ constexpr const char* kPeerSilentText = "Rakip bağlantısı koptu";
 struct Setup {
   std::uint64_t seed = 1;
   int hostTeam = 1, guestTeam = 1;
-  int matchSeconds = 90;
+  int matchSeconds = kMatchSeconds;
   int level = 1;
 };
 
@@ -54,7 +54,7 @@ std::optional<Setup> readSetup(net::ByteView in) {
   s.matchSeconds = r.u16();
   s.level = r.u8();
   if (!r.ok() || s.hostTeam < 1 || s.hostTeam > kTeamCount || s.guestTeam < 1 || s.guestTeam > kTeamCount ||
-      s.matchSeconds < 1 || s.matchSeconds > 90 || s.level > 2)
+      s.matchSeconds < 1 || s.matchSeconds > kMatchSeconds || s.level > 2)
     return std::nullopt;
   return s;
 }
@@ -119,7 +119,7 @@ void OnlinePlay::close() {
   current_.reset();
   e.turnDriver = nullptr;
   OnlineMatch::on = false;
-  GameController::matchSeconds = 90;
+  GameController::matchSeconds = kMatchSeconds;
 }
 
 std::string OnlinePlay::invite() const { return hostLobby_ ? net::inviteOf(hostLobby_->room()) : std::string(); }

@@ -12,6 +12,7 @@
 #include "net/session.h"
 #include "net/transport.h"
 #include "platform/core/engine.h"
+#include "state/rules.h"
 
 namespace kick {
 
@@ -22,8 +23,8 @@ class OnlinePlay {
   struct Options {
     std::string relay;  // nats://HOST:PORT (desktop); empty in the page: its config.json
     net::Shaping shaping;
-    float matchSeconds = 90;  // the host's clock length (tests shorten it)
-    std::uint64_t seed = 1;   // the host's match seed
+    float matchSeconds = kMatchSeconds;  // the host's clock length (tests shorten it)
+    std::uint64_t seed = 1;              // the host's match seed
     net::LobbyTimes times;
     net::SessionConfig session;  // its side is set by the role
   };

@@ -10,6 +10,7 @@
 #include "state/UITeam.h"
 #include "state/keys.h"
 #include "state/names.h"
+#include "state/rules.h"
 #include "state/stored.h"
 
 namespace kick {
@@ -50,7 +51,8 @@ OnlinePlay::Options optionsFor() {
     for (std::uint8_t x : b) o.seed = o.seed << 8 | x;
   }
   // A test's page may ask for a short clock (config.json: "matchSeconds").
-  if (const double s = net::pageNumber("matchSeconds"); s >= 1 && s <= 90) o.matchSeconds = static_cast<float>(s);
+  if (const double s = net::pageNumber("matchSeconds"); s >= 1 && s <= kMatchSeconds)
+    o.matchSeconds = static_cast<float>(s);
   return o;
 }
 }  // namespace

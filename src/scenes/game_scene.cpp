@@ -422,7 +422,8 @@ SpriteRenderer& buildBall(Engine& e) {
 // A side's four match buttons (run left, run right, jump, shoot), where they sit and which keys
 // reach them (KeyShortcuts::player).
 constexpr std::uint8_t kRowControls[] = {controls::kLeft, controls::kRight, controls::kJump, controls::kShoot};
-constexpr const char* kRowNames[] = {"btnMoveLeft", "btnMoveRight", "btnJump", "btnShoot"};
+constexpr const char* kRowNames[] = {controlNames::kMoveLeft, controlNames::kMoveRight, controlNames::kJump,
+                                     controlNames::kShoot};
 constexpr const char* kRowIcons[] = {"icon_left", "icon_right", "icon_jump", "icon_shoot"};
 struct ButtonRow {
   const char* suffix;
@@ -441,7 +442,7 @@ constexpr ButtonRow kOneRow{"",
 // Two: each person's four in a row in his own bottom corner, the second person's on the left.
 constexpr float kTwoIn = kTwoButtonInset, kTwoStep = kTwoButtonSpacing;
 constexpr ButtonRow kLeftRow{
-    "2",
+    controlNames::kSecondPerson,
     {kBottomLeft, kBottomLeft, kBottomLeft, kBottomLeft},
     {{kTwoIn, kTwoIn}, {kTwoIn + kTwoStep, kTwoIn}, {kTwoIn + 2 * kTwoStep, kTwoIn}, {kTwoIn + 3 * kTwoStep, kTwoIn}},
     kTwoButtonSize,
@@ -579,9 +580,12 @@ void buildGameScene(Engine& e) {
   gc.txt_GoalsLeft = &uiText(
       e,
       {.name = "txt_GoalsLeft", .anchor = kTop, .pos = {-70, kTopBarY}, .size = {50, 44}, .text = "0", .fontSize = 34});
-  gc.txt_MatchTime = &uiText(
-      e,
-      {.name = "txt_MatchTime", .anchor = kTop, .pos = {0, kTopBarY}, .size = {70, 44}, .text = "90", .fontSize = 30});
+  gc.txt_MatchTime = &uiText(e, {.name = "txt_MatchTime",
+                                 .anchor = kTop,
+                                 .pos = {0, kTopBarY},
+                                 .size = {70, 44},
+                                 .text = std::to_string(kMatchSeconds),
+                                 .fontSize = 30});
   gc.txt_GoalsRight = &uiText(
       e,
       {.name = "txt_GoalsRight", .anchor = kTop, .pos = {70, kTopBarY}, .size = {50, 44}, .text = "0", .fontSize = 34});
@@ -636,7 +640,7 @@ void buildGameScene(Engine& e) {
 
   // The pause panel comes last, so it draws over every other part of the match UI and its
   // shade takes the pointer from the buttons under it.
-  GameObject& panel = uiObject(e, {.name = "panelPause", .size = {800, 480}});
+  GameObject& panel = uiObject(e, {.name = "panelPause", .size = kCanvas});
   uiImage(e, {.name = "panelPauseShade", .parent = &panel, .size = {2000, 2000}, .color = Color{0, 0, 0, 0.55f}});
   Image* panelBox = &uiImage(
       e, {.name = "panelPauseBox", .parent = &panel, .pos = {0, 10}, .size = {360, 250}, .sprite = "ui_panel"});

@@ -18,6 +18,7 @@
 #include "menus/Toast.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
+#include "state/rules.h"
 
 namespace kick {
 
@@ -149,7 +150,7 @@ void giftPanel(Engine& e, TimeGift& gift) {
                             .parent = &panel,
                             .pos = kGiftAmountPos,
                             .size = {140, 50},
-                            .text = "5000",
+                            .text = std::to_string(kGiftCoins),
                             .fontSize = 36,
                             .color = kGold});
   amount.bold = true;

@@ -13,6 +13,7 @@
 #include "platform/store/save_store.h"
 #include "state/UITeam.h"
 #include "state/keys.h"
+#include "state/names.h"
 #include "state/team_data.h"
 
 namespace kick::kit {
@@ -77,10 +78,19 @@ constexpr std::string_view kBackOrder[] = {"ButtonSkipOpening",
                                            "MenuyeGit",
                                            "Quit"};
 constexpr std::pair<std::string_view, KeyShortcuts::Hold> kHeld[] = {
-    {"btnMoveLeft", KeyShortcuts::Hold::MoveLeft},  {"btnMoveRight", KeyShortcuts::Hold::MoveRight},
-    {"btnJump", KeyShortcuts::Hold::Jump},          {"btnShoot", KeyShortcuts::Hold::Shoot},
-    {"btnMoveLeft2", KeyShortcuts::Hold::MoveLeft}, {"btnMoveRight2", KeyShortcuts::Hold::MoveRight},
-    {"btnJump2", KeyShortcuts::Hold::Jump},         {"btnShoot2", KeyShortcuts::Hold::Shoot}};
+    {controlNames::kMoveLeft, KeyShortcuts::Hold::MoveLeft},
+    {controlNames::kMoveRight, KeyShortcuts::Hold::MoveRight},
+    {controlNames::kJump, KeyShortcuts::Hold::Jump},
+    {controlNames::kShoot, KeyShortcuts::Hold::Shoot}};
+
+// The control a match button holds: its name is a control's, for either person.
+KeyShortcuts::Hold heldBy(std::string_view name) {
+  if (name.ends_with(controlNames::kSecondPerson))
+    name.remove_suffix(std::string_view(controlNames::kSecondPerson).size());
+  for (const auto& [control, hold] : kHeld)
+    if (name == control) return hold;
+  return KeyShortcuts::Hold::None;
+}
 
 template <std::size_t N>
 int rankIn(const std::string_view (&order)[N], std::string_view name) {
@@ -91,8 +101,7 @@ int rankIn(const std::string_view (&order)[N], std::string_view name) {
 
 void addKeyShortcuts(GameObject& button) {
   KeyShortcuts k;
-  for (const auto& [name, hold] : kHeld)
-    if (button.name == name) k.hold = hold;
+  k.hold = heldBy(button.name);
   k.confirmRank = rankIn(kConfirmOrder, button.name);
   k.backRank = rankIn(kBackOrder, button.name);
   if (k.hold == KeyShortcuts::Hold::None && k.confirmRank < 0 && k.backRank < 0) return;

@@ -20,7 +20,7 @@ inline constexpr Vec2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1}, kBottom{0.5f, 0}, kTop
 
 // The reference canvas, a shade large enough to cover any aspect, and the backdrop picture's
 // size (a little larger than the canvas, so a wide window never shows its edge).
-inline constexpr Vec2 kCanvas{800, 480};
+inline constexpr Vec2 kCanvas{kCanvasWidth, kCanvasHeight};
 inline constexpr Vec2 kBleed{2400, 2400};
 inline constexpr Vec2 kBackdropSize{1000, 600};
 

@@ -21,6 +21,7 @@
 #include "season/WCController.h"
 #include "season/WCSeasonLabels.h"
 #include "state/names.h"
+#include "state/rules.h"
 
 namespace kick {
 
@@ -396,7 +397,7 @@ void buildChooser(Engine& e, GameObject& screen, WCController& wc) {
                                 .parent = &panel,
                                 .pos = {0, kChooserIdY},
                                 .size = kChooserIdSize,
-                                .text = "1/18",
+                                .text = "1/" + std::to_string(kTeamCount),
                                 .fontSize = 22,
                                 .color = kDimText});
 

@@ -58,7 +58,7 @@ void WCController::onFrame() {
     if (flagTeamWC) flagTeamWC->sprite = teams->flagOf(p);
     if (txt_NameTeamWC) txt_NameTeamWC->text = teams->nameOf(p);
   }
-  if (txt_idTeamWC) txt_idTeamWC->text = std::to_string(p) + "/18";
+  if (txt_idTeamWC) txt_idTeamWC->text = std::to_string(p) + "/" + std::to_string(kTeamCount);
   GetUIStageGroup();
   if (teams) {
     if (flagLeft) flagLeft->sprite = teams->flagOf(ai);

@@ -1,6 +1,6 @@
 #pragma once
-// Tags and scene names, each written once. Scripts and tests address objects and scenes by these
-// texts, so they are part of the interface.
+// Tags, scene names and the match's control buttons, each written once. Scripts and tests address objects and scenes by
+// these texts, so they are part of the interface.
 namespace kick {
 
 namespace tags {
@@ -27,5 +27,15 @@ inline constexpr const char* kResult = "EndGame";
 inline constexpr const char* kOnline = "Online";  // the room of a match against a friend online
 inline constexpr const char* kShop = "Shop";
 }  // namespace scene
+
+// The four buttons a person holds in a match (the second person's, on the left, end in
+// kSecondPerson): keys, pads and the bots reach them by these names.
+namespace controlNames {
+inline constexpr const char* kMoveLeft = "btnMoveLeft";
+inline constexpr const char* kMoveRight = "btnMoveRight";
+inline constexpr const char* kJump = "btnJump";
+inline constexpr const char* kShoot = "btnShoot";
+inline constexpr const char* kSecondPerson = "2";
+}  // namespace controlNames
 
 }  // namespace kick

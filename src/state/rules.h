@@ -6,6 +6,9 @@ namespace kick {
 inline constexpr int kTeamCount = 18;
 inline constexpr int kSeasonMatchdays = 34;  // every pairing twice, the same sides both times
 
+// --- the match ----------------------------------------------------------------------------------
+inline constexpr int kMatchSeconds = 90;  // the clock's length
+
 // --- results ------------------------------------------------------------------------------------
 inline constexpr int kWinPoints = 3;
 inline constexpr int kDrawPoints = 1;

@@ -60,6 +60,15 @@ void HouseAdService::showInterstitial(InterstitialHandle a) {
   putUpFullScreen(a.id);
 }
 
+const HouseAdService::Line& HouseAdService::words(Promo p) const {
+  switch (p) {
+    case Promo::Season: return words_.season;
+    case Promo::Shop: return words_.shop;
+    case Promo::Gift: return words_.gift;
+  }
+  return words_.season;
+}
+
 const std::string& HouseAdService::screenOf(Promo p) const {
   switch (p) {
     case Promo::Season: return screens_.season;

@@ -38,6 +38,15 @@ class HouseAdService final : public AdService {
   struct Screens {
     std::string season, shop, gift, match;
   };
+  // The cards' words, the game's content (its numbers come from its rules): each promotion's
+  // headline and line, and the rewarded card's line. Empty until the game gives them.
+  struct Line {
+    std::string headline, body;
+  };
+  struct Words {
+    Line season, shop, gift;
+    std::string rewarded;
+  };
   enum class CardKind { Interstitial, Rewarded, AppOpen };
   // What a full-screen card promotes; they take turns.
   enum class Promo { Season, Shop, Gift };
@@ -69,6 +78,7 @@ class HouseAdService final : public AdService {
   void subscribe(AppOpenHandle advert, AppOpenEvents events) override;
   void showAppOpen(AppOpenHandle advert) override;
   void destroyAppOpen(AppOpenHandle advert) override;
+  void setWords(Words words) { words_ = std::move(words); }
   void setPauseWhileCovered(bool on) override { pauseWhileCovered_ = on; }
   bool pauseWhileCovered() const override { return pauseWhileCovered_; }
   void update(double realtime) override;
@@ -78,6 +88,9 @@ class HouseAdService final : public AdService {
   // --- for the front end ---------------------------------------------------------------------
   // The card on screen, if any.
   const std::optional<Card>& card() const { return card_; }
+  // The words of a promotion's card and of the rewarded card.
+  const Line& words(Promo p) const;
+  const std::string& rewardedWords() const { return words_.rewarded; }
   // Seconds until the close button works (0: it works now).
   double closeWaitLeft() const;
   // Seconds left on the rewarded card's countdown (0 when no rewarded card is up).
@@ -119,6 +132,7 @@ class HouseAdService final : public AdService {
   std::function<void(const AdReward&)> onReward_;
   int nextPromo_ = 0;
   Screens screens_;
+  Words words_;
   std::string screen_;
   double screenSince_ = 0;
   std::uint32_t waiting_ = 0;  // a full-screen card asked for before its screen settled

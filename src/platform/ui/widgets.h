@@ -14,6 +14,9 @@
 
 namespace kick {
 
+// The reference canvas every screen is laid out on; a front end fits it to its window.
+inline constexpr float kCanvasWidth = 800, kCanvasHeight = 480;
+
 // Places a UI object on the canvas: anchor is a point of the screen (0,0 bottom-left, 1,1
 // top-right); the object's local position is its offset from there in reference pixels.
 class UiRect : public Component {
