@@ -48,6 +48,10 @@ double spriteAspect(std::string_view name);
 // Draws sprite `name` into the box (0,0)-(w,h) of an existing cairo context. False when unknown.
 bool drawSprite(std::string_view name, cairo_t* cr, double w, double h);
 
+// The app's icon, a ball on a pitch-green disc, at size x size; maskable: on a full square, for
+// launchers that cut a shape from it.
+void drawAppIcon(cairo_t* cr, int size, bool maskable);
+
 // Renders sprite `name` into a new w x h pixmap (transparent background). Empty pixmap when unknown.
 Pixmap renderSprite(std::string_view name, int w, int h);
 

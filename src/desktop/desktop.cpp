@@ -8,6 +8,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "art/art.h"
 #include "art/picture_cache.h"
 #include "desktop/audio.h"
 #include "desktop/frontend.h"
@@ -77,7 +78,7 @@ std::vector<ScriptCommand> desktopCommands(Frontend& frontend) {
                         const int px = static_cast<int>(size);
                         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, px, px);
                         cairo_t* cr = cairo_create(surface);
-                        desktop::drawAppIcon(cr, px, c.args.size() == 3);
+                        art::drawAppIcon(cr, px, c.args.size() == 3);
                         cairo_destroy(cr);
                         const bool ok = cairo_surface_write_to_png(surface, c.args[1].c_str()) == CAIRO_STATUS_SUCCESS;
                         cairo_surface_destroy(surface);

@@ -85,49 +85,11 @@ void rememberGl(const std::filesystem::path& file, bool onCpu) {
 }
 }  // namespace
 
-void drawAppIcon(cairo_t* cr, int size, bool maskable) {
-  cairo_save(cr);
-  if (maskable) {
-    // A launcher may cut any shape from the square: pitch green to the edges, the picture
-    // inside the middle 80 %.
-    cairo_rectangle(cr, 0, 0, size, size);
-    cairo_set_source_rgb(cr, 0.10, 0.45, 0.18);
-    cairo_fill(cr);
-    cairo_translate(cr, size * 0.1, size * 0.1);
-    cairo_scale(cr, size * 0.8 / 64.0, size * 0.8 / 64.0);
-  } else {
-    cairo_scale(cr, size / 64.0, size / 64.0);
-  }
-  // Drawn on a 64 x 64 square: a pitch-green disc with a centre line and circle, and the ball on the spot.
-  cairo_arc(cr, 32, 32, 30, 0, 6.2831853);
-  cairo_pattern_t* grass = cairo_pattern_create_radial(26, 22, 4, 32, 32, 32);
-  cairo_pattern_add_color_stop_rgb(grass, 0, 0.36, 0.78, 0.36);
-  cairo_pattern_add_color_stop_rgb(grass, 1, 0.10, 0.45, 0.18);
-  cairo_set_source(cr, grass);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(grass);
-  cairo_set_source_rgb(cr, 0.05, 0.25, 0.10);
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
-  cairo_set_line_width(cr, 2);
-  cairo_move_to(cr, 32, 4);
-  cairo_line_to(cr, 32, 60);
-  cairo_stroke(cr);
-  cairo_arc(cr, 32, 32, 17, 0, 6.2831853);
-  cairo_stroke(cr);
-  cairo_save(cr);
-  cairo_translate(cr, 14, 14);
-  art::drawSprite("balls[0]", cr, 36, 36);
-  cairo_restore(cr);
-  cairo_restore(cr);
-}
-
 SDL_Surface* makeWindowIcon() {
   constexpr int kSize = 64;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
   cairo_t* cr = cairo_create(surface);
-  drawAppIcon(cr, kSize, false);
+  art::drawAppIcon(cr, kSize, false);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);

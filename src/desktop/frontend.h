@@ -165,9 +165,7 @@ class Frontend {
   bool inBackground_ = false;
 };
 
-// A 64 x 64 window icon drawn with Cairo: a ball on a pitch-green disc.
+// A 64 x 64 window icon: the app's icon (art::drawAppIcon).
 SDL_Surface* makeWindowIcon();
-// The same picture at any size; maskable: on a full square, for launchers that cut a shape.
-void drawAppIcon(cairo_t* cr, int size, bool maskable);
 
 }  // namespace kick::desktop
