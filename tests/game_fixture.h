@@ -25,13 +25,7 @@ class GameFixture : public ::testing::Test {
  protected:
   GameFixture() {
     // Process-wide statics outlive a test's engine: start every test from a fresh app.
-    Menu::mode = Menu::EXHIBITION;
-    Menu::isLoading = false;
-    GameController::number_GoalsLeft = GameController::number_GoalsRight = 0;
-    WCController::listGroup1.clear();
-    WCController::listGroup2.clear();
-    MatchInputs::feed = nullptr;
-    MatchInputs::observer = nullptr;
+    resetGameStatics();
     registerGame(engine);
   }
   SaveStore& store() { return engine.store(); }

@@ -13,6 +13,7 @@
 #include "match/AudioManager.h"
 #include "match/Ball.h"
 #include "match/InGamePlayerHeadLoader.h"
+#include "match/MatchState.h"
 #include "match/Player.h"
 #include "match/StadiumLoader.h"
 #include "match/netHead.h"
@@ -256,13 +257,43 @@ TEST_F(MatchPlay, TheComputerDecidesByTheBallTheDefencePointAndItsRange) {
 TEST_F(MatchPlay, TheComputerRunsSlowerAtHigherFrameRates) {
   for (double fps : {30.0, 60.0, 120.0}) {
     start();
-    h.setFps(fps);
+    h.setRawFrameSeconds(1 / fps);
     h.frames(3);
     object("AI").setPosition({ai().Denfence->position().x + 3, standY(), 0});
     place("Ball", object("AI").position().x + 1, 3);  // high: back to the defence point
     h.frames(1);
     EXPECT_NEAR(ai().rb_AI->velocity().x, -ai().speed / fps, 1e-3) << fps;
   }
+}
+
+// The harness steps the game at 1/60 s whatever its display rate: a match played on the same
+// inputs at the same game times comes out the same at 30, 45 and 60 frames a second, and the
+// computer runs at the same speed (its speed is the frame time times its speed value).
+TEST_F(MatchPlay, TheDisplayRateChangesNothingInTheMatch) {
+  std::vector<std::uint64_t> digests;
+  std::vector<float> runs;
+  for (double fps : {30.0, 45.0, 60.0}) {
+    SCOPED_TRACE(fps);
+    resetGameStatics();
+    Engine e{EngineConfig{.seed = 7, .quietLog = true}};
+    registerGame(e);
+    Harness display(e, fps);
+    e.loadSceneNow("Game");
+    display.seconds(4);  // kickoff
+    const ObjectId run = display.object("btnMoveLeft")->id();
+    display.seam().pointerDown(run);
+    display.seconds(2);
+    runs.push_back(display.object("AI")->get<AI>()->rb_AI->velocity().x);
+    display.seam().pointerUp(run);
+    display.seconds(6);
+    EXPECT_NEAR(e.time().realtime(), 12, 1e-6);
+    digests.push_back(matchDigest(e));
+  }
+  EXPECT_EQ(digests[0], digests[2]);
+  EXPECT_EQ(digests[1], digests[2]);
+  EXPECT_NE(runs[2], 0);
+  EXPECT_EQ(runs[0], runs[2]);
+  EXPECT_EQ(runs[1], runs[2]);
 }
 
 TEST_F(MatchPlay, TheShootingZoneKicksTheStoppedBallEveryFrame) {

@@ -63,7 +63,7 @@ TEST_F(MenuScreen, OpeningTimelineFrameByFrame) {
 }
 
 TEST_F(MenuScreen, OpeningRunsOnTheGameClockWhateverTheFrameRate) {
-  h.setFps(30);
+  h.setRawFrameSeconds(1.0 / 30);
   open();
   h.frames(50);  // the bar steps per frame, so half full at 30 fps after 50 frames
   EXPECT_EQ(h.text("loadingText"), "50%");

@@ -484,9 +484,7 @@ TEST_F(Season, AMatchLeftByClosingTheGameCountsAsGivenUp) {
   const int total = totalPoints();
 
   // A fresh run of the app on the same save: the statics start over.
-  Menu::mode = Menu::EXHIBITION;
-  WCController::listGroup1.clear();
-  WCController::listGroup2.clear();
+  resetGameStatics();
   engine.loadSceneNow("Menu");
   h.press("ButtonWC");
   ASSERT_TRUE(h.untilScene("WC", 5));

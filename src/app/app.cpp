@@ -71,9 +71,22 @@ int parseOptions(int argc, char** argv, AppOptions& o) {
   offscreen->excludes(window);
   app.add_option("--script", o.script, "Run automation commands from FILE (- for standard input)");
   auto* seed = app.add_option("--seed", o.seed, "Seed of the random source (reproducible runs)")->check(kWholeSeed);
-  app.add_option("--fps", o.fps, "Frames per second of the virtual clock")
+  // The game steps 60 frames a second in every run; a script's frames are a display's.
+  app.add_option("--fps", o.fps,
+                 "Frames a second of a script run's virtual display: how often a frame is drawn and how far "
+                 "'frames N' goes (1 to 60; the game always steps 60 frames a second)")
       ->check(kFinite)
-      ->check(CLI::Range(1.0, 1000.0));
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            const double v = std::strtod(text.c_str(), nullptr);
+            if (v > Harness::kMaxFps)
+              return "the game steps 60 frames a second, so a display of more than 60 would draw frames it never "
+                     "ran: " +
+                     text;
+            if (!(v >= 1)) return "at least 1 frame a second: " + text;
+            return {};
+          },
+          "1..60"));
   auto* save = app.add_option("--save", o.savePath, "Save file (default: the user's data folder)");
   app.add_option("--save-wait", o.saveWait,
                  "Seconds a start waits for another copy of the game to let go of the save (default 2)")
@@ -152,6 +165,7 @@ std::unique_ptr<Engine> makeEngine(const AppOptions& o) {
   config.screenHeight = o.screenHeight;
   auto engine = std::make_unique<Engine>(config);
   if (!o.memory) engine->setStore(openStore(o, *engine));
+  resetGameStatics();
   registerGame(*engine);
   installServices(*engine, o);
   return engine;
@@ -230,7 +244,8 @@ namespace {
     return 2;
   }
   if (!o.replay.empty() || (o.autoplay && o.script.empty())) {
-    Harness harness(engine, o.fps);
+    // Nothing is drawn: the bots and a replay play every game frame, whatever --fps says.
+    Harness harness(engine);
     if (!o.replay.empty()) return runReplay(harness, botOptions(o), std::cout);
     if (!o.room.empty()) return runOnlineBot(harness, botOptions(o), std::cout);
     return o.season ? runSeasonBot(harness, botOptions(o), std::cout) : runMatchBot(harness, botOptions(o), std::cout);
@@ -303,7 +318,7 @@ int runApp(const AppOptions& o) {
   // A replay in a window or offscreen is a script of one line: the matches are drawn as they play.
   if (!o.replay.empty())
     d.runScript = [&e = *engine, &o](std::vector<ScriptCommand> commands) {
-      Harness harness(e, o.fps);
+      Harness harness(e);  // a record holds every game frame's input
       ScriptRunner runner(harness, std::cout);
       addGameCommands(runner);
       runner.addAll(std::move(commands));

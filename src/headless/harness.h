@@ -4,21 +4,34 @@
 #include <string_view>
 
 #include "platform/core/engine.h"
+#include "platform/frontend/frame_pacer.h"
 #include "platform/frontend/seam.h"
 
 namespace kick {
 
+// The game runs in frames of exactly 1/60 s here too, as in a window and in the browser. A
+// frame of the harness is a frame of a virtual display of `fps` frames a second (at most 60):
+// each runs the game frames its time is worth (two at 30, one at 60, one or two at 45) and only
+// the last of them is drawn. So the display rate sets how often a frame is drawn and how far a
+// script's `frames` goes, never how the game plays.
 class Harness {
  public:
-  explicit Harness(Engine& engine, double fps = 60) : engine_(engine), seam_(engine), frame_(1.0 / fps) {}
+  static constexpr double kMaxFps = 1 / FramePacer::kFrameSeconds;
+
+  explicit Harness(Engine& engine, double fps = kMaxFps) : engine_(engine), seam_(engine) { setFps(fps); }
 
   Engine& engine() { return engine_; }
   // What this front end hands the engine goes through the seam, as a window's would.
   FrontendSeam& seam() { return seam_; }
+  // The real time one frame of the harness stands for.
   double frameSeconds() const { return frame_; }
-  void setFps(double fps) { frame_ = 1.0 / fps; }
+  // The virtual display's rate, 1 to kMaxFps frames a second.
+  void setFps(double fps);
+  // Test only: frames of this length handed to the engine as they are, without the 1/60 s
+  // pacing, to pin down the game's rules at frame lengths a front end could give.
+  void setRawFrameSeconds(double seconds);
 
-  // Advances n frames of the virtual clock.
+  // Advances n frames of the virtual display.
   void frames(int n);
   // Advances whole frames until s seconds of real time have passed.
   void seconds(double s);
@@ -38,9 +51,14 @@ class Harness {
   bool shown(std::string_view name) const;
 
  private:
+  // One frame of the virtual display: the game frames it is worth, drawing only the last.
+  void frame();
+
   Engine& engine_;
   FrontendSeam seam_;
-  double frame_;
+  double frame_ = FramePacer::kFrameSeconds;
+  bool raw_ = false;
+  double owed_ = 0;  // display time not yet run as game frames
 };
 
 }  // namespace kick

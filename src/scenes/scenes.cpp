@@ -2,11 +2,36 @@
 
 #include "ads/AdManager.h"
 #include "coins/coins.h"
+#include "match/GameController.h"
+#include "match/MatchEffects.h"
+#include "match/MatchInputs.h"
+#include "match/OnlineMatch.h"
+#include "menus/Menu.h"
 #include "platform/physics/physics.h"
 #include "scenes/scene_kit.h"
+#include "season/WCController.h"
 #include "state/names.h"
+#include "state/rules.h"
 
 namespace kick {
+
+void resetGameStatics() {
+  Menu::mode = Menu::EXHIBITION;
+  Menu::isLoading = false;
+  GameController::number_GoalsLeft = GameController::number_GoalsRight = 0;
+  GameController::matchSeconds = kMatchSeconds;
+  WCController::listGroup1.clear();
+  WCController::listGroup2.clear();
+  MatchInputs::feed = nullptr;
+  MatchInputs::observer = nullptr;
+  MatchInputs::finalDigest = 0;
+  MatchInputs::finalFrame = -1;
+  OnlineMatch::on = false;
+  OnlineMatch::localLeft = false;
+  OnlineMatch::ending = OnlineMatch::Ending::Played;
+  MatchEffects::replaying = false;
+  MatchEffects::goalCopiesAtOnce = true;
+}
 
 void registerGame(Engine& engine) {
   // The advert manager's reward handler pays the coin offers through this.
