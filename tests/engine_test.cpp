@@ -108,7 +108,7 @@ class StepAndFrame : public Behaviour {
 };
 
 TEST_F(Lifecycle, EachHookReachesOnlyItsUsersInOrderAndAFreedSlotsUserNeverAgain) {
-  h.setFps(50);  // one physics step a frame
+  h.setRawFrameSeconds(1.0 / 50);  // one physics step a frame
   engine.registerScene("S", [](Engine& e) {
     e.createObject("a").add<FrameOnly>().id = "A";
     auto& b = e.createObject("b");

@@ -71,13 +71,6 @@ class GameObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
   Rigidbody2D* body() const { return body_; }
-
- private:
-  friend class Engine;
-  friend class Rigidbody2D;
-  void attach(std::unique_ptr<Component> c);
-  void refreshActive(bool parentActive);
-  Vec3 parentScale() const;
   // World position and scale in one walk up the parents (each level computed as position()
   // and worldScale() define it, so the figures are the same to the bit).
   struct Place {
@@ -85,6 +78,13 @@ class GameObject {
     Vec3 scale{1, 1, 1};
   };
   Place place() const;
+
+ private:
+  friend class Engine;
+  friend class Rigidbody2D;
+  void attach(std::unique_ptr<Component> c);
+  void refreshActive(bool parentActive);
+  Vec3 parentScale() const;
   // Where the parent stands (the world's origin for an object at the root).
   Place parentPlace() const;
 
