@@ -286,82 +286,101 @@ bool Frontend::pumpEvents() {
 }
 
 void Frontend::handle(const SDL_Event& e) {
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   switch (e.type) {
     case SDL_QUIT: closed_ = true; break;
-    case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          syncScreenSize();
-          redraw_ = true;
-          break;
-        case SDL_WINDOWEVENT_EXPOSED:
-          redraw_ = true;  // the window system lost what we showed
-          break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: setBackground(true); break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-          setBackground(false);
-          redraw_ = true;
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          input_->releaseAll();  // no key stays held while another window has the keyboard
-          if (config_.reportFocus) seam_.appFocused(false);
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          if (config_.reportFocus) seam_.appFocused(true);
-          break;
-        default: break;
-      }
-      break;
+    case SDL_WINDOWEVENT: handleWindow(e.window); break;
     case SDL_APP_WILLENTERBACKGROUND: setBackground(true); break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
     case SDL_APP_DIDENTERFOREGROUND: setBackground(false); break;
     case SDL_KEYDOWN:
-      if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_F11)
-        toggleFullscreen();
-      else if (e.key.keysym.sym == SDLK_m)
-        toggleSound();
-      else if (!overlayKey(e.key.keysym.sym))
-        input_->keyDown(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
-      break;
-    case SDL_KEYUP:
-      input_->keyUp(e.key.keysym.sym);  // a key let go under the card still lets go
-      break;
+    case SDL_KEYUP: handleKey(e.key); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION: {
-      if (e.type == SDL_MOUSEMOTION ? e.motion.which == SDL_TOUCH_MOUSEID : e.button.which == SDL_TOUCH_MOUSEID) break;
-      float x = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x);
-      float y = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y);
-      pointerToOutput(x, y);
-      if (e.type != SDL_MOUSEMOTION && e.button.button == SDL_BUTTON_LEFT &&
-          overlayPointer(InputMapper::mouseSource(), x, y, e.type == SDL_MOUSEBUTTONDOWN))
-        break;
-      if (e.type == SDL_MOUSEMOTION) hoverOverlay(x, y);
-      if (e.type == SDL_MOUSEMOTION)
-        input_->pointerMove(InputMapper::mouseSource(), x, y);
-      else if (e.button.button == SDL_BUTTON_LEFT && e.type == SDL_MOUSEBUTTONDOWN)
-        input_->pointerDown(InputMapper::mouseSource(), x, y);
-      else if (e.button.button == SDL_BUTTON_LEFT)
-        input_->pointerUp(InputMapper::mouseSource(), x, y);
-      break;
-    }
+    case SDL_MOUSEMOTION: handleMouse(e); break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      const SourceId s = InputMapper::fingerSource(e.tfinger.touchId, e.tfinger.fingerId);
-      const float x = e.tfinger.x * ow, y = e.tfinger.y * oh;
-      if (e.type != SDL_FINGERMOTION && overlayPointer(s, x, y, e.type == SDL_FINGERDOWN)) break;
-      if (e.type == SDL_FINGERDOWN) input_->pointerDown(s, x, y);
-      if (e.type == SDL_FINGERMOTION) input_->pointerMove(s, x, y);
-      if (e.type == SDL_FINGERUP) input_->pointerUp(s, x, y);
+    case SDL_FINGERUP: handleFinger(e.tfinger); break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: handlePad(e); break;
+    default: break;
+  }
+}
+
+void Frontend::handleWindow(const SDL_WindowEvent& w) {
+  switch (w.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      syncScreenSize();
+      redraw_ = true;
       break;
-    }
+    case SDL_WINDOWEVENT_EXPOSED:
+      redraw_ = true;  // the window system lost what we showed
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: setBackground(true); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      setBackground(false);
+      redraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      input_->releaseAll();  // no key stays held while another window has the keyboard
+      if (config_.reportFocus) seam_.appFocused(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (config_.reportFocus) seam_.appFocused(true);
+      break;
+    default: break;
+  }
+}
+
+void Frontend::handleKey(const SDL_KeyboardEvent& k) {
+  if (k.type == SDL_KEYUP) {
+    input_->keyUp(k.keysym.sym);  // a key let go under the card still lets go
+    return;
+  }
+  if (k.repeat) return;
+  if (k.keysym.sym == SDLK_F11)
+    toggleFullscreen();
+  else if (k.keysym.sym == SDLK_m)
+    toggleSound();
+  else if (!overlayKey(k.keysym.sym))
+    input_->keyDown(k.keysym.sym, (k.keysym.mod & KMOD_SHIFT) != 0);
+}
+
+void Frontend::handleMouse(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEMOTION ? e.motion.which == SDL_TOUCH_MOUSEID : e.button.which == SDL_TOUCH_MOUSEID) return;
+  float x = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x);
+  float y = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y);
+  pointerToOutput(x, y);
+  if (e.type != SDL_MOUSEMOTION && e.button.button == SDL_BUTTON_LEFT &&
+      overlayPointer(InputMapper::mouseSource(), x, y, e.type == SDL_MOUSEBUTTONDOWN))
+    return;
+  if (e.type == SDL_MOUSEMOTION) hoverOverlay(x, y);
+  if (e.type == SDL_MOUSEMOTION)
+    input_->pointerMove(InputMapper::mouseSource(), x, y);
+  else if (e.button.button == SDL_BUTTON_LEFT && e.type == SDL_MOUSEBUTTONDOWN)
+    input_->pointerDown(InputMapper::mouseSource(), x, y);
+  else if (e.button.button == SDL_BUTTON_LEFT)
+    input_->pointerUp(InputMapper::mouseSource(), x, y);
+}
+
+void Frontend::handleFinger(const SDL_TouchFingerEvent& f) {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const SourceId s = InputMapper::fingerSource(f.touchId, f.fingerId);
+  const float x = f.x * ow, y = f.y * oh;
+  if (f.type != SDL_FINGERMOTION && overlayPointer(s, x, y, f.type == SDL_FINGERDOWN)) return;
+  if (f.type == SDL_FINGERDOWN) input_->pointerDown(s, x, y);
+  if (f.type == SDL_FINGERMOTION) input_->pointerMove(s, x, y);
+  if (f.type == SDL_FINGERUP) input_->pointerUp(s, x, y);
+}
+
+void Frontend::handlePad(const SDL_Event& e) {
+  switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED:
       input_->releaseAll();

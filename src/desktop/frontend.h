@@ -127,6 +127,12 @@ class Frontend {
   void syncPads();
   void openController(int deviceIndex);
   void pointerToOutput(float& x, float& y) const;
+  // handle()'s parts, one a kind of event.
+  void handleWindow(const SDL_WindowEvent& w);
+  void handleKey(const SDL_KeyboardEvent& k);
+  void handleMouse(const SDL_Event& e);
+  void handleFinger(const SDL_TouchFingerEvent& f);
+  void handlePad(const SDL_Event& e);
   // The advert card or rating dialog takes the pointer and keys while it is up; true when it
   // took this event.
   bool overlayPointer(std::uint64_t source, float x, float y, bool down);
