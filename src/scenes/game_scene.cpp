@@ -480,6 +480,192 @@ void registerMatchPrefabs(Engine& e) {
   }
 }
 
+namespace {
+// Both sides' shirts, shoes and heads, dressed in their kits; returns the human's head picture.
+SpriteRenderer& dressSides(Engine& e, GameController& gc, GameObject& p, GameObject& a) {
+  gc.bodyPlayer = &worldSprite(e, "bodyPlayer", &p, kShirtAt, kShirtSize, "body[0]", kOrderBody);
+  gc.shoePlayer = &worldSprite(e, "shoePlayer", &p, kShoeAt, kShoeSize, "shoe[0]", kOrderShoe);
+  gc.shoePlayer->flipX = true;  // he faces the computer's goal, toward -x
+  SpriteRenderer& head =
+      worldSprite(e, "head", &p, {0, kHeadY, 0}, {kHeadPictureSize, kHeadPictureSize}, "heads[0]", kOrderHead);
+  gc.headAI =
+      &worldSprite(e, "headAI", &a, {0, kHeadY, 0}, {kHeadPictureSize, kHeadPictureSize}, "head[0]", kOrderHead);
+  gc.bodyAI = &worldSprite(e, "bodyAI", &a, kShirtAt, kShirtSize, "body[0]", kOrderBody);
+  gc.shoeAI = &worldSprite(e, "shoeAI", &a, kShoeAt, kShoeSize, "shoe[0]", kOrderShoe);
+  dressFootballer(p, *gc.bodyPlayer, *gc.shoePlayer, false);
+  dressFootballer(a, *gc.bodyAI, *gc.shoeAI, true);  // the left side plays left to right
+  return head;
+}
+
+// Which one is his: "SEN" over his head at every kick-off ("1P" and "2P" over both heads when
+// two play).
+void addMarkers(Engine& e, GameObject& p, GameObject& a, bool twoPlayers) {
+  auto marker = [&e](GameObject& footballer, const char* name, const char* picture) {
+    auto& mark = footballer.add<PlayerMarker>();
+    mark.marker = &worldSprite(e, name, &footballer, kMarkerAt, kMarkerSize, picture, kOrderMarker).gameObject();
+    mark.seconds = kMarkerSeconds;
+  };
+  if (OnlineMatch::on) {
+    marker(OnlineMatch::localLeft ? a : p, "playerMarker", "player_marker");  // his own, on his device
+  } else {
+    marker(p, "playerMarker", twoPlayers ? "player_marker_1p" : "player_marker");
+    if (twoPlayers) marker(a, "playerMarker2", "player_marker_2p");
+  }
+}
+
+// Before his first kick-off ever: how the ball is shot and dribbled.
+void addFirstKickOffHint(Engine& e) {
+  auto& hint = e.createObject("FirstKickOffHint").add<FirstKickOffHint>();
+  hint.hint = &uiImage(e, {.name = "hintShot", .anchor = kTop, .pos = kHintPos, .size = kHintSize, .color = kHintPlate})
+                   .gameObject();
+  uiText(e, {.name = "hintShotText",
+             .parent = hint.hint,
+             .size = {kHintSize.x - 24, kHintSize.y - 12},
+             .text = kHintText,
+             .fontSize = 20})
+      .bold = true;
+  hint.seconds = kHintSeconds;
+}
+
+// The top bar: flags and names at the sides, score and clock in the middle, outlined, each group
+// on a dark plate so it reads over whatever the stadium shows behind it at any aspect (a
+// floodlight, the crowd). A name wider than its box shrinks to fit it.
+void buildTopBar(Engine& e, GameController& gc) {
+  for (const auto& [name, anchor, pos, size] :
+       {std::tuple{"hudPlateLeft", kTopLeft, Vec2{kHudSidePlate.x / 2 + kHudMargin, kTopBarY}, kHudSidePlate},
+        std::tuple{"hudPlateRight", kTopRight, Vec2{-kHudSidePlate.x / 2 - kHudMargin, kTopBarY}, kHudSidePlate},
+        std::tuple{"hudPlateScore", kTop, Vec2{0, kTopBarY}, kHudScorePlate}})
+    uiImage(e, {.name = name, .anchor = anchor, .pos = pos, .size = size, .sprite = "ui_panel", .color = kHudPlate});
+  gc.flagLeft = &uiImage(
+      e, {.name = "flagLeft", .anchor = kTopLeft, .pos = {44, kTopBarY}, .size = {54, 36}, .sprite = "FlagTeam[0]"});
+  gc.nameLeft =
+      &uiText(e, {.name = "nameLeft", .anchor = kTopLeft, .pos = {150, kTopBarY}, .size = {150, 36}, .fontSize = 20});
+  gc.flagRight = &uiImage(
+      e, {.name = "flagRight", .anchor = kTopRight, .pos = {-44, kTopBarY}, .size = {54, 36}, .sprite = "FlagTeam[0]"});
+  gc.nameRight = &uiText(
+      e, {.name = "nameRight", .anchor = kTopRight, .pos = {-150, kTopBarY}, .size = {150, 36}, .fontSize = 20});
+  gc.txt_GoalsLeft = &uiText(
+      e,
+      {.name = "txt_GoalsLeft", .anchor = kTop, .pos = {-70, kTopBarY}, .size = {50, 44}, .text = "0", .fontSize = 34});
+  gc.txt_MatchTime = &uiText(e, {.name = "txt_MatchTime",
+                                 .anchor = kTop,
+                                 .pos = {0, kTopBarY},
+                                 .size = {70, 44},
+                                 .text = std::to_string(kMatchSeconds),
+                                 .fontSize = 30});
+  gc.txt_GoalsRight = &uiText(
+      e,
+      {.name = "txt_GoalsRight", .anchor = kTop, .pos = {70, kTopBarY}, .size = {50, 44}, .text = "0", .fontSize = 34});
+  for (Text* t : {gc.nameLeft, gc.nameRight, gc.txt_GoalsLeft, gc.txt_MatchTime, gc.txt_GoalsRight}) {
+    t->outline = true;
+    t->bold = true;
+  }
+}
+
+// The four match buttons hold and let go of the person's controls; his footballer sees them
+// only through his side's input record, taken once a frame.
+void buildMatchButtons(Engine& e, Player& player, Player* second) {
+  auto& inputs = e.createObject("MatchInputs").add<MatchInputs>();
+  inputs.right = &player;
+  inputs.left = second;
+  auto buttons = [&e, &inputs](Side side, Player& who, const ButtonRow& row) {
+    LocalController& thumbs = inputs.local(side);
+    GameObject** fields[] = {&who.btnMoveLeft, &who.btnMoveRight, &who.btnJump, &who.btnShoot};
+    for (int i = 0; i < 4; ++i) {
+      const std::uint8_t c = kRowControls[i];
+      Button& b = uiButton(e, {.name = std::string(kRowNames[i]) + row.suffix,
+                               .anchor = row.anchor[i],
+                               .pos = row.pos[i],
+                               .size = row.size,
+                               .sprite = kRowIcons[i]});
+      b.onPress = [&thumbs, c] { thumbs.press(c); };
+      b.onRelease = [&thumbs, c] { thumbs.release(c); };
+      if (auto* keys = b.gameObject().get<KeyShortcuts>()) keys->player = row.keys;
+      *fields[i] = &b.gameObject();
+    }
+  };
+  if (!second) {
+    buttons(Side::Right, player, kOneRow);
+  } else if (OnlineMatch::on) {
+    // One person on this device, whichever side he plays: the usual four in both corners, named
+    // after his side's set.
+    ButtonRow mine = kOneRow;
+    if (OnlineMatch::localLeft) mine.suffix = kLeftRow.suffix;
+    buttons(OnlineMatch::localLeft ? Side::Left : Side::Right, OnlineMatch::localLeft ? *second : player, mine);
+  } else {
+    buttons(Side::Right, player, kRightRow);
+    buttons(Side::Left, *second, kLeftRow);
+  }
+}
+
+// The pause panel comes last, so it draws over every other part of the match UI and its
+// shade takes the pointer from the buttons under it.
+void buildPausePanel(Engine& e, GameController& gc, bool twoPlayers) {
+  GameObject& panel = uiObject(e, {.name = "panelPause", .size = kCanvas});
+  uiImage(e, {.name = "panelPauseShade", .parent = &panel, .size = {2000, 2000}, .color = Color{0, 0, 0, 0.55f}});
+  Image* panelBox = &uiImage(
+      e, {.name = "panelPauseBox", .parent = &panel, .pos = {0, 10}, .size = {360, 250}, .sprite = "ui_panel"});
+  uiText(e, {.name = "panelPauseTitle",
+             .parent = &panel,
+             .pos = {0, 90},
+             .size = {300, 50},
+             .text = "Duraklatıldı",
+             .fontSize = 34})
+      .bold = true;
+  Button& resume = uiButton(e, {.name = "ButtonResume",
+                                .parent = &panel,
+                                .pos = {0, 20},
+                                .size = {240, 64},
+                                .sprite = "ui_button_green",
+                                .caption = "Devam Et",
+                                .fontSize = 28});
+  resume.onClick = [&gc] { gc.ButtonResume(); };
+  Button& lose = uiButton(e, {.name = "ButtonLose",
+                              .parent = &panel,
+                              .pos = {0, -60},
+                              .size = {240, 64},
+                              .sprite = "ui_button_red",
+                              .caption = "Pes Et",
+                              .fontSize = 28});
+  Button* loseLeft = nullptr;
+  if (twoPlayers) {
+    // Either person may give up: each his own button, named by his tag.
+    lose.gameObject().localPosition.y = kLosePosY;
+    if (Text* caption = e.find("ButtonLoseLabel", {Engine::Lookup::Name, true})->get<Text>())
+      caption->text = "1P Pes Et";
+    loseLeft = &uiButton(e, {.name = "ButtonLoseLeft",
+                             .parent = &panel,
+                             .pos = {0, kLosePosY - kLoseStep},
+                             .size = {240, 64},
+                             .sprite = "ui_button_red",
+                             .caption = "2P Pes Et",
+                             .fontSize = 28});
+    panelBox->gameObject().get<UiRect>()->size.y += kLoseStep;
+    panelBox->gameObject().localPosition.y -= kLoseStep / 2;
+  }
+  panel.setActive(false);
+  gc.panelPause = &panel;
+  // Giving up ends the match at 3 - 0 (and counts in the season): asked first, over the panel.
+  GameObject& askLose =
+      addQuestion(e, {.name = "LosePanel",
+                      .question = "Pes edilsin mi?",
+                      .line = twoPlayers ? "1P maçı 3 - 0 kaybetmiş sayılır." : "Maç 3 - 0 kaybedilmiş sayılır.",
+                      .yesName = "ButtonLoseConfirm",
+                      .noName = "ButtonLoseCancel",
+                      .yes = [&gc] { gc.ButtonLose(); }});
+  lose.onClick = [&askLose] { askLose.setActive(true); };
+  if (loseLeft) {
+    GameObject& askLoseLeft = addQuestion(e, {.name = "LoseLeftPanel",
+                                              .question = "Pes edilsin mi?",
+                                              .line = "2P maçı 3 - 0 kaybetmiş sayılır.",
+                                              .yesName = "ButtonLoseLeftConfirm",
+                                              .noName = "ButtonLoseLeftCancel",
+                                              .yes = [&gc] { gc.ButtonLoseLeft(); }});
+    loseLeft->onClick = [&askLoseLeft] { askLoseLeft.setActive(true); };
+  }
+}
+}  // namespace
+
 void buildGameScene(Engine& e) {
   addTeamCatalogue(e);
   PhysicsWorld::of(e).setGravity({0, kGravity});
@@ -514,42 +700,10 @@ void buildGameScene(Engine& e) {
   GameObject& p = player.gameObject();
   GameObject& a = second ? second->gameObject() : ai->gameObject();
   auto& gc = e.createObject("GameController").add<GameController>();
-  gc.bodyPlayer = &worldSprite(e, "bodyPlayer", &p, kShirtAt, kShirtSize, "body[0]", kOrderBody);
-  gc.shoePlayer = &worldSprite(e, "shoePlayer", &p, kShoeAt, kShoeSize, "shoe[0]", kOrderShoe);
-  gc.shoePlayer->flipX = true;  // he faces the computer's goal, toward -x
-  SpriteRenderer& head =
-      worldSprite(e, "head", &p, {0, kHeadY, 0}, {kHeadPictureSize, kHeadPictureSize}, "heads[0]", kOrderHead);
-  gc.headAI =
-      &worldSprite(e, "headAI", &a, {0, kHeadY, 0}, {kHeadPictureSize, kHeadPictureSize}, "head[0]", kOrderHead);
-  gc.bodyAI = &worldSprite(e, "bodyAI", &a, kShirtAt, kShirtSize, "body[0]", kOrderBody);
-  gc.shoeAI = &worldSprite(e, "shoeAI", &a, kShoeAt, kShoeSize, "shoe[0]", kOrderShoe);
-  dressFootballer(p, *gc.bodyPlayer, *gc.shoePlayer, false);
-  dressFootballer(a, *gc.bodyAI, *gc.shoeAI, true);  // the left side plays left to right
-
-  // Which one is his: "SEN" over his head at every kick-off ("1P" and "2P" over both heads when
-  // two play), and the left side in a darker shade when both wear the same kit.
-  auto marker = [&e](GameObject& footballer, const char* name, const char* picture) {
-    auto& mark = footballer.add<PlayerMarker>();
-    mark.marker = &worldSprite(e, name, &footballer, kMarkerAt, kMarkerSize, picture, kOrderMarker).gameObject();
-    mark.seconds = kMarkerSeconds;
-  };
-  if (OnlineMatch::on) {
-    marker(OnlineMatch::localLeft ? a : p, "playerMarker", "player_marker");  // his own, on his device
-  } else {
-    marker(p, "playerMarker", second ? "player_marker_1p" : "player_marker");
-    if (second) marker(a, "playerMarker2", "player_marker_2p");
-  }
-  // Before his first kick-off ever: how the ball is shot and dribbled.
-  auto& hint = e.createObject("FirstKickOffHint").add<FirstKickOffHint>();
-  hint.hint = &uiImage(e, {.name = "hintShot", .anchor = kTop, .pos = kHintPos, .size = kHintSize, .color = kHintPlate})
-                   .gameObject();
-  uiText(e, {.name = "hintShotText",
-             .parent = hint.hint,
-             .size = {kHintSize.x - 24, kHintSize.y - 12},
-             .text = kHintText,
-             .fontSize = 20})
-      .bold = true;
-  hint.seconds = kHintSeconds;
+  SpriteRenderer& head = dressSides(e, gc, p, a);
+  addMarkers(e, p, a, second != nullptr);
+  addFirstKickOffHint(e);
+  // The left side in a darker shade when both wear the same kit.
   auto& shade = e.createObject("KitShade").add<KitShade>();
   shade.shirt = gc.bodyAI;
   shade.shade = kSameKitShade;
@@ -561,38 +715,7 @@ void buildGameScene(Engine& e) {
   auto& crowd = e.createObject("AudioManager").add<AudioManager>();
   for (int t = 0; t < kTeamCount; ++t) crowd.taraftarlar.push_back(e.prefab("taraftar" + std::to_string(t)));
 
-  // The top bar: flags and names at the sides, score and clock in the middle, outlined, each group
-  // on a dark plate so it reads over whatever the stadium shows behind it at any aspect (a
-  // floodlight, the crowd). A name wider than its box shrinks to fit it.
-  for (const auto& [name, anchor, pos, size] :
-       {std::tuple{"hudPlateLeft", kTopLeft, Vec2{kHudSidePlate.x / 2 + kHudMargin, kTopBarY}, kHudSidePlate},
-        std::tuple{"hudPlateRight", kTopRight, Vec2{-kHudSidePlate.x / 2 - kHudMargin, kTopBarY}, kHudSidePlate},
-        std::tuple{"hudPlateScore", kTop, Vec2{0, kTopBarY}, kHudScorePlate}})
-    uiImage(e, {.name = name, .anchor = anchor, .pos = pos, .size = size, .sprite = "ui_panel", .color = kHudPlate});
-  gc.flagLeft = &uiImage(
-      e, {.name = "flagLeft", .anchor = kTopLeft, .pos = {44, kTopBarY}, .size = {54, 36}, .sprite = "FlagTeam[0]"});
-  gc.nameLeft =
-      &uiText(e, {.name = "nameLeft", .anchor = kTopLeft, .pos = {150, kTopBarY}, .size = {150, 36}, .fontSize = 20});
-  gc.flagRight = &uiImage(
-      e, {.name = "flagRight", .anchor = kTopRight, .pos = {-44, kTopBarY}, .size = {54, 36}, .sprite = "FlagTeam[0]"});
-  gc.nameRight = &uiText(
-      e, {.name = "nameRight", .anchor = kTopRight, .pos = {-150, kTopBarY}, .size = {150, 36}, .fontSize = 20});
-  gc.txt_GoalsLeft = &uiText(
-      e,
-      {.name = "txt_GoalsLeft", .anchor = kTop, .pos = {-70, kTopBarY}, .size = {50, 44}, .text = "0", .fontSize = 34});
-  gc.txt_MatchTime = &uiText(e, {.name = "txt_MatchTime",
-                                 .anchor = kTop,
-                                 .pos = {0, kTopBarY},
-                                 .size = {70, 44},
-                                 .text = std::to_string(kMatchSeconds),
-                                 .fontSize = 30});
-  gc.txt_GoalsRight = &uiText(
-      e,
-      {.name = "txt_GoalsRight", .anchor = kTop, .pos = {70, kTopBarY}, .size = {50, 44}, .text = "0", .fontSize = 34});
-  for (Text* t : {gc.nameLeft, gc.nameRight, gc.txt_GoalsLeft, gc.txt_MatchTime, gc.txt_GoalsRight}) {
-    t->outline = true;
-    t->bold = true;
-  }
+  buildTopBar(e, gc);
 
   // Online play's word across the pitch: the countdown, the peer's dropped connection.
   Text& online = uiText(e, {.name = "txt_Online", .pos = kOnlineTextPos, .size = kOnlineTextSize, .fontSize = 64});
@@ -604,104 +727,8 @@ void buildGameScene(Engine& e) {
       e, {.name = "ButtonPause", .anchor = kTopRight, .pos = {-44, -86}, .size = {64, 64}, .sprite = "icon_pause"});
   pause.onClick = [&gc] { gc.ButtonPause(); };
 
-  // The four match buttons hold and let go of the person's controls; his footballer sees them
-  // only through his side's input record, taken once a frame.
-  auto& inputs = e.createObject("MatchInputs").add<MatchInputs>();
-  inputs.right = &player;
-  inputs.left = second;
-  auto buttons = [&e, &inputs](Side side, Player& who, const ButtonRow& row) {
-    LocalController& thumbs = inputs.local(side);
-    GameObject** fields[] = {&who.btnMoveLeft, &who.btnMoveRight, &who.btnJump, &who.btnShoot};
-    for (int i = 0; i < 4; ++i) {
-      const std::uint8_t c = kRowControls[i];
-      Button& b = uiButton(e, {.name = std::string(kRowNames[i]) + row.suffix,
-                               .anchor = row.anchor[i],
-                               .pos = row.pos[i],
-                               .size = row.size,
-                               .sprite = kRowIcons[i]});
-      b.onPress = [&thumbs, c] { thumbs.press(c); };
-      b.onRelease = [&thumbs, c] { thumbs.release(c); };
-      if (auto* keys = b.gameObject().get<KeyShortcuts>()) keys->player = row.keys;
-      *fields[i] = &b.gameObject();
-    }
-  };
-  if (!second) {
-    buttons(Side::Right, player, kOneRow);
-  } else if (OnlineMatch::on) {
-    // One person on this device, whichever side he plays: the usual four in both corners, named
-    // after his side's set.
-    ButtonRow mine = kOneRow;
-    if (OnlineMatch::localLeft) mine.suffix = kLeftRow.suffix;
-    buttons(OnlineMatch::localLeft ? Side::Left : Side::Right, OnlineMatch::localLeft ? *second : player, mine);
-  } else {
-    buttons(Side::Right, player, kRightRow);
-    buttons(Side::Left, *second, kLeftRow);
-  }
-
-  // The pause panel comes last, so it draws over every other part of the match UI and its
-  // shade takes the pointer from the buttons under it.
-  GameObject& panel = uiObject(e, {.name = "panelPause", .size = kCanvas});
-  uiImage(e, {.name = "panelPauseShade", .parent = &panel, .size = {2000, 2000}, .color = Color{0, 0, 0, 0.55f}});
-  Image* panelBox = &uiImage(
-      e, {.name = "panelPauseBox", .parent = &panel, .pos = {0, 10}, .size = {360, 250}, .sprite = "ui_panel"});
-  uiText(e, {.name = "panelPauseTitle",
-             .parent = &panel,
-             .pos = {0, 90},
-             .size = {300, 50},
-             .text = "Duraklatıldı",
-             .fontSize = 34})
-      .bold = true;
-  Button& resume = uiButton(e, {.name = "ButtonResume",
-                                .parent = &panel,
-                                .pos = {0, 20},
-                                .size = {240, 64},
-                                .sprite = "ui_button_green",
-                                .caption = "Devam Et",
-                                .fontSize = 28});
-  resume.onClick = [&gc] { gc.ButtonResume(); };
-  Button& lose = uiButton(e, {.name = "ButtonLose",
-                              .parent = &panel,
-                              .pos = {0, -60},
-                              .size = {240, 64},
-                              .sprite = "ui_button_red",
-                              .caption = "Pes Et",
-                              .fontSize = 28});
-  Button* loseLeft = nullptr;
-  if (second) {
-    // Either person may give up: each his own button, named by his tag.
-    lose.gameObject().localPosition.y = kLosePosY;
-    if (Text* caption = e.find("ButtonLoseLabel", {Engine::Lookup::Name, true})->get<Text>())
-      caption->text = "1P Pes Et";
-    loseLeft = &uiButton(e, {.name = "ButtonLoseLeft",
-                             .parent = &panel,
-                             .pos = {0, kLosePosY - kLoseStep},
-                             .size = {240, 64},
-                             .sprite = "ui_button_red",
-                             .caption = "2P Pes Et",
-                             .fontSize = 28});
-    panelBox->gameObject().get<UiRect>()->size.y += kLoseStep;
-    panelBox->gameObject().localPosition.y -= kLoseStep / 2;
-  }
-  panel.setActive(false);
-  gc.panelPause = &panel;
-  // Giving up ends the match at 3 - 0 (and counts in the season): asked first, over the panel.
-  GameObject& askLose =
-      addQuestion(e, {.name = "LosePanel",
-                      .question = "Pes edilsin mi?",
-                      .line = second ? "1P maçı 3 - 0 kaybetmiş sayılır." : "Maç 3 - 0 kaybedilmiş sayılır.",
-                      .yesName = "ButtonLoseConfirm",
-                      .noName = "ButtonLoseCancel",
-                      .yes = [&gc] { gc.ButtonLose(); }});
-  lose.onClick = [&askLose] { askLose.setActive(true); };
-  if (loseLeft) {
-    GameObject& askLoseLeft = addQuestion(e, {.name = "LoseLeftPanel",
-                                              .question = "Pes edilsin mi?",
-                                              .line = "2P maçı 3 - 0 kaybetmiş sayılır.",
-                                              .yesName = "ButtonLoseLeftConfirm",
-                                              .noName = "ButtonLoseLeftCancel",
-                                              .yes = [&gc] { gc.ButtonLoseLeft(); }});
-    loseLeft->onClick = [&askLoseLeft] { askLoseLeft.setActive(true); };
-  }
+  buildMatchButtons(e, player, second);
+  buildPausePanel(e, gc, second != nullptr);
 }
 
 }  // namespace kick
