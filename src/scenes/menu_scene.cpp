@@ -207,24 +207,9 @@ Button& rowButton(Engine& e, const std::string& name, GameObject* parent, int sl
                       .fontSize = kRowFont});
 }
 
-}  // namespace
-
-void buildMenuScene(Engine& e) {
-  addTeamCatalogue(e);
-  addAdManager(e);
-  addBackdrop(e, {.sprite = kBackdrop});
-
-  auto& menu = e.createObject("Menu").add<Menu>();
-
-  uiImage(e, {.name = "title_logo", .anchor = kTop, .pos = kTitlePos, .size = kTitleSize, .sprite = "title_logo"})
-      .preserveAspect = true;
-  menu.txtMoney = &addCoinBox(e, "txtMoney");
-  addSoundToggle(e, nullptr, kTopLeft, kSoundPos).get<UiRect>()->size = kSoundSize;
-  auto& review = e.createObject("Review").add<Review>();
-  uiButton(e, {.name = "RateGame", .anchor = kTopLeft, .pos = kRatePos, .size = kRateSize, .sprite = "icon_star"})
-      .onClick = [&review] { review.RateGame(); };
-
-  GameObject& centre = canvasBlock(e, "menuButtons");
+// The two ways to play, side by side in the centre block, each with its caption on a plate that
+// keeps it readable over the crowd (the season's says which season it is).
+void modeButtons(Engine& e, Menu& menu, GameObject& centre) {
   Button& exhibition = uiButton(e, {.name = "ButtonExhibition",
                                     .parent = &centre,
                                     .pos = {-kModeX, kModeY},
@@ -242,7 +227,6 @@ void buildMenuScene(Engine& e) {
                                 .fontSize = kModeFont});
   season.onClick = [&menu] { menu.ButtonWC(); };
 
-  // Plates keep the small captions readable over the crowd.
   uiImage(e, {.name = "exhibitionPlate",
               .parent = &centre,
               .pos = {-kModeX, kCaptionY},
@@ -281,20 +265,10 @@ void buildMenuScene(Engine& e) {
                                 .text = "Şampiyonluk seni bekliyor!",
                                 .fontSize = kSmallCaptionFont,
                                 .color = kPale});
+}
 
-  rowButton(e, "MarketeGit", &centre, 0, "ui_button", "Market").onClick = [&menu] { menu.MarketeGit(); };
-  rowButton(e, "DestekOl", &centre, 1, "ui_button", "Destek Ol").onClick = [&menu] { menu.DestekOl(); };
-  Button& reset = rowButton(e, "ButtonReset", &centre, 2, "ui_button", "Sıfırla");
-  Button& quit = rowButton(e, "Quit", &centre, 3, "ui_button_red", "Çıkış");
-
-  TimeGift& gift = timeGift(e);
-  MainRewarded& offer = videoButton(e);
-
-  // Everything that covers the screen comes after what it covers: a panel's shade then takes the
-  // pointer (and the keys' focus) from every button under it.
-  giftPanel(e, gift);
-  videoPanel(e, offer);
-  // Two steps that cannot be undone ask first.
+// Two steps that cannot be undone ask first.
+void askBeforeResetAndQuit(Engine& e, Menu& menu, Button& reset, Button& quit) {
   Toast& resetDone = addToast(e, "resetToast", "Sezon sıfırlandı");
   GameObject& askReset = addQuestion(e, {.name = "ResetPanel",
                                          .question = "Sezon silinsin mi?",
@@ -312,11 +286,11 @@ void buildMenuScene(Engine& e) {
                                         .noName = "QuitCancel",
                                         .yes = [&menu] { menu.Quit(); }});
   quit.onClick = [&askQuit] { askQuit.setActive(true); };
+}
 
-  GameObject& loading = addLoadingScreen(e, "Yükleniyor...");
-  menu.loadingBar = &loading;
-
-  // The opening, drawn over everything: the loading panel, then the transition panel above it.
+// The opening, drawn over everything: the loading panel, then the transition panel above it,
+// and over the whole of it a tap, a click, Enter or Esc that finishes it at once.
+void opening(Engine& e, Menu& menu) {
   GameObject& panelLoading = canvasBlock(e, "panelLoading");
   uiImage(e, {.name = "panelLoadingBack", .parent = &panelLoading, .size = kBleed, .color = kLoadingBack});
   uiImage(e, {.name = "panelLoadingLogo",
@@ -377,11 +351,50 @@ void buildMenuScene(Engine& e) {
   panelTransition.setActive(false);
   menu.panelTransition = &panelTransition;
 
-  // Over the whole opening: a tap, a click, Enter or Esc finishes it at once.
   Button& skip = uiButton(e, {.name = "ButtonSkipOpening", .size = kBleed, .sprite = ""});
   skip.gameObject().get<Image>()->color = Color{0, 0, 0, 0};
   skip.onClick = [&menu] { menu.SkipOpening(); };
   menu.skipOpening = &skip.gameObject();
+}
+
+}  // namespace
+
+void buildMenuScene(Engine& e) {
+  addTeamCatalogue(e);
+  addAdManager(e);
+  addBackdrop(e, {.sprite = kBackdrop});
+
+  auto& menu = e.createObject("Menu").add<Menu>();
+
+  uiImage(e, {.name = "title_logo", .anchor = kTop, .pos = kTitlePos, .size = kTitleSize, .sprite = "title_logo"})
+      .preserveAspect = true;
+  menu.txtMoney = &addCoinBox(e, "txtMoney");
+  addSoundToggle(e, nullptr, kTopLeft, kSoundPos).get<UiRect>()->size = kSoundSize;
+  auto& review = e.createObject("Review").add<Review>();
+  uiButton(e, {.name = "RateGame", .anchor = kTopLeft, .pos = kRatePos, .size = kRateSize, .sprite = "icon_star"})
+      .onClick = [&review] { review.RateGame(); };
+
+  GameObject& centre = canvasBlock(e, "menuButtons");
+  modeButtons(e, menu, centre);
+
+  rowButton(e, "MarketeGit", &centre, 0, "ui_button", "Market").onClick = [&menu] { menu.MarketeGit(); };
+  rowButton(e, "DestekOl", &centre, 1, "ui_button", "Destek Ol").onClick = [&menu] { menu.DestekOl(); };
+  Button& reset = rowButton(e, "ButtonReset", &centre, 2, "ui_button", "Sıfırla");
+  Button& quit = rowButton(e, "Quit", &centre, 3, "ui_button_red", "Çıkış");
+
+  TimeGift& gift = timeGift(e);
+  MainRewarded& offer = videoButton(e);
+
+  // Everything that covers the screen comes after what it covers: a panel's shade then takes the
+  // pointer (and the keys' focus) from every button under it.
+  giftPanel(e, gift);
+  videoPanel(e, offer);
+  askBeforeResetAndQuit(e, menu, reset, quit);
+
+  GameObject& loading = addLoadingScreen(e, "Yükleniyor...");
+  menu.loadingBar = &loading;
+
+  opening(e, menu);
 }
 
 }  // namespace kick
