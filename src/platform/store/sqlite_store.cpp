@@ -414,110 +414,120 @@ SqliteStore::Outcome SqliteStore::connect(const std::string& name, int flags, Pa
   return checkAndLoad(pass, reason);
 }
 
-SqliteStore::Outcome SqliteStore::checkAndLoad(Pass pass, std::string& reason) {
-  const auto failed = [&](int rc) {
-    reason = describe(db_, rc);
-    return meansDamaged(rc) ? Outcome::Damaged : Outcome::Unwritable;
-  };
-  const auto damaged = [&](const char* why) {
-    reason = why;
-    return Outcome::Damaged;
-  };
-  // Runs one statement, handing each row to onRow; returns the SQLite code of the run.
-  const auto query = [&](const char* sql, auto&& onRow) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-      while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        if (!onRow(st)) break;  // the caller has seen enough; rc stays SQLITE_ROW
-    }
-    if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    sqlite3_finalize(st);
-    return rc;
-  };
-  const auto text = [](sqlite3_stmt* st, int column) {
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-    return std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(st, column)));
-  };
-
-  if (pass != Pass::Load) {
-    // Every page is read once, so a torn or overwritten file is found now and not in the middle of a match.
-    bool intact = false;
-    const int rc = query("PRAGMA quick_check", [&](sqlite3_stmt* st) {
-      intact = text(st, 0) == "ok";
-      return false;
-    });
-    if (rc != SQLITE_OK && rc != SQLITE_ROW) return failed(rc);
-    if (!intact) return damaged("SQLite's integrity check failed");
+namespace {
+// Runs one statement, handing each row to onRow (false: it has seen enough, and the code stays
+// SQLITE_ROW); returns the SQLite code of the run.
+template <class OnRow>
+int query(sqlite3* db, const char* sql, OnRow&& onRow) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+      if (!onRow(st)) break;
   }
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  sqlite3_finalize(st);
+  return rc;
+}
 
+std::string columnText(sqlite3_stmt* st, int column) {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+  return std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(st, column)));
+}
+}  // namespace
+
+SqliteStore::Outcome SqliteStore::failure(int rc, std::string& reason) const {
+  reason = describe(db_, rc);
+  return meansDamaged(rc) ? Outcome::Damaged : Outcome::Unwritable;
+}
+
+std::optional<SqliteStore::Outcome> SqliteStore::checkIntegrity(std::string& reason) {
+  // Every page is read once, so a torn or overwritten file is found now and not in the middle of a match.
+  bool intact = false;
+  const int rc = query(db_, "PRAGMA quick_check", [&](sqlite3_stmt* st) {
+    intact = columnText(st, 0) == "ok";
+    return false;
+  });
+  if (rc != SQLITE_OK && rc != SQLITE_ROW) return failure(rc, reason);
+  if (!intact) {
+    reason = "SQLite's integrity check failed";
+    return Outcome::Damaged;
+  }
+  return std::nullopt;
+}
+
+std::optional<SqliteStore::Outcome> SqliteStore::readSchema(SchemaFound& found, std::string& reason) {
   // The version and the schema in one statement, so in one snapshot: a file another connection
   // is creating is seen before its one transaction or after it, never with the table and not
   // yet its version (which would read as another program's database).
   std::int64_t version = 0;
-  bool anyObject = false, onlyOurTable = true;
+  bool anyObject = false;
   std::vector<std::string> others;
-  if (int rc = query("SELECT v.user_version, m.type, m.name, m.sql FROM pragma_user_version AS v"
+  if (int rc = query(db_,
+                     "SELECT v.user_version, m.type, m.name, m.sql FROM pragma_user_version AS v"
                      " LEFT JOIN sqlite_master AS m",
                      [&](sqlite3_stmt* st) {
                        version = sqlite3_column_int64(st, 0);
                        if (sqlite3_column_type(st, 1) == SQLITE_NULL) return true;
                        anyObject = true;
-                       const std::string type = text(st, 1);
-                       if (type == "table" && text(st, 2) == "kv" && text(st, 3) == kTableSql) return true;
-                       onlyOurTable = false;
-                       const std::string what = type == "table" && text(st, 2) == "kv" ? "a table of values of its own"
-                                                : type == "index"                      ? "an index"
-                                                : type == "trigger"                    ? "a trigger"
-                                                : type == "view"                       ? "a view"
-                                                                                       : "another table";
+                       const std::string type = columnText(st, 1);
+                       if (type == "table" && columnText(st, 2) == "kv" && columnText(st, 3) == kTableSql) return true;
+                       found.onlyOurTable = false;
+                       const std::string what = type == "table" && columnText(st, 2) == "kv"
+                                                    ? "a table of values of its own"
+                                                : type == "index"   ? "an index"
+                                                : type == "trigger" ? "a trigger"
+                                                : type == "view"    ? "a view"
+                                                                    : "another table";
                        if (std::find(others.begin(), others.end(), what) == others.end()) others.push_back(what);
                        return true;
                      });
       rc != SQLITE_OK)
-    return failed(rc);
+    return failure(rc, reason);
   if (version > kSchemaVersion) return Outcome::Newer;
-  if (version < 0) return damaged("unknown schema version");
-  const bool fresh = version == 0;
-  if (fresh && anyObject) return damaged("another program's database");
+  if (version < 0) {
+    reason = "unknown schema version";
+    return Outcome::Damaged;
+  }
+  found.fresh = version == 0;
+  if (found.fresh && anyObject) {
+    reason = "another program's database";
+    return Outcome::Damaged;
+  }
   foreign_.clear();
   for (std::size_t i = 0; i < others.size(); ++i)
     foreign_ += (i == 0 ? "" : i + 1 == others.size() ? " and " : ", ") + others[i];
+  return std::nullopt;
+}
 
-  std::vector<std::pair<std::string, Value>> rows;
-  badRows_ = soundRows_ = 0;
-  if (!fresh) {
-    // The table holds what SQL allows, not only what the game writes: every row is judged by the
-    // one rule (kSoundRow) that the salvage's DELETE uses too.
-    const std::string select = std::string("SELECT key, ival, sval, ") + kSoundRow + " FROM kv";
-    int rc = query(select.c_str(), [&](sqlite3_stmt* st) {
-      if (sqlite3_column_int(st, 3) == 0) {
-        ++badRows_;
-        return true;
-      }
-      // column_text before column_bytes: the length must be that of the text form.
-      std::string key = text(st, 0);
-      if (sqlite3_column_type(st, 1) == SQLITE_INTEGER)
-        rows.emplace_back(std::move(key), Value{static_cast<std::int32_t>(sqlite3_column_int64(st, 1))});
-      else
-        rows.emplace_back(std::move(key), Value{text(st, 2)});
+std::optional<SqliteStore::Outcome> SqliteStore::readRows(std::vector<std::pair<std::string, Value>>& rows,
+                                                          std::string& reason) {
+  // The table holds what SQL allows, not only what the game writes: every row is judged by the
+  // one rule (kSoundRow) that the salvage's DELETE uses too.
+  const std::string select = std::string("SELECT key, ival, sval, ") + kSoundRow + " FROM kv";
+  int rc = query(db_, select.c_str(), [&](sqlite3_stmt* st) {
+    if (sqlite3_column_int(st, 3) == 0) {
+      ++badRows_;
       return true;
-    });
-    // A missing table or column is a wrong schema, which is reported as a plain error.
-    if ((rc & 0xff) == SQLITE_ERROR) return damaged("the table of values is missing or has other columns");
-    if (rc != SQLITE_OK && rc != SQLITE_ROW) return failed(rc);
-    soundRows_ = static_cast<std::int64_t>(rows.size());
-    // What the game never makes is found before the rows are judged: the values go to a fresh file.
-    if (!onlyOurTable && pass != Pass::Salvage) return Outcome::Foreign;
-    // Bad rows are only dropped once the original has been copied aside; until then they only
-    // ask for that. A read that changes nothing keeps the sound rows and leaves the rest.
-    if (badRows_ > 0 && !dropBadRows_ && pass != Pass::Salvage) return Outcome::Salvage;
+    }
+    // column_text before column_bytes: the length must be that of the text form.
+    std::string key = columnText(st, 0);
+    rows.emplace_back(std::move(key), sqlite3_column_type(st, 1) == SQLITE_INTEGER
+                                          ? Value{static_cast<std::int32_t>(sqlite3_column_int64(st, 1))}
+                                          : Value{columnText(st, 2)});
+    return true;
+  });
+  // A missing table or column is a wrong schema, which is reported as a plain error.
+  if ((rc & 0xff) == SQLITE_ERROR) {
+    reason = "the table of values is missing or has other columns";
+    return Outcome::Damaged;
   }
+  if (rc != SQLITE_OK && rc != SQLITE_ROW) return failure(rc, reason);
+  soundRows_ = static_cast<std::int64_t>(rows.size());
+  return std::nullopt;
+}
 
-  if (pass == Pass::Salvage)
-    for (auto& [key, value] : rows) loadValue(std::move(key), std::move(value));
-  if (pass == Pass::Check || pass == Pass::Salvage) return Outcome::Ready;
-
+std::optional<SqliteStore::Outcome> SqliteStore::prepareForWriting(bool fresh, std::string& reason) {
 #ifdef __EMSCRIPTEN__
   // In a browser page the file lives in memory and the page copies whole files to IndexedDB
   // between frames, never inside a statement: each copy is a finished state of save.db alone.
@@ -526,36 +536,59 @@ SqliteStore::Outcome SqliteStore::checkAndLoad(Pass pass, std::string& reason) {
   // MEMORY keeps the rollback of a failed statement; there is nothing to sync (docs/web.md).
   sqlite3_exec(db_, "PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr);
   if (int rc = sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-    return failed(rc);
+    return failure(rc, reason);
 #else
   // WAL: a commit is one append, readers never block; NORMAL: no sync per commit (see docs/store.md).
   // A medium that cannot hold a WAL keeps the old journal; that costs speed, not correctness.
   sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   if (int rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-    return failed(rc);
+    return failure(rc, reason);
 #endif
   if (fresh) {
     if (int rc = sqlite3_exec(db_, createSchema().c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
-      Outcome outcome = failed(rc);
+      const Outcome outcome = failure(rc, reason);
       if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return outcome;
     }
   }
   if (dropBadRows_ && badRows_ > 0) {
     const std::string drop = std::string("DELETE FROM kv WHERE NOT ") + kSoundRow;
-    if (int rc = sqlite3_exec(db_, drop.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) return failed(rc);
+    if (int rc = sqlite3_exec(db_, drop.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
+      return failure(rc, reason);
   }
   if (int rc = sqlite3_prepare_v3(db_,
                                   "INSERT INTO kv(key, ival, sval) VALUES(?1, ?2, ?3) "
                                   "ON CONFLICT(key) DO UPDATE SET ival = excluded.ival, sval = excluded.sval",
                                   -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
       rc != SQLITE_OK)
-    return failed(rc);
+    return failure(rc, reason);
   if (int rc =
           sqlite3_prepare_v3(db_, "DELETE FROM kv WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &erase_, nullptr);
       rc != SQLITE_OK)
-    return failed(rc);
+    return failure(rc, reason);
+  return std::nullopt;
+}
 
+SqliteStore::Outcome SqliteStore::checkAndLoad(Pass pass, std::string& reason) {
+  if (pass != Pass::Load)
+    if (const auto stop = checkIntegrity(reason)) return *stop;
+  SchemaFound schema;
+  if (const auto stop = readSchema(schema, reason)) return *stop;
+  std::vector<std::pair<std::string, Value>> rows;
+  badRows_ = soundRows_ = 0;
+  if (!schema.fresh) {
+    if (const auto stop = readRows(rows, reason)) return *stop;
+    // What the game never makes is found before the rows are judged: the values go to a fresh file.
+    if (!schema.onlyOurTable && pass != Pass::Salvage) return Outcome::Foreign;
+    // Bad rows are only dropped once the original has been copied aside; until then they only
+    // ask for that. A read that changes nothing keeps the sound rows and leaves the rest.
+    if (badRows_ > 0 && !dropBadRows_ && pass != Pass::Salvage) return Outcome::Salvage;
+  }
+
+  if (pass == Pass::Salvage)
+    for (auto& [key, value] : rows) loadValue(std::move(key), std::move(value));
+  if (pass == Pass::Check || pass == Pass::Salvage) return Outcome::Ready;
+  if (const auto stop = prepareForWriting(schema.fresh, reason)) return *stop;
   if (pass != Pass::Reopen)
     for (auto& [key, value] : rows) loadValue(std::move(key), std::move(value));
   return Outcome::Ready;

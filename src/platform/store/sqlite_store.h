@@ -6,6 +6,7 @@
 // tried again at the next change and on a bounded back-off, until it goes through.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,6 +87,16 @@ class SqliteStore final : public SaveStore {
   Outcome attach(std::string& reason);
   Outcome connect(const std::string& name, int flags, Pass pass, std::string& reason);
   Outcome checkAndLoad(Pass pass, std::string& reason);
+  // checkAndLoad's steps; each answers how the open ends, or nothing when it goes on.
+  struct SchemaFound {
+    bool fresh = false;        // a new file: no schema yet
+    bool onlyOurTable = true;  // nothing the game never makes
+  };
+  Outcome failure(int rc, std::string& reason) const;
+  std::optional<Outcome> checkIntegrity(std::string& reason);
+  std::optional<Outcome> readSchema(SchemaFound& found, std::string& reason);
+  std::optional<Outcome> readRows(std::vector<std::pair<std::string, Value>>& rows, std::string& reason);
+  std::optional<Outcome> prepareForWriting(bool fresh, std::string& reason);
   bool moveAside(std::string& asideName, std::string& reason);
   // Loads the sound rows of the file as it is, changing nothing (a store that cannot write).
   void readAsFound(bool immutable = false);
