@@ -60,23 +60,22 @@ void HouseAdService::showInterstitial(InterstitialHandle a) {
   putUpFullScreen(a.id);
 }
 
-const HouseAdService::Line& HouseAdService::words(Promo p) const {
+namespace {
+// A promotion's part of a struct with one member for each (the screens, the words).
+template <class Part, class Whole>
+const Part& partOf(HouseAdService::Promo p, const Whole& whole) {
   switch (p) {
-    case Promo::Season: return words_.season;
-    case Promo::Shop: return words_.shop;
-    case Promo::Gift: return words_.gift;
+    case HouseAdService::Promo::Season: return whole.season;
+    case HouseAdService::Promo::Shop: return whole.shop;
+    case HouseAdService::Promo::Gift: return whole.gift;
   }
-  return words_.season;
+  return whole.season;
 }
+}  // namespace
 
-const std::string& HouseAdService::screenOf(Promo p) const {
-  switch (p) {
-    case Promo::Season: return screens_.season;
-    case Promo::Shop: return screens_.shop;
-    case Promo::Gift: return screens_.gift;
-  }
-  return screens_.season;
-}
+const HouseAdService::Line& HouseAdService::words(Promo p) const { return partOf<Line>(p, words_); }
+
+const std::string& HouseAdService::screenOf(Promo p) const { return partOf<std::string>(p, screens_); }
 
 void HouseAdService::putUpFullScreen(std::uint32_t id) {
   auto it = interstitials_.find(id);
