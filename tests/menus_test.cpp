@@ -2,6 +2,7 @@
 // set-up; the screen-fit scalers; the scene flow driven through the buttons by name.
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "menus/Exhibition.h"
 #include "menus/LoadingScreen.h"
 #include "menus/settings.h"
+#include "scenes/scene_kit.h"
 #include "state/keys.h"
 #include "state/team_data.h"
 
@@ -402,6 +404,31 @@ TEST_F(ExhibitionScreen, NextLoadsTheMatchWithoutWritingOrChangingTheMode) {
   EXPECT_EQ(store().values(), before);
   EXPECT_EQ(h.object("flagRight")->get<Image>()->sprite, "FlagTeam[2]");
   EXPECT_EQ(h.object("flagLeft")->get<Image>()->sprite, "FlagTeam[13]");
+}
+
+// --- the keys' buttons ---------------------------------------------------------------------
+
+class KeyNames : public GameFixture {};
+
+// Enter, Esc and the held keys reach buttons by name: every name they know is a button some
+// screen builds, so a button renamed without its key fails here rather than losing the key.
+TEST_F(KeyNames, EveryButtonTheKeysReachIsBuiltUnderThatName) {
+  std::set<std::string> built;
+  auto visit = [&](const char* scene) {
+    engine.loadSceneNow(scene);
+    h.frames(1);
+    for (GameObject* o : h.seam().sceneToDraw())
+      if (o->get<Button>()) built.insert(o->name);
+  };
+  for (const char* scene : {"Menu", "Exhibition", "WC", "Game", "EndGame", "Shop", "Online"}) visit(scene);
+  // The season under way shows its table and offers rather than the chooser.
+  store().setInt(keys::selectTeamWC, 1);
+  store().setInt(keys::matchStageWC, 5);
+  visit("WC");
+  // Two people on one device: the second's buttons and his own way to give up.
+  store().setInt(keys::rakip, 1);
+  visit("Game");
+  for (std::string_view name : kit::keyShortcutButtons()) EXPECT_TRUE(built.count(std::string(name))) << name;
 }
 
 // --- screen fit -----------------------------------------------------------------------------

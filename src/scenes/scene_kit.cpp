@@ -112,6 +112,13 @@ void addKeyShortcuts(GameObject& button) {
 }
 }  // namespace
 
+std::vector<std::string_view> keyShortcutButtons() {
+  std::vector<std::string_view> names(std::begin(kConfirmOrder), std::end(kConfirmOrder));
+  names.insert(names.end(), std::begin(kBackOrder), std::end(kBackOrder));
+  for (const auto& [control, hold] : kHeld) names.push_back(control);
+  return names;
+}
+
 Button& uiButton(Engine& e, const ButtonParams& params) {
   Image& img = uiImage(e, {params.name, params.parent, params.anchor, params.pos, params.size, params.sprite});
   GameObject& o = img.gameObject();

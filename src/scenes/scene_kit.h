@@ -2,6 +2,8 @@
 // Helpers that scene files use to build objects: the scene editor written as code.
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
@@ -90,6 +92,10 @@ Image& uiImage(Engine& e, const ImageParams& params);
 Text& uiText(Engine& e, const TextParams& params);
 // A UI button with a background image and an optional caption.
 Button& uiButton(Engine& e, const ButtonParams& params);
+// The names of the buttons the front end's keys reach (Enter's and Esc's lists, the controls a
+// key holds), which uiButton gives their KeyShortcuts: a button renamed without its entry here
+// would lose its key, so a test checks that every screen still builds each of them.
+std::vector<std::string_view> keyShortcutButtons();
 // A screen's backdrop: a stadium picture fitted to the window and a shade over it.
 struct BackdropParams {
   std::string name = "background";
