@@ -54,15 +54,8 @@ constexpr float kButtonFont = 28;
 constexpr float kExhibitionSpacing = 250;  // three buttons
 constexpr float kSeasonSpacing = 280;      // two buttons
 
-}  // namespace
-
-void buildEndGameScene(Engine& e) {
-  addTeamCatalogue(e);
-  addBackdrop(e, {.sprite = kBackdrop, .shade = kPitchShade});
-
-  auto& eg = e.createObject("EndGame").add<EndGame>();
-
-  GameObject& block = uiObject(e, {.name = "resultPanel", .size = kCanvas});
+// The score board: the verdict, both teams' flags and names with whose side each is, the goals.
+void scoreBoard(Engine& e, EndGame& eg, GameObject& block) {
   uiImage(e, {.name = "scoreBoard", .parent = &block, .pos = kBoardPos, .size = kBoardSize, .sprite = "ui_panel"});
   Text& verdict = uiText(e, {.name = "result",
                              .parent = &block,
@@ -109,7 +102,10 @@ void buildEndGameScene(Engine& e) {
   score.bold = true;
   score.outline = true;
   eg.goals = &score;
+}
 
+// What the match paid, beside a coin (shown by MatchCoinsLabel when it paid anything).
+void matchCoinsRow(Engine& e, GameObject& block) {
   auto& coins = e.createObject("MatchCoinsLabel").add<MatchCoinsLabel>();
   // A plate under the coin and the figures keeps them readable over the boards behind.
   GameObject& row =
@@ -132,9 +128,11 @@ void buildEndGameScene(Engine& e) {
   row.setActive(false);
   coins.row = &row;
   coins.amount = &amount;
+}
 
-  // A rematch starts a match without the season screen's matchday set-up, so it stays with the
-  // exhibition panel; the season panel only goes on to the season screen or home.
+// A rematch starts a match without the season screen's matchday set-up, so it stays with the
+// exhibition panel; the season panel only goes on to the season screen or home.
+void exhibitionButtons(Engine& e, EndGame& eg, GameObject& block) {
   GameObject& exhibition = uiObject(e, {.name = "pn_exhibition", .parent = &block, .size = kCanvas});
   uiButton(e, {.name = "ButtonRematch",
                .parent = &exhibition,
@@ -161,7 +159,9 @@ void buildEndGameScene(Engine& e) {
                .fontSize = kButtonFont})
       .onClick = [&eg] { eg.ButtonHome(); };
   eg.pn_exhibition = &exhibition;
+}
 
+void seasonButtons(Engine& e, EndGame& eg, GameObject& block) {
   GameObject& season = uiObject(e, {.name = "pn_wc", .parent = &block, .size = kCanvas});
   uiButton(e, {.name = "ButtonContinue",
                .parent = &season,
@@ -180,6 +180,21 @@ void buildEndGameScene(Engine& e) {
                .fontSize = kButtonFont})
       .onClick = [&eg] { eg.ButtonHome(); };
   eg.pn_wc = &season;
+}
+
+}  // namespace
+
+void buildEndGameScene(Engine& e) {
+  addTeamCatalogue(e);
+  addBackdrop(e, {.sprite = kBackdrop, .shade = kPitchShade});
+
+  auto& eg = e.createObject("EndGame").add<EndGame>();
+
+  GameObject& block = uiObject(e, {.name = "resultPanel", .size = kCanvas});
+  scoreBoard(e, eg, block);
+  matchCoinsRow(e, block);
+  exhibitionButtons(e, eg, block);
+  seasonButtons(e, eg, block);
 }
 
 }  // namespace kick
