@@ -85,6 +85,8 @@ void windowMatchFrame(benchmark::State& state, int width, int height, int warmFr
   const char* xvfb = std::getenv("XVFB_PID");
   const long server = xvfb ? std::atol(xvfb) : 0;
   double serverCpu = 0;
+  const auto& textures = frontend.scene().textures();
+  const std::uint64_t made = textures.painted() + textures.loaded();
   for (auto _ : state) {
     if (engine.sceneName() != "Game") {  // the match ended: start another
       state.PauseTiming();
@@ -97,6 +99,9 @@ void windowMatchFrame(benchmark::State& state, int width, int height, int warmFr
     if (server > 0) serverCpu += cpuSeconds(server) - before;
   }
   engine.onDraw = nullptr;
+  // Pictures painted or read back per frame: none, once the match's pictures are all held.
+  state.counters["pictures"] = benchmark::Counter(static_cast<double>(textures.painted() + textures.loaded() - made),
+                                                  benchmark::Counter::kAvgIterations);
   if (server > 0)
     state.counters["xserver_ms"] =
         benchmark::Counter(serverCpu * 1000, benchmark::Counter::kAvgIterations);  // per frame

@@ -371,6 +371,48 @@ TEST(DesktopText, LabelsAreDrawnWithOrWithoutTheSystemsFontFiles) {
   }
 }
 
+// Over the texture budget, the small pictures a screen has used stay while it lasts (a match's
+// turned ball comes round again), a large picture goes once a frame passes it by, and the
+// screens before the present one leave everything they held.
+TEST(DesktopTextures, OverTheBudgetTheOldScreensAndIdleLargePicturesGo) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  const desktop::TextureCache::Painter paint = [](cairo_t* cr, int, int) {
+    cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
+    cairo_paint(cr);
+  };
+  const struct {
+    const char* what;
+    bool newScreen;  // the next frame is a new screen's
+    int idleFrames;  // frames that use neither picture afterwards
+    bool smallKept, largeKept;
+  } cases[] = {
+      {"the next frame", false, 1, true, false},
+      {"a minute later", false, 3600, true, false},
+      {"the next screen", true, 1, false, false},
+  };
+  for (const auto& c : cases) {
+    desktop::TextureCache textures(renderer);
+    textures.setBudget(1);  // everything idle is over it
+    textures.beginFrame();
+    textures.get("small", 16, 16, paint);
+    textures.get("large", 1024, 512, paint);  // 2 MB
+    textures.endFrame();
+    for (int i = 0; i < c.idleFrames; ++i) {
+      textures.beginFrame();
+      if (c.newScreen && i == 0) textures.beginScreen();
+      textures.get("other", 8, 8, paint);
+      textures.endFrame();
+    }
+    EXPECT_EQ(textures.holds("small"), c.smallKept) << c.what;
+    EXPECT_EQ(textures.holds("large"), c.largeKept) << c.what;
+    EXPECT_TRUE(textures.holds("other")) << c.what;  // what the last frame drew never goes
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
+
 // Bytes that are not UTF-8 (a broken sequence, a lone continuation, a cut-off letter) are
 // drawn as U+FFFD, one per bad byte, and the rest of the label as it is.
 TEST_F(DesktopTest, BytesThatAreNotUtf8AreDrawnAsReplacementCharacters) {

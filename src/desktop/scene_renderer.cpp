@@ -28,9 +28,10 @@ constexpr float kUnusableTint = 0.78f, kUnusableAlpha = 0.5f;
 constexpr int kStillFrames = 90;
 // A picture whose shown part is less than this share of it keeps only that part.
 constexpr double kPartOf = 0.8;
-// The textures' memory budget, whatever the window's size: one screen's pictures at a phone's
-// 2400 x 1080 (its stadium alone is 10 MB); what screens left behind goes beyond it.
-constexpr std::size_t kTextureBudget = 16u << 20;
+// The textures' memory budget, whatever the window's size. A frame's own pictures always stay
+// (a stadium alone is 8-10 MB at a phone's 2400 x 1080), and so do the small ones this screen
+// used lately; beyond it go the screens left behind and large pictures no frame uses any more.
+constexpr std::size_t kTextureBudget = 4u << 20;
 // A turned picture is drawn at one of this many angles (5.6 degrees apart).
 constexpr int kTurnSteps = 64;
 
@@ -123,6 +124,8 @@ bool SceneRenderer::draw(Engine& engine, bool force) {
   // each look-up pass is a frame of the texture cache's, so what the last pass showed and this
   // one does not is known to be idle.
   textures_.beginFrame();
+  if (engine.scenesLoaded() != scenesSeen_) textures_.beginScreen();
+  scenesSeen_ = engine.scenesLoaded();
   std::vector<std::size_t> live;
   live.reserve(ops_.size() - first);
   std::vector<std::uint64_t> frame;

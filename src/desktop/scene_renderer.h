@@ -160,6 +160,7 @@ class SceneRenderer {
   std::vector<std::uint64_t> lastFrame_;
   std::vector<std::pair<std::uint64_t, int>> ages_;  // signature, frames shown unchanged; sorted
   int lastW_ = 0, lastH_ = 0;
+  int scenesSeen_ = -1;  // the engine's count of loaded scenes at the last frame
   // The backdrop: the still operations of the screen composed once into an opaque texture of
   // the window's size, copied as plain memory each frame while the same operations stay still.
   SDL_Texture* backdrop_ = nullptr;

@@ -11,8 +11,9 @@ namespace kick::desktop {
 
 namespace {
 constexpr std::size_t kSoftLimit = 256;
-// What the labels' textures may take before the least recently used go.
-constexpr std::size_t kBudget = 3u << 20;
+// What the labels' textures may take before the least recently used go; the labels the last
+// frame drew always stay (the season's team chooser shows about 1.3 MB of them at 2400 x 1080).
+constexpr std::size_t kBudget = 1u << 20;
 constexpr std::uint64_t kIdleFrames = 120;
 // The smallest a label shrinks to, as a share of its asked size.
 constexpr float kMinShrink = 0.45f;

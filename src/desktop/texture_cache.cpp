@@ -21,6 +21,13 @@ constexpr std::size_t kSoftLimit = 384;
 constexpr std::uint64_t kIdleFrames = 180;
 // A name drawn at more sizes than this gets bucketed sizes from then on.
 constexpr int kExactSizesPerName = 3;
+// Over the budget, a picture of at least this many bytes goes once a frame's look-ups pass it
+// by; a smaller one once its screen is left.
+constexpr std::size_t kLargePicture = 1u << 20;
+
+std::size_t bytesOf(const TextureCache::Ref& r) {
+  return static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h) * 4;
+}
 }  // namespace
 
 bool unpremultiply(std::uint32_t* pixels, int count) {
@@ -185,9 +192,18 @@ void TextureCache::makeRoom(std::size_t bytes) {
   // recently used first, so two screens' backdrops are not held at once while one replaces the
   // other.
   if (bytes_ + bytes <= budget_) return;
+  dropIdle(bytes);
+}
+
+void TextureCache::dropIdle(std::size_t bytes) {
+  // A small picture this screen has used stays while the screen lasts: the ball's turns and the
+  // footballers' poses come round again, some only every few seconds, and making them again
+  // costs more than they hold. A large one goes as soon as a pass does without it (a panel
+  // closed), and everything of the screens before this one.
   std::vector<std::pair<std::uint64_t, const Key*>> idle;
   for (const auto& [key, e] : entries_)
-    if (e.lastUsed < frame_) idle.emplace_back(e.lastUsed, &key);
+    if (e.lastUsed < frame_ && (e.lastUsed < screenStart_ || bytesOf(e.ref) >= kLargePicture))
+      idle.emplace_back(e.lastUsed, &key);
   std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [used, key] : idle) {
     if (bytes_ + bytes <= budget_) break;
@@ -198,7 +214,7 @@ void TextureCache::makeRoom(std::size_t bytes) {
 std::unordered_map<TextureCache::Key, TextureCache::Entry, TextureCache::Hash, TextureCache::Eq>::iterator
 TextureCache::drop(std::unordered_map<Key, Entry, Hash, Eq>::iterator it) {
   SDL_DestroyTexture(it->second.ref.texture);
-  bytes_ -= static_cast<std::size_t>(it->second.ref.w) * static_cast<std::size_t>(it->second.ref.h) * 4;
+  bytes_ -= bytesOf(it->second.ref);
   if (auto n = sizesPerName_.find(it->first.name); n != sizesPerName_.end() && --n->second <= 0) sizesPerName_.erase(n);
   return entries_.erase(it);
 }
@@ -348,15 +364,7 @@ void TextureCache::endFrame() {
       it = frame_ - it->second.lastUsed > kIdleFrames ? drop(it) : std::next(it);
   // Past the memory budget, the pictures unused longest go first (the screens left behind);
   // nothing the last frame drew goes. A picture wanted again is read back from the disk.
-  if (bytes_ <= budget_) return;
-  std::vector<std::pair<std::uint64_t, const Key*>> idle;
-  for (const auto& [key, e] : entries_)
-    if (e.lastUsed < frame_) idle.emplace_back(e.lastUsed, &key);
-  std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [used, key] : idle) {
-    if (bytes_ <= budget_) break;
-    drop(entries_.find(*key));
-  }
+  if (bytes_ > budget_) dropIdle(0);
 }
 
 }  // namespace kick::desktop

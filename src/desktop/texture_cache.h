@@ -79,6 +79,9 @@ class TextureCache {
     ++frame_;
     spentMs_ = 0;
   }
+  // The frame just begun is a new screen's first: pictures of the screens before it no longer
+  // count as recently used.
+  void beginScreen() { screenStart_ = frame_; }
   // Ends a drawn frame: textures unused for a while go once the cache grows large.
   void endFrame();
   // The memory the textures may take before the least recently used go (at the end of a frame;
@@ -153,6 +156,8 @@ class TextureCache {
   Ref upload(const std::uint32_t* pixels, int stride, int w, int h, bool opaque, Look look);
   Ref loadStraight(std::string_view diskKey, int w, int h, Look look, std::string_view version);
   void makeRoom(std::size_t bytes);
+  // Drops idle pictures, least recently used first, until `bytes` more fit the budget.
+  void dropIdle(std::size_t bytes);
   std::unordered_map<Key, Entry, Hash, Eq>::iterator drop(std::unordered_map<Key, Entry, Hash, Eq>::iterator it);
   Ref paintAndKeep(std::string_view key, int w, int h, const Painter& paint, Look look, std::string_view diskKey,
                    std::string_view version);
@@ -162,7 +167,7 @@ class TextureCache {
   std::unordered_map<Key, Entry, Hash, Eq> entries_;
   std::unordered_map<std::string, int> sizesPerName_;
   std::set<std::string, std::less<>> opaqueNames_;
-  std::uint64_t frame_ = 0;
+  std::uint64_t frame_ = 0, screenStart_ = 0;
   std::uint64_t painted_ = 0, loaded_ = 0, deferred_ = 0;
   double budgetMs_ = 0, spentMs_ = 0;  // the frame's budget for making pictures, and what it spent
   std::size_t bytes_ = 0, budget_ = std::size_t(-1);
