@@ -187,21 +187,23 @@ TEST_F(DesktopTest, FramesThroughTheBackdropMatchFramesDrawnInFull) {
   }
 }
 
-// A frame drawn in part (only under what moved, over the window's last frame) must leave the
-// window exactly as a frame drawn in full would: after many such frames of a running match
-// (the human running to and fro, the computer playing, the crowd bobbing) and of the menu's
-// opening (its bar filling, then panels fading: those frames are drawn whole), every pixel is
-// compared with a full drawing of the same moment.
+// A frame drawn in part (only under what moved, over the window's last frame, with still
+// pictures copied from their patches) must leave the window exactly as a frame drawn in full
+// would: after many such frames of a running match (the human running to and fro, the computer
+// playing, the crowd bobbing) and of the menu's opening (its bar filling, then panels fading:
+// those frames are drawn whole), every pixel is compared with a full drawing of the same moment.
 TEST_F(DesktopTest, FramesDrawnInPartMatchFramesDrawnInFull) {
   const struct {
     const char* scene;
     int frames;  // drawn frames, one game frame apart
     bool run;    // the human runs left and right
-  } screens[] = {{"Game", 400, true}, {"Menu", 300, false}};
+    bool patches;  // still pictures are passed: some are copied from their patches
+  } screens[] = {{"Game", 400, true, true}, {"Menu", 300, false, false}};
   for (const auto& screen : screens) {
     engine.loadSceneNow(screen.scene);
     frontend.invalidate();
     const auto inPart = frontend.scene().framesInPart();
+    const auto copied = frontend.scene().patchesCopied();
     for (int i = 0; i < screen.frames; ++i) {
       if (screen.run && i % 70 == 0) {
         h.up(i % 140 ? "btnMoveLeft" : "btnMoveRight");
@@ -212,6 +214,9 @@ TEST_F(DesktopTest, FramesDrawnInPartMatchFramesDrawnInFull) {
       frontend.present();
     }
     EXPECT_GT(frontend.scene().framesInPart(), inPart) << screen.scene << ": some frames drawn in part";
+    if (screen.patches) {
+      EXPECT_GT(frontend.scene().patchesCopied(), copied) << screen.scene;
+    }
     int w = 0, hh = 0;
     const auto shown = frontend.readPixels(w, hh);
     frontend.scene().setBackdrops(false);

@@ -32,6 +32,12 @@ constexpr double kPartOf = 0.8;
 // (a stadium alone is 8-10 MB at a phone's 2400 x 1080), and so do the small ones this screen
 // used lately; beyond it go the screens left behind and large pictures no frame uses any more.
 constexpr std::size_t kTextureBudget = 4u << 20;
+// Patches (see drawPart): wanted this many frames over the same before one is made, each at
+// most kPatchMax bytes and all of them kPatchBudget; one unused for kPatchIdleFrames drawn
+// frames goes.
+constexpr int kPatchAfter = 3;
+constexpr std::size_t kPatchMax = 1u << 20, kPatchBudget = 3u << 20;
+constexpr std::uint64_t kPatchIdleFrames = 300;
 // A turned picture is drawn at one of this many angles (5.6 degrees apart).
 constexpr int kTurnSteps = 64;
 
@@ -79,6 +85,14 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Log& log, Uint32 windowForm
 
 SceneRenderer::~SceneRenderer() {
   if (backdrop_) SDL_DestroyTexture(backdrop_);
+  dropPatches();
+}
+
+void SceneRenderer::dropPatches() {
+  for (auto& [sig, p] : patches_)
+    if (p.texture) SDL_DestroyTexture(p.texture);
+  patches_.clear();
+  patchBytes_ = 0;
 }
 
 void SceneRenderer::warnOnce(const std::string& sprite) {
@@ -124,7 +138,10 @@ bool SceneRenderer::draw(Engine& engine, bool force) {
   // each look-up pass is a frame of the texture cache's, so what the last pass showed and this
   // one does not is known to be idle.
   textures_.beginFrame();
-  if (engine.scenesLoaded() != scenesSeen_) textures_.beginScreen();
+  if (engine.scenesLoaded() != scenesSeen_) {
+    textures_.beginScreen();
+    dropPatches();
+  }
   scenesSeen_ = engine.scenesLoaded();
   std::vector<std::size_t> live;
   live.reserve(ops_.size() - first);
@@ -269,6 +286,10 @@ void mergeRects(std::vector<SDL_Rect>& rects) {
   }
 }
 
+bool integral(const SDL_FRect& r) {
+  return r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.w == std::floor(r.w) && r.h == std::floor(r.h);
+}
+
 bool touches(const std::vector<SDL_Rect>& rects, const SDL_Rect& r) {
   for (const SDL_Rect& d : rects)
     if (SDL_HasIntersection(&d, &r)) return true;
@@ -325,15 +346,93 @@ bool SceneRenderer::drawPart(const std::vector<std::size_t>& live,
   long long area = 0;
   for (const SDL_Rect& r : dirty_) area += static_cast<long long>(r.w) * r.h;
   if (2 * area > static_cast<long long>(fit_.width) * fit_.height) return false;
+  // A still blended picture whose patch holds copies it instead (what lies under it is drawn
+  // first all the same, and covered by the patch's copy of the same pixels).
+  std::vector<SDL_Texture*> patch(now.size(), nullptr);
+  for (std::size_t k = 0; k < now.size(); ++k)
+    if (touches(dirty_, now[k].second)) patch[k] = patchFor(live, k);
   for (const SDL_Rect& r : dirty_) {
     SDL_RenderSetClipRect(renderer_, &r);
     clip_ = &r;
-    for (std::size_t k = 0; k < now.size(); ++k)
-      if (SDL_HasIntersection(&r, &now[k].second)) run(ops_[live[k]]);
+    for (std::size_t k = 0; k < now.size(); ++k) {
+      if (!SDL_HasIntersection(&r, &now[k].second)) continue;
+      if (patch[k]) {
+        SDL_RenderCopy(renderer_, patch[k], nullptr, &now[k].second);
+        ++patchesCopied_;
+      } else {
+        run(ops_[live[k]]);
+      }
+    }
   }
   clip_ = nullptr;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  // One still being counted goes as soon as it is not wanted (a moving picture is never the same).
+  for (auto it = patches_.begin(); it != patches_.end();) {
+    if (framesDrawn_ - it->second.lastUsed <= (it->second.texture ? kPatchIdleFrames : 1)) {
+      ++it;
+      continue;
+    }
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    patchBytes_ -= it->second.bytes;
+    it = patches_.erase(it);
+  }
   return true;
+}
+
+SDL_Texture* SceneRenderer::patchFor(const std::vector<std::size_t>& live, std::size_t k) {
+  // Only a blended picture copied one to one at whole pixels, over operations that all are too
+  // (or a fill, or the clear): those draw the same pixels wherever they are clipped or moved.
+  auto plain = [](const Op& op) {
+    if (op.kind == Op::Kind::Clear) return true;
+    if (op.angle != 0 || op.flip || !integral(op.dst)) return false;
+    if (op.kind == Op::Kind::Fill || op.kind == Op::Kind::Text || op.kind == Op::Kind::Legs) return true;
+    return op.src.w == static_cast<int>(op.dst.w) && op.src.h == static_cast<int>(op.dst.h);
+  };
+  const Op& top = ops_[live[k]];
+  if (top.kind != Op::Kind::Sprite || top.opaque || !plain(top)) return nullptr;
+  const SDL_Rect b = top.bounds;
+  const std::size_t bytes = static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h) * 4;
+  if (b.w <= 0 || b.h <= 0 || bytes > kPatchMax) return nullptr;
+  std::uint64_t under = top.signature;
+  std::vector<std::size_t> below;
+  for (std::size_t j = 0; j < k; ++j) {
+    const Op& op = ops_[live[j]];
+    if (!SDL_HasIntersection(&op.bounds, &b)) continue;
+    if (!plain(op)) return nullptr;
+    under = (under ^ op.signature) * 0x100000001b3ULL;
+    below.push_back(j);
+  }
+  Patch& p = patches_[top.signature];
+  p.lastUsed = framesDrawn_;
+  if (p.under != under) {  // something under it changed: start counting again
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    patchBytes_ -= p.bytes;
+    p = Patch{nullptr, under, 0, framesDrawn_, 0};
+  }
+  if (p.texture) return p.texture;
+  if (++p.seen < kPatchAfter || patchBytes_ + bytes > kPatchBudget) return nullptr;
+  // Composed as the window would show it there: what lies under it, then the picture.
+  p.texture = SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_TARGET, b.w, b.h);
+  if (!p.texture) return nullptr;
+  SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+  if (SDL_SetRenderTarget(renderer_, p.texture) != 0) {
+    SDL_DestroyTexture(p.texture);
+    p.texture = nullptr;
+    return nullptr;
+  }
+  SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
+  SDL_RenderClear(renderer_);
+  below.push_back(k);
+  for (std::size_t j : below) {
+    Op moved = ops_[live[j]];
+    moved.dst.x -= static_cast<float>(b.x);
+    moved.dst.y -= static_cast<float>(b.y);
+    run(moved);
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  p.bytes = bytes;
+  patchBytes_ += bytes;
+  return p.texture;
 }
 
 bool SceneRenderer::composeBackdrop(const std::vector<std::size_t>& still) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -53,6 +54,8 @@ class SceneRenderer {
   // was drawn whole (present all of it).
   const std::vector<SDL_Rect>* partRects() const { return drewInPart_ ? &dirty_ : nullptr; }
   std::uint64_t framesInPart() const { return framesInPart_; }
+  // Still pictures copied from their patch instead of blended, since the start (see drawPart).
+  std::uint64_t patchesCopied() const { return patchesCopied_; }
   // The UI boxes just drawn, in drawing order (the pointer's targets).
   const std::vector<HitBox>& hitBoxes() const { return hits_; }
   TextureCache& textures() { return textures_; }
@@ -140,6 +143,9 @@ class SceneRenderer {
   // Draws only what changed since the last frame (see setPartialFrames); false when that is
   // not possible or not worth it, and nothing was drawn.
   bool drawPart(const std::vector<std::size_t>& live, const std::vector<std::pair<std::uint64_t, SDL_Rect>>& now);
+  // The patch to copy for live[k] this frame instead of drawing it (see drawPart), else nullptr.
+  SDL_Texture* patchFor(const std::vector<std::size_t>& live, std::size_t k);
+  void dropPatches();
 
   SDL_Renderer* renderer_;
   Log& log_;
@@ -174,6 +180,19 @@ class SceneRenderer {
   std::vector<std::pair<std::uint64_t, SDL_Rect>> lastShown_;
   std::vector<SDL_Rect> dirty_;
   const SDL_Rect* clip_ = nullptr;
+  // A still blended picture over still pictures, composed once with what lies under it into an
+  // opaque patch of its bounds: a frame drawn in part copies that instead of drawing them all
+  // (the goal's banners and posts each time a footballer passes). By the picture's signature.
+  struct Patch {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t under = 0;  // the signatures of itself and what lies under it, combined
+    int seen = 0;             // frames in a row it was wanted over the same
+    std::uint64_t lastUsed = 0;
+    std::size_t bytes = 0;
+  };
+  std::unordered_map<std::uint64_t, Patch> patches_;
+  std::size_t patchBytes_ = 0;
+  std::uint64_t patchesCopied_ = 0;
 };
 
 }  // namespace kick::desktop
