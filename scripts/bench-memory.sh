@@ -52,9 +52,10 @@ start_xvfb
 start_pulse || exit 2
 sizes=("1280 720" "2400 1080")
 
-# Kilobytes of peak resident memory of one run.
+# Kilobytes of peak resident memory of one run. A line of the tour an older build does not
+# know (a button it did not have yet) ends its run with an error status, not the measurement.
 peak() {
-  /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'
+  { /usr/bin/time -v "$@" 2>&1 >/dev/null || true; } | awk -F': ' '/Maximum resident set size/ { print $2 }'
 }
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
 
@@ -72,7 +73,7 @@ for b in "${builds[@]}"; do
     mkdir -p "$cache"
     tour=(--window --width "$w" --height "$h" --save "$cache/save.db" --script "$work/tour.txt" --seed 3)
     # A second start, as a player sees it: the first fills the picture cache.
-    DISPLAY=":$display" XDG_CACHE_HOME="$cache" "$b/kickabout" "${tour[@]}" >/dev/null 2>&1
+    DISPLAY=":$display" XDG_CACHE_HOME="$cache" "$b/kickabout" "${tour[@]}" >/dev/null 2>&1 || true
     row+=" | $(mb "$(DISPLAY=":$display" XDG_CACHE_HOME="$cache" peak "$b/kickabout" "${tour[@]}")")"
   done
   for c in "${counts[@]}"; do

@@ -195,8 +195,8 @@ TEST_F(DesktopTest, FramesThroughTheBackdropMatchFramesDrawnInFull) {
 TEST_F(DesktopTest, FramesDrawnInPartMatchFramesDrawnInFull) {
   const struct {
     const char* scene;
-    int frames;  // drawn frames, one game frame apart
-    bool run;    // the human runs left and right
+    int frames;    // drawn frames, one game frame apart
+    bool run;      // the human runs left and right
     bool patches;  // still pictures are passed: some are copied from their patches
   } screens[] = {{"Game", 400, true, true}, {"Menu", 300, false, false}};
   for (const auto& screen : screens) {
