@@ -13,6 +13,7 @@
 #include <string>
 
 #include "desktop/frontend.h"
+#include "desktop/scene_renderer.h"
 #include "platform/core/engine.h"
 #include "scenes/scenes.h"
 
