@@ -92,6 +92,7 @@ void BM_FeltInputDelay(benchmark::State& state) {
     while (now < 60 && !(host && guest && host->phase() == net::RollbackSession::Phase::Finished &&
                          guest->phase() == net::RollbackSession::Phase::Finished)) {
       now += 0.001;
+      relay.now = now;
       hostT->update(now);
       guestT->update(now);
       if (nextHost <= now) {

@@ -24,7 +24,10 @@ struct Pair : InMemory, ToyPair {
     setUp([&] { return relay.connect(); }, link, seed);
   }
   void run(double seconds) {
-    runFor(seconds, [this](double dt) { now += dt; });
+    runFor(seconds, [this](double dt) {
+      now += dt;
+      relay.now = now;
+    });
   }
 };
 

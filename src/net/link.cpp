@@ -17,7 +17,10 @@ std::vector<Message> Link::receive() {
   std::vector<Message> out;
   for (const Packet& p : packets_) {
     Message m;
-    if (envelope_.open(p.data, m) == Verdict::Ok) out.push_back(std::move(m));
+    if (envelope_.open(p.data, m) == Verdict::Ok) {
+      m.at = p.at;
+      out.push_back(std::move(m));
+    }
   }
   return out;
 }

@@ -20,7 +20,7 @@ class MemoryRelay {
       if (!relay_.up) return;  // lost with the relay
       ++relay_.published;
       for (Client* c : relay_.clients_)
-        if (c->subjects_.count(subject)) c->queue_.push_back({subject, Bytes(data.begin(), data.end())});
+        if (c->subjects_.count(subject)) c->queue_.push_back({subject, Bytes(data.begin(), data.end()), relay_.now});
     }
     void poll(std::vector<Packet>& out) override {
       for (auto& p : queue_) out.push_back(std::move(p));
@@ -41,6 +41,7 @@ class MemoryRelay {
   }
   bool up = true;
   long long published = 0;
+  double now = 0;  // the test's clock: what arrives is stamped with it
 
  private:
   std::set<Client*> clients_;

@@ -84,6 +84,7 @@ class NatsTransport final : public Transport {
   static void onMessage(natsConnection*, natsSubscription*, natsMsg* msg, void* self) {
     auto* t = static_cast<NatsTransport*>(self);
     Packet p;
+    p.at = monotonicSeconds();
     p.subject = natsMsg_GetSubject(msg);
     const auto* data = reinterpret_cast<const std::uint8_t*>(natsMsg_GetData(msg));
     p.data.assign(data, data + natsMsg_GetDataLength(msg));

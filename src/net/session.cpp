@@ -8,6 +8,10 @@ namespace kick::net {
 
 namespace {
 constexpr double kFrame = 1.0 / 60;
+// Frames ahead of the peer's clock at which a client waits a turn: the two clocks end within
+// about half a frame of each other (whole frames are all a client can wait).
+constexpr double kAheadToWait = 0.6;
+constexpr Input kHeldBits = 0x0F;  // the controls held; the upper four bits are the frame's taps
 
 std::string hex(std::uint64_t v) {
   char buf[17];
@@ -32,10 +36,12 @@ int RollbackSession::confirmedFrame() const { return std::min(remoteKnown_ + 1, 
 
 Input RollbackSession::remoteFor(int f) const {
   if (f <= remoteKnown_) return remote_[f];
-  return remoteKnown_ >= 0 ? remote_[remoteKnown_] : 0;  // predicted: the last one held
+  // Predicted: the controls last held. A tap (the record's upper bits) happened in its own
+  // frame; repeating it would shoot again in every predicted frame.
+  return remoteKnown_ >= 0 ? static_cast<Input>(remote_[remoteKnown_] & kHeldBits) : 0;
 }
 
-void RollbackSession::tick(double now, Input local) {
+void RollbackSession::tick(double now, const std::function<Input()>& local) {
   now_ = now;
   link_.transport().update(now);
   receive(now);
@@ -67,18 +73,21 @@ void RollbackSession::tick(double now, Input local) {
     }
   }
 
-  // Our input falls on the frame the input delay points at; a waited turn adds none.
-  if (frame_ >= 0 && phase_ != Phase::Finished) {
+  const bool advance = mayAdvance();
+  // Our input falls on the frame the input delay points at. It is fixed only in a turn that
+  // steps, and sent before the frame is stepped and drawn, so it leaves the moment it is known.
+  if (advance && frame_ >= 0) {
     const int target = frame_ + stats_.inputDelay;
     while (localKnown_ < target) {
       ++localKnown_;
       if (static_cast<int>(local_.size()) <= localKnown_) local_.resize(localKnown_ + 1, 0);
       // Frames before the first one the delay reaches carry no input.
-      local_[localKnown_] = localKnown_ < target ? (localKnown_ > 0 ? local_[localKnown_ - 1] : 0) : local;
+      local_[localKnown_] = localKnown_ < target ? (localKnown_ > 0 ? local_[localKnown_ - 1] & kHeldBits : 0) : local();
     }
   }
+  sendInputs(now);
 
-  if (mayAdvance()) {
+  if (advance) {
     if (frame_ < 0) {
       ++frame_;
       if (frame_ == 0) {
@@ -100,9 +109,44 @@ void RollbackSession::tick(double now, Input local) {
       stepFrame(false);
     }
   }
+  countLate();
   checkFinished();
-  sendInputs(now);
   sendDigests();
+}
+
+void RollbackSession::countLate() {
+  // The world on screen after this turn is that of frame frame_ - 1: a peer's frame whose real
+  // input is known by now shows that many frames after its own.
+  const int upTo = confirmedFrame() - 1;
+  for (int f = std::max(lateCounted_ + 1, 0); f <= upTo; ++f) {
+    const int late = std::clamp(frame_ - 1 - f, 0, static_cast<int>(stats_.late.size()) - 1);
+    ++stats_.late[static_cast<std::size_t>(late)];
+  }
+  lateCounted_ = std::max(lateCounted_, upTo);
+}
+
+double SessionStats::lateMean() const {
+  double sum = 0, n = 0;
+  for (std::size_t i = 0; i < late.size(); ++i) {
+    sum += static_cast<double>(i) * late[i];
+    n += late[i];
+  }
+  return n > 0 ? sum / n : 0;
+}
+
+int SessionStats::lateMax() const {
+  for (std::size_t i = late.size(); i-- > 0;)
+    if (late[i] > 0) return static_cast<int>(i);
+  return 0;
+}
+
+double SessionStats::lateShare(int n) const {
+  double within = 0, all = 0;
+  for (std::size_t i = 0; i < late.size(); ++i) {
+    all += late[i];
+    if (static_cast<int>(i) <= n) within += late[i];
+  }
+  return all > 0 ? within / all : 1;
 }
 
 bool RollbackSession::mayAdvance() {
@@ -113,8 +157,9 @@ bool RollbackSession::mayAdvance() {
     return false;
   }
   // Ahead of the peer's clock: wait one turn now and then (never two close together, so a
-  // steady link never shows a stall).
-  if (rttKnown_ && advantage_ > 1.0 && frame_ - lastWait_ >= cfg_.syncSpacing) {
+  // steady link never shows a stall). Both stepping a frame at the same moment is what makes
+  // each see the other equally soon.
+  if (rttKnown_ && advantage_ > kAheadToWait && frame_ - lastWait_ >= cfg_.syncSpacing) {
     lastWait_ = frame_;
     advantage_ -= 1;
     ++stats_.syncWaits;
@@ -184,7 +229,7 @@ void RollbackSession::receive(double now) {
     lastHeard_ = now;
     Reader r(m.body);
     switch (m.kind) {
-      case Kind::Inputs: onInputs(r, now); break;
+      case Kind::Inputs: onInputs(r, now, m.at > 0 && m.at <= now ? m.at : now); break;
       case Kind::Digest: onDigest(r); break;
       case Kind::Snapshot: onSnapshot(r); break;
       case Kind::Bye: {
@@ -207,7 +252,7 @@ void RollbackSession::receive(double now) {
   }
 }
 
-void RollbackSession::onInputs(Reader& r, double now) {
+void RollbackSession::onInputs(Reader& r, double now, double arrived) {
   const int peerFrame = r.i32();
   const int ack = r.i32();
   const std::uint32_t sent = r.u32();
@@ -220,21 +265,25 @@ void RollbackSession::onInputs(Reader& r, double now) {
   peerStarted_ = true;
 
   peerAck_ = std::max(peerAck_, std::min(ack, localKnown_));
-  // The newest of the peer's clocks is the one to echo (an older message may arrive last).
-  if (peerSentMs_ == 0 || static_cast<std::int32_t>(sent - peerSentMs_) > 0) {
+  // Only the newest of the peer's messages tells where its clock stands (an older one may
+  // arrive last), and it is the one to echo.
+  const bool newest = peerSentMs_ == 0 || static_cast<std::int32_t>(sent - peerSentMs_) > 0;
+  if (newest) {
     peerSentMs_ = sent;
-    peerSentAt_ = now;
+    peerSentAt_ = arrived;
   }
   if (echo != 0) {
-    const double rtt = static_cast<double>(static_cast<std::int32_t>(ms(now) - echo - hold));
+    // From when the echo arrived, less the time the peer held our message before it answered.
+    const double rtt = static_cast<double>(static_cast<std::int32_t>(ms(arrived) - echo - hold));
     if (rtt >= 0 && rtt < 10000) {
       stats_.rttMs = rttKnown_ ? stats_.rttMs * 0.9 + rtt * 0.1 : rtt;
       rttKnown_ = true;
     }
   }
-  if (rttKnown_) {
-    // Where the peer's clock stands now, against ours.
-    const double peerNow = peerFrame + stats_.rttMs / 2 / (kFrame * 1000);
+  if (rttKnown_ && newest) {
+    // The peer sent this as it was about to step peerFrame; it has run on for half a round
+    // trip and the time the message waited here for this turn. Where its clock stands now:
+    const double peerNow = peerFrame + (stats_.rttMs / 2 / 1000 + (now - arrived)) / kFrame;
     advantage_ = advantage_ * 0.9 + (frame_ - peerNow) * 0.1;
   }
   for (int i = 0; i < count; ++i) {

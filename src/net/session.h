@@ -4,6 +4,7 @@
 // message), predicts the peer's (the last one held) and, when the real one differs, restores
 // the world of that frame and steps it forward again within the same turn. Every second both
 // compare the digest of a confirmed frame; on a mismatch the host's world wins.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -64,6 +65,13 @@ struct SessionStats {
   double stallMax = 0;      // the longest wall-clock time between two frames of play, seconds
   double rttMs = 0;
   int inputDelay = 0;
+  // How late the peer's frames showed: late[n] counts the frames whose real input was first on
+  // screen n frames after the peer's own (the last counts n and more).
+  std::array<int, 16> late{};
+  double lateMean() const;
+  int lateMax() const;
+  // The share of the peer's frames that showed at most n frames late.
+  double lateShare(int n) const;
 };
 
 class RollbackSession {
@@ -74,8 +82,13 @@ class RollbackSession {
   RollbackSession(RollbackGame& game, Link& link, SessionConfig config, int startFrame, double now);
 
   // One turn of 1/60 s: reads the peer's messages, rolls back when needed, takes the local
-  // input for the frame it falls on and steps at most one new frame.
-  void tick(double now, Input local);
+  // input for the frame it falls on, sends it and steps at most one new frame. local is asked
+  // only in a turn that steps a new frame: a turn that waits leaves this device's presses to
+  // the next one, so none is lost.
+  void tick(double now, const std::function<Input()>& local);
+  void tick(double now, Input local) {
+    tick(now, [local] { return local; });
+  }
   // We leave the match (given up or closed): the peer is told. Keep ticking a moment so the
   // message goes out.
   void leave();
@@ -104,7 +117,7 @@ class RollbackSession {
   void sendBye(ByeReason reason, int times);
   int slotOf(int frame) const { return frame % static_cast<int>(saved_.size()); }
   void receive(double now);
-  void onInputs(Reader& r, double now);
+  void onInputs(Reader& r, double now, double arrived);
   void onDigest(Reader& r);
   void onSnapshot(Reader& r);
   void sendInputs(double now);
@@ -115,6 +128,7 @@ class RollbackSession {
   void stepFrame(bool replaying);
   bool mayAdvance();
   void checkFinished();
+  void countLate();
   Input remoteFor(int f) const;
   std::uint32_t ms(double now) const { return static_cast<std::uint32_t>(static_cast<std::int64_t>(now * 1000)); }
   void say(const std::string& line) {
@@ -134,13 +148,14 @@ class RollbackSession {
   int remoteKnown_ = -1;  // the peer's inputs are known for frames 0..remoteKnown_
   int peerAck_ = -1;      // the peer holds our inputs up to this frame
   int rollbackFrom_ = -1;
+  int lateCounted_ = -1;  // the peer's frames up to this one are in stats_.late
   std::vector<int> saved_;  // the frame each of the game's slots holds
 
   // Clocks.
   double lastHeard_;
   double lastAdvance_;
   std::uint32_t peerSentMs_ = 0;
-  double peerSentAt_ = 0;
+  double peerSentAt_ = 0;  // when the message carrying peerSentMs_ arrived
   bool rttKnown_ = false;
   double advantage_ = 0;  // how many frames we run ahead of the peer, smoothed
   int lastWait_ = -1000;

@@ -15,6 +15,7 @@ namespace kick::net {
 struct Packet {
   std::string subject;
   Bytes data;
+  double at = 0;  // when it arrived, on monotonicSeconds()'s clock; 0: not known
 };
 
 class Transport {

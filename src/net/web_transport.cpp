@@ -15,15 +15,17 @@ EM_JS(void, kick_relay_subscribe, (int id, const char* subject), { kickRelay.sub
 EM_JS(void, kick_relay_publish, (int id, const char* subject, const unsigned char* data, int n), {
   kickRelay.publish(id, UTF8ToString(subject), HEAPU8.subarray(data, data + n));
 });
-// The next message's size (-1: none), kept until kick_relay_take copies it out.
+// The next message's size (-1: none), kept until kick_relay_take copies it out and returns when
+// it arrived (seconds, on emscripten_get_now()'s clock).
 EM_JS(int, kick_relay_peek, (int id), {
   if (!kickRelay.held) kickRelay.held = {};
   if (!kickRelay.held[id]) kickRelay.held[id] = kickRelay.next(id);
   return kickRelay.held[id] ? kickRelay.held[id].length : -1;
 });
-EM_JS(void, kick_relay_take, (int id, unsigned char* out), {
+EM_JS(double, kick_relay_take, (int id, unsigned char* out), {
   HEAPU8.set(kickRelay.held[id], out);
   kickRelay.held[id] = null;
+  return kickRelay.lastAt(id) / 1000;
 });
 EM_JS(void, kick_relay_close, (int id), { kickRelay.close(id); });
 EM_JS(char*, kick_page_address, (), { return stringToNewUTF8(location.origin + location.pathname); });
@@ -67,7 +69,7 @@ class PageTransport final : public Transport {
     for (int n; (n = kick_relay_peek(id_)) >= 0;) {
       Packet p;
       p.data.resize(static_cast<std::size_t>(n));
-      kick_relay_take(id_, p.data.data());
+      p.at = kick_relay_take(id_, p.data.data());
       out.push_back(std::move(p));
     }
   }

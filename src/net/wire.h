@@ -37,6 +37,7 @@ struct Message {
   Side from{};
   std::uint32_t seq = 0;
   Bytes body;
+  double at = 0;  // when it arrived, on the transport's clock (seconds); 0: not known
 };
 
 // The subject a side reads: kick.r.CODE.L or kick.r.CODE.R. No secret is ever part of one.

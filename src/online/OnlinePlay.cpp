@@ -270,12 +270,16 @@ void OnlinePlay::matchTurn(double frameSeconds, double now) {
   }
   engine_.deliverInput();
   MatchInputs* inputs = MatchInputs::instance.get();
-  // Whichever keys or buttons this person uses (either side's set), they drive his side.
-  SideInput a = inputs->local(Side::Left).take(), b = inputs->local(Side::Right).take();
-  const SideInput mine{static_cast<std::uint8_t>(a.held | b.held), static_cast<std::uint8_t>(a.again | b.again)};
+  // Whichever keys or buttons this person uses (either side's set), they drive his side. Taken
+  // only when the session fixes a frame of his: presses in a turn that waits go to the next.
+  auto mine = [inputs] {
+    const SideInput a = inputs->local(Side::Left).take(), b = inputs->local(Side::Right).take();
+    return SideInput{static_cast<std::uint8_t>(a.held | b.held), static_cast<std::uint8_t>(a.again | b.again)}
+        .packed();
+  };
   const int before = session_->frame();
-  const long long ticks = engine_.time().frameCount();
-  session_->tick(now, mine.packed());
+  if (before < 0) mine();  // taps during the countdown are no kick-off shot
+  session_->tick(now, mine);
   switch (session_->phase()) {
     case net::RollbackSession::Phase::Countdown: stage_ = Stage::Countdown; break;
     case net::RollbackSession::Phase::Playing: stage_ = Stage::Playing; break;

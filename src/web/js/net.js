@@ -73,8 +73,9 @@ var kickRelay = {
   listen: function (conn, subject) {
     conn.nc.subscribe(subject, {
       callback: function (e, msg) {
-        // A game that stopped taking its messages must not fill the memory.
-        if (!e && conn.inbox.length < 4096) conn.inbox.push(msg.data.slice());
+        // A game that stopped taking its messages must not fill the memory. Each keeps the
+        // moment it came (the game's clocks reckon from it, not from the frame that reads it).
+        if (!e && conn.inbox.length < 4096) conn.inbox.push([msg.data.slice(), performance.now()]);
       },
     });
   },
@@ -88,10 +89,25 @@ var kickRelay = {
     var conn = kickRelay.conns[id];
     if (!conn || conn.state === 3) return;
     var copy = bytes.slice();
-    if (conn.nc) { try { conn.nc.publish(subject, copy); } catch (e) {} } else if (conn.pending.length < 256) conn.pending.push([subject, copy]);
+    if (conn.nc) {
+      try {
+        conn.nc.publish(subject, copy);
+        // The client would send at the end of the animation frame (after the frame is stepped
+        // and drawn); an input leaves now. (The pinned client's own flush of what it holds.)
+        if (conn.nc.protocol && conn.nc.protocol.flushPending) conn.nc.protocol.flushPending();
+      } catch (e) {}
+    } else if (conn.pending.length < 256) conn.pending.push([subject, copy]);
   },
   state: function (id) { var c = kickRelay.conns[id]; return c ? c.state : 3; },
-  next: function (id) { var c = kickRelay.conns[id]; return c && c.inbox.length ? c.inbox.shift() : null; },
+  // The next message's bytes (null: none); its arrival (performance.now()) is then c.lastAt.
+  next: function (id) {
+    var c = kickRelay.conns[id];
+    if (!c || !c.inbox.length) return null;
+    var m = c.inbox.shift();
+    c.lastAt = m[1];
+    return m[0];
+  },
+  lastAt: function (id) { var c = kickRelay.conns[id]; return c && c.lastAt ? c.lastAt : 0; },
   close: function (id) {
     var conn = kickRelay.conns[id];
     if (!conn) return;
