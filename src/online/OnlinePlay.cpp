@@ -71,7 +71,8 @@ void drive(double frameSeconds) {
 
 OnlinePlay::OnlinePlay(Engine& engine, Options options, net::Side side, int myTeam)
     : engine_(engine), options_(std::move(options)), side_(side), myTeam_(myTeam) {
-  transport_ = net::shaped(net::connectRelay(options_.relay), options_.shaping);
+  if (!options_.clock) options_.clock = net::monotonicSeconds;
+  transport_ = net::shaped(options_.connect ? options_.connect() : net::connectRelay(options_.relay), options_.shaping);
 }
 
 OnlinePlay::~OnlinePlay() {
@@ -91,7 +92,7 @@ OnlinePlay& OnlinePlay::host(Engine& engine, Options options, int myTeam) {
     engine.log().line("online: no room: the system's random source failed");
     p.stage_ = Stage::NoServer;
   } else {
-    p.hostLobby_.emplace(*p.transport_, *room, p.options_.times, net::monotonicSeconds());
+    p.hostLobby_.emplace(*p.transport_, *room, p.options_.times, p.now());
     engine.log().line("online: room " + room->code + " open");  // the code only: it is no secret
   }
   engine.turnDriver = [](double dt) {
@@ -105,7 +106,7 @@ OnlinePlay& OnlinePlay::join(Engine& engine, Options options, net::Invite invite
   close();
   current_.reset(new OnlinePlay(engine, std::move(options), net::Side::Left, myTeam));
   OnlinePlay& p = *current_;
-  p.guestLobby_.emplace(*p.transport_, std::move(invite), joinBody(myTeam), p.options_.times, net::monotonicSeconds());
+  p.guestLobby_.emplace(*p.transport_, std::move(invite), joinBody(myTeam), p.options_.times, p.now());
   engine.turnDriver = [](double dt) {
     drive(dt);
     if (current_ && current_->closing_) close();
@@ -159,7 +160,7 @@ void OnlinePlay::restoreKeys() {
 }
 
 void OnlinePlay::turn(double frameSeconds) {
-  const double now = net::monotonicSeconds();
+  const double now = this->now();
   if (!session_) {
     if (hostLobby_) {
       hostLobby_->tick(now);
@@ -243,7 +244,7 @@ void OnlinePlay::startMatch(const net::Bytes& hostSetup, int startFrame, const n
   cfg.announce = announce;
   game_ = std::make_unique<OnlineGame>(engine_, net::RollbackSession::slotsFor(cfg));
   net::Link& link = hostLobby_ ? hostLobby_->link() : guestLobby_->link();
-  session_ = std::make_unique<net::RollbackSession>(*game_, link, cfg, startFrame, net::monotonicSeconds());
+  session_ = std::make_unique<net::RollbackSession>(*game_, link, cfg, startFrame, now());
   session_->log = [this](const std::string& line) { engine_.log().line(line); };
   // Pausing would stop one side's clock alone: an online match has no pause.
   if (GameObject* pause = engine_.find("ButtonPause")) pause->setActive(false);
@@ -328,7 +329,7 @@ void OnlinePlay::showOverlay() {
 
 void OnlinePlay::endMatch(Stage how) {
   stage_ = how;
-  finishedAt_ = net::monotonicSeconds();
+  finishedAt_ = now();
   OnlineMatch::ending = how == Stage::PeerLeft ? OnlineMatch::Ending::PeerLeft
                         : how == Stage::Left   ? OnlineMatch::Ending::Left
                                                : OnlineMatch::Ending::Abandoned;

@@ -4,6 +4,7 @@
 // driver: every turn of 1/60 s it reads the relay, and in the match it takes this device's
 // input record and lets the session step the match (none, one or several frames).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ class OnlinePlay {
     std::uint64_t seed = 1;              // the host's match seed
     net::LobbyTimes times;
     net::SessionConfig session;  // its side is set by the role
+    // The relay connection and the clock (seconds): the relay at `relay` and the monotonic
+    // clock unless a test puts its own relay in memory and its virtual clock.
+    std::function<std::unique_ptr<net::Transport>()> connect;
+    std::function<double()> clock;
   };
   enum class Stage {
     Connecting,  // the relay is not reached yet
@@ -75,6 +80,7 @@ class OnlinePlay {
   OnlinePlay(Engine& engine, Options options, net::Side side, int myTeam);
   void startMatch(const net::Bytes& hostSetup, int startFrame, const net::Bytes& announce);
   void matchTurn(double frameSeconds, double now);
+  double now() const { return options_.clock(); }
   void showConfirmedGoals();
   void showOverlay();
   void endMatch(Stage how);
