@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "match/Ball.h"
+#include "match/MatchEffects.h"
 #include "match/OnlineMatch.h"
 #include "menus/Menu.h"
 #include "platform/physics/physics.h"
@@ -99,9 +100,13 @@ void GameController::onStart() {
   }
 }
 
-void GameController::onFrame() {
-  showNumber(txt_GoalsLeft, number_GoalsLeft, shownGoalsLeft_);
-  showNumber(txt_GoalsRight, number_GoalsRight, shownGoalsRight_);
+void GameController::onFrame() { showLabels(); }
+
+void GameController::showLabels() {
+  const int left = MatchEffects::labelLeft >= 0 ? MatchEffects::labelLeft : number_GoalsLeft;
+  const int right = MatchEffects::labelRight >= 0 ? MatchEffects::labelRight : number_GoalsRight;
+  showNumber(txt_GoalsLeft, left, shownGoalsLeft_);
+  showNumber(txt_GoalsRight, right, shownGoalsRight_);
   showNumber(txt_MatchTime, timeMatch, shownTime_);
 }
 

@@ -43,6 +43,9 @@ class GameController : public Behaviour {
   void onCreate() override;
   void onStart() override;
   void onFrame() override;
+  // Shows the score and the clock on their labels (each frame, and when online play confirms a
+  // frame outside one).
+  void showLabels();
   // The player looks away (the app goes to the background, its window loses the focus, the
   // page is hidden): the match pauses, and goes on only when he presses resume.
   void onAppPause(bool paused) override;

@@ -15,12 +15,14 @@ OnlineGame::OnlineGame(Engine& engine, int slots)
     : engine_(engine), slots_(static_cast<std::size_t>(slots)), scenesLoaded_(engine.scenesLoaded()) {
   MatchInputs::feed = this;
   MatchEffects::goalCopiesAtOnce = false;
+  MatchEffects::labelLeft = MatchEffects::labelRight = 0;
 }
 
 OnlineGame::~OnlineGame() {
   if (MatchInputs::feed == this) MatchInputs::feed = nullptr;
   MatchEffects::goalCopiesAtOnce = true;
   MatchEffects::replaying = false;
+  MatchEffects::labelLeft = MatchEffects::labelRight = -1;
 }
 
 bool OnlineGame::live() const {
@@ -31,15 +33,16 @@ void OnlineGame::step(net::Input left, net::Input right, bool replaying) {
   if (!live()) return;
   left_ = left;
   right_ = right;
-  // A frame stepped again neither sounds nor draws: it was heard and seen the first time.
+  // A frame stepped again does not sound: it was heard the first time. No step draws: the
+  // online driver draws each turn once, after all it stepped.
   MatchEffects::replaying = replaying;
   SoundPlayer* sound = engine_.services().sound.get();
   if (sound) sound->setHeld(replaying);
   std::function<void(Engine&)> draw;
-  if (replaying) std::swap(draw, engine_.onDraw);
+  std::swap(draw, engine_.onDraw);
   const long long frame = MatchInputs::instance->nextFrame();
   engine_.tick(kFrame);
-  if (replaying) std::swap(draw, engine_.onDraw);
+  std::swap(draw, engine_.onDraw);
   if (sound) sound->setHeld(false);
   MatchEffects::replaying = false;
   if (frame >= 0) {

@@ -2,6 +2,7 @@
 
 #include "match/Ball.h"
 #include "match/GameController.h"
+#include "match/MatchEffects.h"
 #include "match/MatchInputs.h"
 #include "match/OnlineMatch.h"
 #include "menus/Menu.h"
@@ -296,8 +297,9 @@ void OnlinePlay::matchTurn(double frameSeconds, double now) {
   if (before == 0 && session_->frame() > 0 && engine_.services().sound) engine_.services().sound->play("whistle");
   showConfirmedGoals();
   showOverlay();
-  // A turn in which the match ran no frame (the countdown, a wait) still shows the screen.
-  if (engine_.time().frameCount() == ticks && engine_.onDraw) engine_.onDraw(engine_);
+  // The turn is drawn once, after every frame it stepped, with the score it confirmed (the
+  // steps themselves draw nothing); a turn that stepped none (the countdown, a wait) too.
+  if (game_->live() && engine_.onDraw) engine_.onDraw(engine_);
 }
 
 void OnlinePlay::showConfirmedGoals() {
@@ -312,6 +314,10 @@ void OnlinePlay::showConfirmedGoals() {
     if (score.second > shownGoals_.second) ball->showGoalCopies(false);
   }
   shownGoals_ = score;
+  // The score labels too show only what no rollback can take back.
+  MatchEffects::labelLeft = score.first;
+  MatchEffects::labelRight = score.second;
+  if (GameController* gc = GameController::instance.get()) gc->showLabels();
 }
 
 void OnlinePlay::showOverlay() {
