@@ -30,6 +30,7 @@
 #include "state/names.h"
 
 #if defined(KICKABOUT_HAS_WEB)
+#include "web/page_clipboard.h"
 #include "web/page_store.h"
 #include "web/web.h"
 #elif defined(KICKABOUT_HAS_SDL)
@@ -281,6 +282,7 @@ int runApp(const AppOptions& o) {
   if (page.storePage.empty()) page.storePage = pageStorePage();
   auto engine = makeEngine(page);
   engine->services().linkOpener = std::make_unique<WebLinkOpener>();
+  engine->services().clipboard = std::make_unique<PageClipboard>();
   engine->services().clock = std::make_unique<SystemLocalClock>();
   WebOptions w;
   // A friend's link opens the room screen, which joins its room at once.

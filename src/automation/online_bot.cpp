@@ -47,6 +47,7 @@ const char* stageName(OnlinePlay::Stage s) {
     case OnlinePlay::Stage::Knocking: return "knocking";
     case OnlinePlay::Stage::Joining: return "joining";
     case OnlinePlay::Stage::NotFound: return "not-found";
+    case OnlinePlay::Stage::Declined: return "declined";
     case OnlinePlay::Stage::Countdown: return "countdown";
     case OnlinePlay::Stage::Playing: return "playing";
     case OnlinePlay::Stage::PeerSilent: return "peer-silent";

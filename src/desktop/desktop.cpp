@@ -105,6 +105,19 @@ std::vector<ScriptCommand> desktopCommands(Frontend& frontend) {
   return commands;
 }
 
+// The window's clipboard (SDL's, which answers at once).
+class SdlClipboard final : public Clipboard {
+ public:
+  Result copy(const std::string& text) override {
+    last_ = SDL_SetClipboardText(text.c_str()) == 0 ? Result::Copied : Result::Failed;
+    return last_;
+  }
+  Result last() const override { return last_; }
+
+ private:
+  Result last_ = Result::Copied;
+};
+
 int runScript(Engine& engine, Frontend& frontend, const DesktopOptions& o) {
   // Every virtual frame is drawn; in a window it is shown too, and closing the window ends the run.
   engine.onDraw = [&frontend, &o](Engine& e) {
@@ -175,7 +188,15 @@ int runDesktop(Engine& engine, const DesktopOptions& o) {
     return 2;
   }
   engine.loadSceneNow(first);
-  return o.runScript ? runScript(engine, frontend, o) : runInteractive(engine, frontend);
+  // A window copies to the desktop's clipboard; offscreen runs keep the recording one.
+  std::unique_ptr<Clipboard> recording;
+  if (!o.offscreen) {
+    recording = std::move(engine.services().clipboard);
+    engine.services().clipboard = std::make_unique<SdlClipboard>();
+  }
+  const int code = o.runScript ? runScript(engine, frontend, o) : runInteractive(engine, frontend);
+  if (recording) engine.services().clipboard = std::move(recording);  // no SDL once the window is gone
+  return code;
 }
 
 }  // namespace kick

@@ -1,5 +1,7 @@
 #include "net/lobby.h"
 
+#include <algorithm>
+
 namespace kick::net {
 
 namespace {
@@ -87,6 +89,8 @@ void HostLobby::tick(double now) {
       std::copy(m.body.begin(), m.body.end(), key.begin());
       if (accepted_ && knocker_ && *knocker_ == key) {
         welcome();  // our welcome was lost: say it again
+      } else if (std::find(declined_.begin(), declined_.end(), key) != declined_.end()) {
+        sendDecline(key);  // he did not hear it: say it again
       } else if (!accepted_ && !knocker_) {
         // The first to knock is the one the host's yes lets in: a later knock cannot take his place.
         knocker_ = key;
@@ -102,6 +106,18 @@ void HostLobby::accept() {
   state_ = State::Waiting;
   welcome();
 }
+
+void HostLobby::decline() {
+  if (state_ != State::Knocked || !knocker_ || accepted_) return;
+  // A small bound: a stranger knocking with fresh keys must not fill the memory.
+  if (declined_.size() >= 64) declined_.erase(declined_.begin());
+  declined_.push_back(*knocker_);
+  sendDecline(*knocker_);
+  knocker_.reset();
+  state_ = State::Waiting;
+}
+
+void HostLobby::sendDecline(const std::array<std::uint8_t, 32>& key) { link_.sendPlain(Kind::Decline, key); }
 
 void HostLobby::welcome() {
   auto mine = newKeyPair();
@@ -131,7 +147,7 @@ GuestLobby::GuestLobby(Transport& transport, Invite invite, Bytes setup, LobbyTi
 
 void GuestLobby::tick(double now) {
   transport_.update(now);
-  if (state_ == State::Started || state_ == State::NotFound) return;
+  if (state_ == State::Started || state_ == State::NotFound || state_ == State::Declined) return;
   bool noServer = false;
   const bool up = connectedOrWaiting(transport_, opened_, now, times_.noServer, noServer);
   if (!up) {
@@ -156,6 +172,10 @@ void GuestLobby::tick(double now) {
         asked_ = now;
         lastSent_ = -1;
       }
+    } else if (m.kind == Kind::Decline && state_ == State::Knocking && keys_ &&
+               std::equal(m.body.begin(), m.body.end(), keys_->pub.begin(), keys_->pub.end())) {
+      state_ = State::Declined;
+      return;
     } else if (m.kind == Kind::Start && state_ == State::Joining) {
       Reader r(m.body);
       startFrame_ = r.i32();

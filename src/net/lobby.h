@@ -3,6 +3,7 @@
 // secret) or knocks with the code alone, and the host, once he accepts, sends the secret sealed
 // for the guest's key. Then the host's set-up and countdown start the match.
 #include <optional>
+#include <vector>
 
 #include "net/crypto.h"
 #include "net/link.h"
@@ -22,6 +23,9 @@ class HostLobby {
   void tick(double now);
   // Lets in the guest who knocked with the code: he gets the secret, sealed for his key.
   void accept();
+  // Turns him away: he is told, and the room waits for another knock (his own again is
+  // answered the same).
+  void decline();
   State state() const { return state_; }
   const Room& room() const { return room_; }
   // The guest's set-up, from his join.
@@ -32,6 +36,7 @@ class HostLobby {
 
  private:
   void welcome();
+  void sendDecline(const std::array<std::uint8_t, 32>& key);
   Transport& transport_;
   Room room_;
   LobbyTimes times_;
@@ -40,13 +45,14 @@ class HostLobby {
   State state_ = State::Connecting;
   double opened_;
   std::optional<std::array<std::uint8_t, 32>> knocker_;
+  std::vector<std::array<std::uint8_t, 32>> declined_;
   bool accepted_ = false;
   Bytes guestSetup_;
 };
 
 class GuestLobby {
  public:
-  enum class State { Connecting, NoServer, Knocking, Joining, Started, NotFound };
+  enum class State { Connecting, NoServer, Knocking, Joining, Started, NotFound, Declined };
   GuestLobby(Transport& transport, Invite invite, Bytes setup, LobbyTimes times, double now);
   void tick(double now);
   State state() const { return state_; }

@@ -110,6 +110,7 @@ std::optional<std::string> takePageInvite() { return std::nullopt; }
 bool pageInviteWaiting() { return false; }
 double pageNumber(const std::string&) { return 0; }
 bool sharePageLink(const std::string&) { return false; }
+bool pageCanShare() { return false; }
 
 double monotonicSeconds() {
   using namespace std::chrono;

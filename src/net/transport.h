@@ -47,9 +47,10 @@ std::string pageAddress();
 std::optional<std::string> takePageInvite();
 bool pageInviteWaiting();
 double pageNumber(const std::string& name);
-// Hands a link to the page's share sheet (or, where there is none, its clipboard), inside a
-// tap as browsers want it; false on the desktop.
+// Hands a link to the page's share sheet, inside a tap as browsers want it; false where there
+// is none (the desktop, most desktop browsers).
 bool sharePageLink(const std::string& link);
+bool pageCanShare();
 
 // Test-only shaping of what this client sends: every message waits delay ± jitter
 // milliseconds (drawn per message, so messages may overtake one another) and a share of them

@@ -34,11 +34,12 @@ EM_JS(char*, kick_page_invite, (), {
   return i ? stringToNewUTF8(i) : 0;
 });
 EM_JS(int, kick_page_invite_waiting, (), { return kickRelay.invite ? 1 : 0; });
-EM_JS(void, kick_page_share, (const char* link), {
-  var url = UTF8ToString(link);
-  if (navigator.share) navigator.share({ title: 'Kickabout', url: url }).catch(function () {});
-  else if (navigator.clipboard) navigator.clipboard.writeText(url).catch(function () {});
+EM_JS(int, kick_page_share, (const char* link), {
+  if (!navigator.share) return 0;
+  navigator.share({ title: 'Kickabout', url: UTF8ToString(link) }).catch(function () {});
+  return 1;
 });
+EM_JS(int, kick_page_can_share, (), { return navigator.share ? 1 : 0; });
 EM_JS(double, kick_page_number, (const char* name), {
   var v = kickRelay.config && kickRelay.config[UTF8ToString(name)];
   return typeof v === 'number' ? v : 0;
@@ -104,10 +105,9 @@ bool pageInviteWaiting() { return kick_page_invite_waiting() != 0; }
 
 double pageNumber(const std::string& name) { return kick_page_number(name.c_str()); }
 
-bool sharePageLink(const std::string& link) {
-  kick_page_share(link.c_str());
-  return true;
-}
+bool sharePageLink(const std::string& link) { return kick_page_share(link.c_str()) != 0; }
+
+bool pageCanShare() { return kick_page_can_share() != 0; }
 
 }  // namespace kick::net
 #endif

@@ -5,7 +5,7 @@
 namespace kick::net {
 
 namespace {
-bool unsignedKind(Kind k) { return k == Kind::Knock || k == Kind::Welcome; }
+bool unsignedKind(Kind k) { return k == Kind::Knock || k == Kind::Welcome || k == Kind::Decline; }
 
 void header(Bytes& out, Kind kind, Side from, std::string_view code, std::uint32_t seq) {
   Writer w(out);
@@ -80,7 +80,7 @@ Verdict Envelope::open(ByteView wire, Message& out) {
   const auto from = r.u8();
   const ByteView code = r.bytes(kCodeLength);
   const std::uint32_t seq = r.u32();
-  if (kind < Kind::Join || kind > Kind::Welcome || from > 1) return count(Verdict::Malformed);
+  if (kind < Kind::Join || kind > Kind::Decline || from > 1) return count(Verdict::Malformed);
   // Another room's message, or one of ours sent back at us.
   if (!sameInConstantTime(code, ByteView(reinterpret_cast<const std::uint8_t*>(code_.data()), code_.size())) ||
       static_cast<Side>(from) == local_)

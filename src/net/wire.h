@@ -26,9 +26,10 @@ enum class Kind : std::uint8_t {
   Bye = 6,       // both: leaving (the match is over, or given up)
   Knock = 7,     // guest -> host, unsigned: let me in by the code alone (a public key)
   Welcome = 8,   // host -> guest, unsigned: the room's secret sealed for that key
+  Decline = 9,   // host -> guest, unsigned: the host turned that key's knock away
 };
 
-inline constexpr std::uint8_t kWireVersion = 1;
+inline constexpr std::uint8_t kWireVersion = 2;
 inline constexpr std::size_t kHeaderSize = 14;
 inline constexpr std::size_t kTagSize = 32;
 
@@ -61,8 +62,9 @@ class Envelope {
   Bytes seal(Kind kind, ByteView body);
   // A message for us: Ok fills out; anything else is counted in drops().
   Verdict open(ByteView wire, Message& out);
-  // Messages that travel before the guest holds the secret (Knock, Welcome): no tag, but the
-  // room and side are checked and each kind carries its own proof.
+  // Messages that travel before the guest holds the secret (Knock, Welcome, Decline): no tag,
+  // but the room and side are checked. A welcome carries its own proof; a decline names the
+  // knocker's key (the friend with the code alone holds nothing yet to check the host by).
   Bytes plain(Kind kind, ByteView body);
 
   // The guest who joined by the code alone learns the secret from the host's welcome.

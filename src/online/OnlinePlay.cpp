@@ -138,6 +138,10 @@ void OnlinePlay::accept() {
   if (hostLobby_) hostLobby_->accept();
 }
 
+void OnlinePlay::decline() {
+  if (hostLobby_) hostLobby_->decline();
+}
+
 void OnlinePlay::leave() {
   if (!session_) {
     closing_ = true;
@@ -198,6 +202,7 @@ void OnlinePlay::turn(double frameSeconds) {
         case net::GuestLobby::State::Knocking: stage_ = Stage::Knocking; break;
         case net::GuestLobby::State::Joining: stage_ = Stage::Joining; break;
         case net::GuestLobby::State::NotFound: stage_ = Stage::NotFound; break;
+        case net::GuestLobby::State::Declined: stage_ = Stage::Declined; break;
         case net::GuestLobby::State::Started:
           startMatch(guestLobby_->hostSetup(), guestLobby_->startFrame(), {});
           break;

@@ -41,6 +41,7 @@ class OnlinePlay {
     Knocking,    // guest, with the code alone: waiting for the host's yes
     Joining,     // guest: asking the room
     NotFound,    // guest: no room answered
+    Declined,    // guest: the host turned him away
     Countdown,
     Playing,
     PeerSilent,  // "Rakip bağlantısı koptu": waiting for the peer
@@ -58,7 +59,8 @@ class OnlinePlay {
   static void close();
 
   ~OnlinePlay();
-  void accept();  // host: lets the friend who knocked in
+  void accept();   // host: lets the friend who knocked in
+  void decline();  // host: turns the friend who knocked away (he is told)
   void leave();   // gives the match up: the peer is told
 
   Stage stage() const { return stage_; }

@@ -6,6 +6,7 @@
 #include "net/room.h"
 #include "net/transport.h"
 #include "online/OnlinePlay.h"
+#include "platform/services/services.h"
 #include "platform/store/save_store.h"
 #include "state/UITeam.h"
 #include "state/keys.h"
@@ -17,6 +18,8 @@ namespace kick {
 
 namespace {
 constexpr const char* kDesktopRelay = "nats://127.0.0.1:4222";
+constexpr const char* kCopyCaption = "Kopyala";
+constexpr double kCopiedSeconds = 2;  // how long the button says what became of a copy
 
 std::string statusOf(const OnlinePlay* p) {
   if (!p) return "Oda kur ya da arkadaşının kodunu yaz";
@@ -28,6 +31,7 @@ std::string statusOf(const OnlinePlay* p) {
     case OnlinePlay::Stage::Knocking: return "Ev sahibinin onayı bekleniyor...";
     case OnlinePlay::Stage::Joining: return "Odaya bağlanılıyor...";
     case OnlinePlay::Stage::NotFound: return "Oda bulunamadı";
+    case OnlinePlay::Stage::Declined: return "Ev sahibi katılma isteğini reddetti";
     case OnlinePlay::Stage::Abandoned: return "Maç kurulamadı";
     default: return "Maç başlıyor...";
   }
@@ -95,9 +99,40 @@ void OnlineRoom::ButtonAccept() {
   if (OnlinePlay* p = OnlinePlay::current()) p->accept();
 }
 
-void OnlineRoom::ButtonShare() {
+void OnlineRoom::ButtonDecline() {
+  if (OnlinePlay* p = OnlinePlay::current()) p->decline();
+}
+
+std::string OnlineRoom::sent() const {
   const OnlinePlay* p = OnlinePlay::current();
-  if (p && p->room() && !page_.empty()) net::sharePageLink(net::linkOf(page_, *p->room()));
+  if (!p || !p->room()) return {};
+  return page_.empty() ? p->invite() : net::linkOf(page_, *p->room());
+}
+
+void OnlineRoom::ButtonShare() {
+  if (!page_.empty() && !sent().empty()) net::sharePageLink(sent());
+}
+
+void OnlineRoom::ButtonCopy() {
+  Clipboard* clipboard = engine().services().clipboard.get();
+  const std::string text = sent();
+  if (!clipboard || text.empty()) return;
+  clipboard->copy(text);
+  copiedAt_ = time().realtime();
+  showCopied();
+}
+
+void OnlineRoom::showCopied() {
+  std::string caption = kCopyCaption;
+  if (copiedAt_ >= 0 && time().realtime() - copiedAt_ < kCopiedSeconds) {
+    const Clipboard* clipboard = engine().services().clipboard.get();
+    const auto result = clipboard ? clipboard->last() : Clipboard::Result::Failed;
+    if (result == Clipboard::Result::Copied) caption = "Kopyalandı";
+    if (result == Clipboard::Result::Failed) caption = "Kopyalanamadı";
+  } else {
+    copiedAt_ = -1;
+  }
+  setText(txtCopy, caption);
 }
 
 void OnlineRoom::ButtonBack() {
@@ -116,8 +151,12 @@ void OnlineRoom::onFrame() {
     setText(txtCode, p->room()->code);
     setText(txtLink, page_.empty() ? p->invite() : net::linkOf(page_, *p->room()));
   }
-  if (btnAccept) btnAccept->setActive(p && p->stage() == OnlinePlay::Stage::Knocked);
-  if (btnShare) btnShare->setActive(hosting && !page_.empty());
+  const bool knocked = p && p->stage() == OnlinePlay::Stage::Knocked;
+  if (btnAccept) btnAccept->setActive(knocked);
+  if (btnDecline) btnDecline->setActive(knocked);
+  if (btnShare) btnShare->setActive(hosting && !page_.empty() && net::pageCanShare());
+  if (btnCopy) btnCopy->setActive(hosting && engine().services().clipboard);
+  showCopied();
   std::string shown = typed_;
   while (static_cast<int>(shown.size()) < net::kCodeLength) shown += '_';
   setText(txtTyped, shown);

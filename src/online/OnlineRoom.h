@@ -29,8 +29,11 @@ class OnlineRoom : public Behaviour {
   Text* txtCode = nullptr;          // the room's code, large (host)
   Text* txtLink = nullptr;          // the link or the invite to send (host)
   Text* txtTyped = nullptr;         // the code typed so far (guest)
-  GameObject* btnAccept = nullptr;  // "Kabul et": shown while a friend waits (host)
-  GameObject* btnShare = nullptr;   // "Paylaş": the link to a messaging app (the page only)
+  GameObject* btnAccept = nullptr;   // "Kabul et": shown while a friend waits (host)
+  GameObject* btnDecline = nullptr;  // "Reddet": beside it
+  GameObject* btnShare = nullptr;   // "Paylaş": the link to a messaging app (a page that can)
+  GameObject* btnCopy = nullptr;    // "Kopyala": the link (page) or the invite (desktop) copied
+  Text* txtCopy = nullptr;          // its caption, which says "Kopyalandı" for a moment
   GameObject* hostPanel = nullptr;
   GameObject* joinPanel = nullptr;
 
@@ -42,14 +45,19 @@ class OnlineRoom : public Behaviour {
   void ButtonDelete();
   void ButtonJoin();
   void ButtonAccept();
+  void ButtonDecline();
   void ButtonShare();
+  void ButtonCopy();
   void ButtonBack();
 
   const std::string& typed() const { return typed_; }
 
  private:
   void join(const std::string& text);
+  void showCopied();
+  std::string sent() const;  // what the host sends his friend: the link, or on the desktop the invite
   std::string typed_;
+  double copiedAt_ = -1;  // when a copy was asked for (real seconds); -1: none on show
   std::string page_;  // the page's address (empty on the desktop)
 };
 

@@ -38,15 +38,20 @@ constexpr float kCodeFont = 60;
 constexpr Vec2 kLinkPos{kHostX, -45};
 constexpr Vec2 kLinkSize{340, 30};
 constexpr float kLinkFont = 12;
-constexpr Vec2 kSharePos{kHostX, -100};
-constexpr Vec2 kShareSize{200, 52};
+// Copy (every host) and share (a page with a share sheet) side by side under the link; the
+// room screen hides the share button where there is no sheet.
+constexpr Vec2 kCopyPos{kHostX - 85, -100};
+constexpr Vec2 kSharePos{kHostX + 85, -100};
+constexpr Vec2 kSendSize{160, 52};
+constexpr float kSendFont = 22;
 
 // While hosting, the friend's card says what to do and holds the yes for a friend who typed.
 constexpr Vec2 kTellPos{195, 40};
 constexpr Vec2 kTellSize{380, 120};
 constexpr float kTellFont = 20;
-constexpr Vec2 kAcceptPos{195, -80};
-constexpr Vec2 kAcceptSize{220, 60};
+constexpr Vec2 kAcceptPos{110, -80};
+constexpr Vec2 kDeclinePos{280, -80};
+constexpr Vec2 kAnswerSize{160, 60};
 
 // The friend's card: what to type, the code typed, three rows of ten keys, delete and join.
 constexpr float kJoinX = 195;
@@ -122,24 +127,43 @@ void buildOnlineScene(Engine& e) {
              .fontSize = kTellFont});
   room.txtLink =
       &uiText(e, {.name = "txt_RoomLink", .parent = &host, .pos = kLinkPos, .size = kLinkSize, .fontSize = kLinkFont});
+  Button& copy = uiButton(e, {.name = "ButtonCopy",
+                              .parent = &host,
+                              .pos = kCopyPos,
+                              .size = kSendSize,
+                              .sprite = "ui_button",
+                              .caption = "Kopyala",
+                              .fontSize = kSendFont});
+  copy.onClick = [&room] { room.ButtonCopy(); };
+  room.btnCopy = &copy.gameObject();
+  if (GameObject* label = e.findAnyNamed("ButtonCopyLabel")) room.txtCopy = label->get<Text>();
   Button& share = uiButton(e, {.name = "ButtonShare",
                                .parent = &host,
                                .pos = kSharePos,
-                               .size = kShareSize,
+                               .size = kSendSize,
                                .sprite = "ui_button",
                                .caption = "Paylaş",
-                               .fontSize = 24});
+                               .fontSize = kSendFont});
   share.onClick = [&room] { room.ButtonShare(); };
   room.btnShare = &share.gameObject();
   Button& accept = uiButton(e, {.name = "ButtonAccept",
                                 .parent = &host,
                                 .pos = kAcceptPos,
-                                .size = kAcceptSize,
+                                .size = kAnswerSize,
                                 .sprite = "ui_button_green",
                                 .caption = "Kabul et",
                                 .fontSize = 26});
   accept.onClick = [&room] { room.ButtonAccept(); };
   room.btnAccept = &accept.gameObject();
+  Button& decline = uiButton(e, {.name = "ButtonDecline",
+                                 .parent = &host,
+                                 .pos = kDeclinePos,
+                                 .size = kAnswerSize,
+                                 .sprite = "ui_button_red",
+                                 .caption = "Reddet",
+                                 .fontSize = 26});
+  decline.onClick = [&room] { room.ButtonDecline(); };
+  room.btnDecline = &decline.gameObject();
 
   GameObject& join = uiObject(e, {.name = "joinPanel", .parent = &block, .size = kCanvas});
   room.joinPanel = &join;

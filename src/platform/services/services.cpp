@@ -16,6 +16,7 @@ namespace kick {
 
 Services::Services(LogLine logLine)
     : linkOpener(std::make_unique<RecordingLinkOpener>()),
+      clipboard(std::make_unique<RecordingClipboard>()),
       ads(std::make_unique<FakeAdService>()),
       review(std::make_unique<FakeReviewService>()),
       clock(std::make_unique<SettableLocalClock>(nullptr)) {

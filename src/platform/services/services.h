@@ -39,6 +39,28 @@ class DesktopLinkOpener final : public LinkOpener {
   bool open(const std::string& url) override;
 };
 
+// Puts a line of text on the system's clipboard: the desktop's, or the page's where the browser
+// allows it (which answers later).
+class Clipboard {
+ public:
+  enum class Result { Copied, Waiting, Failed };
+  virtual ~Clipboard() = default;
+  virtual Result copy(const std::string& text) = 0;
+  // How the last copy went: a copy that was Waiting becomes Copied or Failed.
+  virtual Result last() const = 0;
+};
+
+// Keeps what it was asked to copy: headless runs and tests.
+class RecordingClipboard final : public Clipboard {
+ public:
+  Result copy(const std::string& text) override {
+    copied.push_back(text);
+    return Result::Copied;
+  }
+  Result last() const override { return Result::Copied; }
+  std::vector<std::string> copied;
+};
+
 // Plays the game's short sound clips by name ("whistle", "kick", "goal", "chant", "click").
 class SoundPlayer {
  public:
@@ -89,10 +111,12 @@ using LogLine = std::function<void(const std::string&)>;
 
 class Services {
  public:
-  // The defaults: links recorded, clips counted; each counted clip also goes to logLine.
+  // The defaults: links and copies recorded, clips counted; each counted clip also goes to
+  // logLine.
   explicit Services(LogLine logLine = nullptr);
   ~Services();
   std::unique_ptr<LinkOpener> linkOpener;
+  std::unique_ptr<Clipboard> clipboard;
   std::unique_ptr<SoundPlayer> sound;
   // The fake ones unless the app chooses others (--ads, --review).
   std::unique_ptr<AdService> ads;
