@@ -98,7 +98,28 @@ bool restoreMatch(Engine& engine, const MatchSnapshot& s) {
 }
 
 namespace {
-constexpr std::uint32_t kMatchMark = 0x4b4d5331;  // "KMS1"
+constexpr std::uint32_t kMatchMark = 0x4b4d5332;  // "KMS2"
+
+// How many members an aggregate has: each is initialised from one value that converts to
+// anything.
+struct AnyMember {
+  template <class T>
+  operator T() const;  // never called: only asked whether it would do
+};
+template <class T, class... Members>
+constexpr std::size_t memberCount() {
+  if constexpr (requires { T{Members{}..., AnyMember{}}; })
+    return memberCount<T, Members..., AnyMember>();
+  else
+    return sizeof...(Members);
+}
+// The bytes below carry every member of the snapshot (the physics writes its own): a member
+// added to one of these without its line in writeMatch and readMatch stops the build here.
+static_assert(memberCount<MatchSnapshot>() == 18 && memberCount<MatchSnapshot::Person>() == 5 &&
+                  memberCount<MatchSnapshot::Computer>() == 3 && memberCount<Engine::ClockState>() == 3 &&
+                  memberCount<GameController::Timers>() == 4 && memberCount<MatchInputs::State>() == 3 &&
+                  memberCount<FrameInputs>() == 3 && memberCount<SideInput>() == 2,
+              "write and read the new member of the match's snapshot in writeMatch and readMatch");
 
 void put(Writer& w, const SideInput& in) {
   w.u8(in.held);
@@ -143,6 +164,7 @@ void writeMatch(Engine& engine, const MatchSnapshot& s, std::vector<std::uint8_t
   w.i32(s.goalsLeft);
   w.i32(s.goalsRight);
   w.f32(s.angleOrientBall);
+  w.f32(s.angleOrientBallLeft);
   put(w, s.left);
   put(w, s.right);
   w.u8(static_cast<std::uint8_t>(s.computer.canShootAI | s.computer.canHead << 1 | s.computer.grounded << 2));
@@ -180,6 +202,7 @@ bool readMatch(Engine& engine, const std::uint8_t* data, std::size_t size, Match
   s.goalsLeft = r.i32();
   s.goalsRight = r.i32();
   s.angleOrientBall = r.f32();
+  s.angleOrientBallLeft = r.f32();
   s.left = person(r);
   s.right = person(r);
   const std::uint8_t computer = r.u8();
