@@ -5,6 +5,9 @@
 
 #include "game_fixture.h"
 #include "match/OnlineMatch.h"
+#include "net/lobby.h"
+#include "net/memory_relay.h"
+#include "net/room.h"
 #include "online/OnlinePlay.h"
 #include "online/OnlineRoom.h"
 #include "state/names.h"
@@ -24,10 +27,27 @@ class Room : public GameFixture {
   }
   ~Room() override {
     OnlinePlay::close();
+    OnlineRoom::connect = nullptr;
+    OnlineRoom::clock = nullptr;
     OnlineRoom::relay.clear();
     OnlineRoom::noServerSeconds = 4;
   }
   std::string text(const std::string& name) { return h.text(name); }
+  // The room on a relay in memory, on a clock that moves with the screen's frames; a lobby of
+  // the other side runs beside it.
+  void onMemoryRelay() {
+    OnlineRoom::connect = [this]() -> std::unique_ptr<net::Transport> { return relay.connect(); };
+    OnlineRoom::clock = [this] { return now; };
+  }
+  template <class Lobby>
+  void run(double seconds, Lobby* other) {
+    for (const double end = now + seconds; now < end; now += 1.0 / 60) {
+      h.frames(1);
+      if (other) other->tick(now);
+    }
+  }
+  net::MemoryRelay relay;
+  double now = 0;
 };
 
 TEST_F(Room, TheCodeIsTypedOnTheScreensKeys) {
@@ -65,6 +85,66 @@ TEST_F(Room, AnOpenedRoomShowsItsCodeAndInviteAndSaysWhenTheRelayIsOutOfReach) {
   h.frames(2);
   EXPECT_EQ(engine.sceneName(), scene::kExhibition);
   EXPECT_EQ(OnlinePlay::current(), nullptr);
+}
+
+// A friend who typed only the code knocks: the host's screen offers "Kabul et" and "Reddet".
+// Turned away, the friend is told and the room waits for the next knock, which the host may
+// let in. "Kopyala" puts the invite on the clipboard and says so for a moment.
+TEST_F(Room, TheHostCopiesTheInviteAndLetsInOrTurnsAwayAKnock) {
+  onMemoryRelay();
+  h.press("ButtonHost");
+  run<net::GuestLobby>(0.2, nullptr);
+  EXPECT_FALSE(h.shown("ButtonAccept"));
+  EXPECT_FALSE(h.shown("ButtonDecline"));
+
+  EXPECT_EQ(text("ButtonCopyLabel"), "Kopyala");
+  h.press("ButtonCopy");
+  h.frames(1);
+  const auto& clipboard = static_cast<const RecordingClipboard&>(*engine.services().clipboard);
+  ASSERT_EQ(clipboard.copied.size(), 1u);
+  EXPECT_EQ(clipboard.copied[0], text("txt_RoomLink"));
+  EXPECT_EQ(clipboard.copied[0].rfind(text("txt_RoomCode") + "#", 0), 0u);
+  EXPECT_EQ(text("ButtonCopyLabel"), "Kopyalandı");
+  run<net::GuestLobby>(2.5, nullptr);
+  EXPECT_EQ(text("ButtonCopyLabel"), "Kopyala");
+
+  const net::Invite byCode = *net::parseInvite(text("txt_RoomCode"));
+  auto strangerLink = relay.connect();
+  net::GuestLobby stranger(*strangerLink, byCode, {}, {}, now);
+  run(1, &stranger);
+  EXPECT_EQ(text("txt_RoomStatus"), "Arkadaşın odaya girmek istiyor");
+  EXPECT_TRUE(h.shown("ButtonAccept"));
+  EXPECT_TRUE(h.shown("ButtonDecline"));
+  h.press("ButtonDecline");
+  run(1, &stranger);
+  EXPECT_EQ(stranger.state(), net::GuestLobby::State::Declined);
+  EXPECT_FALSE(h.shown("ButtonAccept"));
+  EXPECT_EQ(text("txt_RoomStatus"), "Arkadaşın bekleniyor: kodu ya da bağlantıyı gönder");
+
+  auto friendLink = relay.connect();
+  net::GuestLobby friendLobby(*friendLink, byCode, {}, {}, now);
+  run(1, &friendLobby);
+  ASSERT_TRUE(h.shown("ButtonAccept"));
+  h.press("ButtonAccept");
+  for (int i = 0; i < 30 && friendLobby.state() == net::GuestLobby::State::Knocking; ++i) run(1.0 / 60, &friendLobby);
+  EXPECT_NE(friendLobby.state(), net::GuestLobby::State::Knocking) << "the yes let him in";
+  EXPECT_EQ(stranger.state(), net::GuestLobby::State::Declined);
+}
+
+// The friend's screen, turned away by the host, says so.
+TEST_F(Room, AFriendTurnedAwayIsToldSo) {
+  onMemoryRelay();
+  const net::Room room = *net::newRoom();
+  auto hostLink = relay.connect();
+  net::HostLobby host(*hostLink, room, {}, now);
+  for (char c : room.code) h.press("key_" + std::string(1, c));
+  h.press("ButtonJoin");
+  run(1, &host);
+  ASSERT_EQ(host.state(), net::HostLobby::State::Knocked);
+  EXPECT_EQ(text("txt_RoomStatus"), "Ev sahibinin onayı bekleniyor...");
+  host.decline();
+  run(1, &host);
+  EXPECT_EQ(text("txt_RoomStatus"), "Ev sahibi katılma isteğini reddetti");
 }
 
 // Going to the background pauses a match on this device, but an online match plays on: one

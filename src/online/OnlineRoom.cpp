@@ -47,6 +47,8 @@ OnlinePlay::Options optionsFor() {
 #ifndef __EMSCRIPTEN__
   if (o.relay.empty()) o.relay = kDesktopRelay;
 #endif
+  o.connect = OnlineRoom::connect;
+  o.clock = OnlineRoom::clock;
   o.times.noServer = OnlineRoom::noServerSeconds;
   o.seed = OnlineRoom::seed;
   if (o.seed == 0) {

@@ -3,6 +3,8 @@
 // typing its code on the screen's own keys; the host lets in a friend who typed the code.
 // What it shows is read from the online play every frame.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,10 @@
 
 namespace kick {
 
+namespace net {
+class Transport;
+}
+
 class OnlineRoom : public Behaviour {
  public:
   // Where the relay is: the desktop's --online (nats://127.0.0.1:4222 unless told); empty in
@@ -18,6 +24,10 @@ class OnlineRoom : public Behaviour {
   static inline std::string relay;
   // The seed of a hosted match (a fresh one each room unless a test fixes it).
   static inline std::uint64_t seed = 0;
+  // A test's relay in memory and its virtual clock (seconds); unset: the relay above and the
+  // monotonic clock.
+  static inline std::function<std::unique_ptr<net::Transport>()> connect;
+  static inline std::function<double()> clock;
   // Seconds of trying before the screen says the relay is out of reach (tests shorten it).
   static inline double noServerSeconds = 4;
   // The letters and digits a room's code is made of: the screen's keys.
