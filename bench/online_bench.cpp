@@ -67,7 +67,7 @@ class Still final : public net::RollbackGame {
 // first steps it with the real input (prediction then rollback shows it at that moment).
 void BM_FeltInputDelay(benchmark::State& state) {
   const double rtt = static_cast<double>(state.range(0));
-  double delay = 0, late = 0;
+  double delay = 0, late = 0, lateMax = 0, within3 = 0;
   for (auto _ : state) {
     net::MemoryRelay relay;
     auto hostT = net::shaped(relay.connect(), {rtt / 2, 0, 0, 1});
@@ -127,12 +127,26 @@ void BM_FeltInputDelay(benchmark::State& state) {
       }
     }
     delay = host ? host->stats().inputDelay : -1;
+    if (host && guest) {
+      // The sessions' own count, of every confirmed frame of both sides.
+      lateMax = std::max(host->stats().lateMax(), guest->stats().lateMax());
+      within3 = (host->stats().lateShare(3) + guest->stats().lateShare(3)) / 2;
+    }
     late = lateCount ? static_cast<double>(lateSum) / static_cast<double>(lateCount) : -1;
   }
   state.counters["ownDelayFrames"] = delay;
   state.counters["peerLateFrames"] = late;
+  state.counters["peerLateMax"] = lateMax;
+  state.counters["peerLateWithin3"] = within3;
 }
-BENCHMARK(BM_FeltInputDelay)->Arg(0)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FeltInputDelay)
+    ->Arg(0)
+    ->Arg(50)
+    ->Arg(90)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace kick

@@ -35,15 +35,15 @@ class OnlineRoom : public Behaviour {
   static int codeLength();
 
   Text* txtStatus = nullptr;
-  Text* txtTeam = nullptr;          // "Takımın: ..." (the exhibition's own choice)
-  Text* txtCode = nullptr;          // the room's code, large (host)
-  Text* txtLink = nullptr;          // the link or the invite to send (host)
-  Text* txtTyped = nullptr;         // the code typed so far (guest)
+  Text* txtTeam = nullptr;           // "Takımın: ..." (the exhibition's own choice)
+  Text* txtCode = nullptr;           // the room's code, large (host)
+  Text* txtLink = nullptr;           // the link or the invite to send (host)
+  Text* txtTyped = nullptr;          // the code typed so far (guest)
   GameObject* btnAccept = nullptr;   // "Kabul et": shown while a friend waits (host)
   GameObject* btnDecline = nullptr;  // "Reddet": beside it
-  GameObject* btnShare = nullptr;   // "Paylaş": the link to a messaging app (a page that can)
-  GameObject* btnCopy = nullptr;    // "Kopyala": the link (page) or the invite (desktop) copied
-  Text* txtCopy = nullptr;          // its caption, which says "Kopyalandı" for a moment
+  GameObject* btnShare = nullptr;    // "Paylaş": the link to a messaging app (a page that can)
+  GameObject* btnCopy = nullptr;     // "Kopyala": the link (page) or the invite (desktop) copied
+  Text* txtCopy = nullptr;           // its caption, which says "Kopyalandı" for a moment
   GameObject* hostPanel = nullptr;
   GameObject* joinPanel = nullptr;
 
@@ -68,7 +68,7 @@ class OnlineRoom : public Behaviour {
   std::string sent() const;  // what the host sends his friend: the link, or on the desktop the invite
   std::string typed_;
   double copiedAt_ = -1;  // when a copy was asked for (real seconds); -1: none on show
-  std::string page_;  // the page's address (empty on the desktop)
+  std::string page_;      // the page's address (empty on the desktop)
 };
 
 }  // namespace kick
