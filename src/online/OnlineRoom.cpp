@@ -68,6 +68,9 @@ int OnlineRoom::codeLength() { return net::kCodeLength; }
 
 void OnlineRoom::onStart() {
   page_ = net::pageAddress();
+  // Where there is no share sheet "Kopyala" stands alone, in the middle of the two places.
+  if (btnCopy && btnShare && (page_.empty() || !net::pageCanShare()))
+    btnCopy->localPosition.x = (btnCopy->localPosition.x + btnShare->localPosition.x) / 2;
   if (UITeam* teams = UITeam::instance.get())
     setText(txtTeam, "Takımın: " + teams->nameOf(stored::team(store(), keys::valuePlayer, log())));
   // A friend's link opened the page: join its room at once.
