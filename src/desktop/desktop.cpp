@@ -13,6 +13,7 @@
 #include "desktop/audio.h"
 #include "desktop/frontend.h"
 #include "desktop/input.h"
+#include "desktop/scene_renderer.h"
 #include "desktop/synth.h"
 #include "platform/frontend/frame_pacer.h"
 
@@ -58,6 +59,24 @@ std::vector<ScriptCommand> desktopCommands(Frontend& frontend) {
                         frontend.handle(e);
                         return "";
                       }});
+  // Where a button was drawn in the window's pixels: what a tool clicking a real window needs.
+  commands.push_back(
+      {.name = "box",
+       .args = "NAME",
+       .effect = "(desktop front end) `{\"box\":NAME,\"x\":..,\"y\":..,\"w\":..,\"h\":..}`: where "
+                 "the object was last drawn as a pointer target, in the drawable's pixels",
+       .looksOnly = true,
+       .run = [&frontend](const CommandCall& c) -> std::string {
+         const GameObject* o = frontend.engine().find(c.args[0]);
+         if (o)
+           for (const auto& hit : frontend.scene().hitBoxes())
+             if (hit.id == o->id()) {
+               c.answer(nlohmann::ordered_json{
+                   {"box", c.args[0]}, {"x", hit.rect.x}, {"y", hit.rect.y}, {"w", hit.rect.w}, {"h", hit.rect.h}});
+               return "";
+             }
+         return c.name + ": " + c.args[0] + " was not drawn as a pointer target";
+       }});
   commands.push_back({.name = "keyfocus",
                       .effect = "(desktop front end) `{\"keyfocus\":NAME}`: the button the keys' focus is on "
                                 "(`null` while no focus is shown)",
