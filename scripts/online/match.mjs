@@ -5,11 +5,13 @@
 // and figures (desyncs, rollbacks, the longest wait between two frames of play) as one JSON
 // line, and writes each side's result screen to OUT_DIR (a 2400 x 1080 phone).
 //   node scripts/online/match.mjs pages|window [SECONDS=90] [OUT_DIR=/tmp]
-// (after ./test.sh built both; `window` needs a display: xvfb-run -s '-screen 0 1200x540x24').
+// (after ./test.sh built both; `window` needs a display and xdotool: xvfb-run -s '-screen 0 1200x540x24').
 // The pages are composited on the GPU as a phone's browser is (SwiftShader stands in for it).
 // Bounded: one match, and everything started here is stopped by its pid.
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
+import { deflateSync } from 'node:zlib';
 import { join } from 'node:path';
 import { createRequire } from 'node:module';
 import { joinByCode, openPage, query, root, startServer, tap, toRoom, until } from './pages.mjs';
@@ -68,41 +70,59 @@ function playPage(page, seed) {
   return () => { stop = true; };
 }
 
-// The desktop window, driven through its automation interface on standard input: the same
-// buttons and keys a player presses, in real time.
-function startWindow(relay) {
-  const p = spawn(join(root, 'build', 'kickabout'), ['--window', '--script', '-', '--memory', '--online', relay.tcp,
-    '--width', '1200', '--height', '540', '--seed', '5'], { stdio: ['pipe', 'pipe', 'pipe'], env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
-  // Not every command answers: each is followed by `clock`, whose answer ends what it said.
-  const waiting = [];
-  let text = '', log = '', said = [];
-  p.stdout.on('data', (d) => {
-    text += d;
-    const lines = text.split('\n');
-    text = lines.pop();
-    for (const l of lines) {
-      const o = JSON.parse(l);
-      if (!('clock' in o)) { said.push(o); continue; }
-      const w = waiting.shift();
-      const answer = said[0] || {};
-      said = [];
-      if (w) w(answer);
-    }
-  });
-  p.stderr.on('data', (d) => { log += d; });
-  p.ask = (line) => new Promise((resolve) => { waiting.push(resolve); p.stdin.write(line + '\nclock\n'); });
-  p.log = () => log;
-  return p;
-}
-
-async function windowUntil(w, line, check, s) {
-  let last;
-  for (const end = Date.now() + s * 1000; Date.now() < end;) {
-    last = await w.ask(line);
-    if (check(last)) return last;
-    await w.ask('wait 0.1');
+// The desktop window as a player has it (its own frame loop), clicked and typed at with xdotool.
+// Where its buttons are is read from an offscreen run of the same game at the window's size.
+const W = 1200, H = 540;
+const game = join(root, 'build', 'kickabout');
+function boxes() {
+  const script = 'frames 200\nbox ButtonExhibition\npress ButtonExhibition\nframes 60\nbox ButtonOnline\nbox ButtonRightPlayer\n' +
+    'press ButtonOnline\nframes 30\nbox ButtonHost\npress ButtonHost\nframes 30\nbox ButtonCopy\n';
+  const r = spawnSync(game, ['--offscreen', '--memory', '--width', String(W), '--height', String(H), '--script', '-'],
+    { input: script, env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
+  const at = {};
+  let scale = 1;
+  for (const l of String(r.stdout).split('\n')) {
+    if (!l.startsWith('{"box"')) continue;
+    const o = JSON.parse(l);
+    at[o.box] = [Math.round(o.x + o.w / 2), Math.round(o.y + o.h / 2)];
+    if (o.box === 'ButtonCopy') scale = o.w / 160;
   }
-  throw new Error(`window: "${line}" never matched; last: ${JSON.stringify(last)}`);
+  // "Kabul et" shows only once a friend knocks: it sits 110 x 80 units right of and below the
+  // middle, at the scale "Kopyala" (160 units wide) is drawn.
+  at.ButtonAccept = [Math.round(W / 2 + 110 * scale), Math.round(H / 2 + 80 * scale)];
+  return at;
+}
+const xdo = (...args) => spawnSync('xdotool', args.map(String), { encoding: 'utf8' }).stdout.trim();
+// The screen as xwd dumps it (32 bits a pixel), written as a PNG.
+function windowShot(file) {
+  const d = spawnSync('xwd', ['-root', '-silent'], { maxBuffer: 64 << 20 }).stdout;
+  const f = (i) => d.readUInt32BE(i * 4);
+  const [w, h, lsb, bpp, stride] = [f(4), f(5), f(7) === 0, f(11), f(12)];
+  if (bpp !== 32) throw new Error('xwd: ' + bpp + ' bits a pixel');
+  const pixels = d.subarray(f(0) + f(19) * 12);
+  const raw = Buffer.alloc((w * 3 + 1) * h);
+  for (let y = 0; y < h; y++) {
+    for (let x = 0; x < w; x++) {
+      const v = lsb ? pixels.readUInt32LE(y * stride + x * 4) : pixels.readUInt32BE(y * stride + x * 4);
+      const o = y * (w * 3 + 1) + 1 + x * 3;
+      raw[o] = (v >> 16) & 255; raw[o + 1] = (v >> 8) & 255; raw[o + 2] = v & 255;
+    }
+  }
+  const chunk = (type, body) => {
+    const len = Buffer.alloc(4); len.writeUInt32BE(body.length);
+    const tb = Buffer.concat([Buffer.from(type), body]);
+    const crc = Buffer.alloc(4); crc.writeUInt32BE(crc32(tb));
+    return Buffer.concat([len, tb, crc]);
+  };
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(w, 0); ihdr.writeUInt32BE(h, 4); ihdr[8] = 8; ihdr[9] = 2;
+  writeFileSync(file, Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', ihdr),
+    chunk('IDAT', deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]));
+}
+function crc32(b) {
+  let c = ~0;
+  for (const x of b) { c ^= x; for (let k = 0; k < 8; k++) c = (c >>> 1) ^ (0xedb88320 & -(c & 1)); }
+  return ~c >>> 0;
 }
 
 const pick = (o) => ({ stage: o.stage, desyncs: o.desyncs, repairs: o.repairs, rollbacks: o.rollbacks,
@@ -114,7 +134,7 @@ try {
   relay = await startPlayServer(await freePort());
   server = await startServer(site, relay.ws, seconds);
   browser = await chromium.launch({ executablePath: findChromium(), args: gpuArgs });
-  const wait = seconds + 40;
+  const wait = seconds * 2 + 60;  // a loaded machine runs the pages slower than real time
   let host, guest;
   if (mode === 'pages') {
     const a = await openPage(browser, server.url, phone, 'host');
@@ -132,49 +152,61 @@ try {
     host = { ...pick((await query(a, 'online')).online), ...(await resultOf((l) => query(a, l))) };
     guest = { ...pick((await query(b, 'online')).online), ...(await resultOf((l) => query(b, l))) };
   } else {
-    win = startWindow(relay);
-    await windowUntil(win, 'scene', (s) => s.scene === 'Menu', 20);
-    await win.ask('wait 3');
-    await win.ask('press ButtonExhibition');
-    await windowUntil(win, 'scene', (s) => s.scene === 'Exhibition', 10);
-    await win.ask('press ButtonOnline');
-    await windowUntil(win, 'scene', (s) => s.scene === 'Online', 10);
-    await win.ask('press ButtonHost');
-    const code = (await windowUntil(win, 'get txt_RoomCode', (o) => /^[2-9A-Z]{6}$/.test(o.text || ''), 15)).text;
+    const at = boxes();
+    win = spawn(game, ['--memory', '--online', relay.tcp, '--width', String(W), '--height', String(H)],
+      { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
+    let log = '';
+    win.stderr.on('data', (d) => { log += d; });
+    const id = xdo('search', '--sync', '--onlyvisible', '--pid', win.pid).split('\n')[0];
+    xdo('windowmove', id, 0, 0);
+    xdo('windowfocus', id);
+    const click = async (name) => { xdo('mousemove', '--window', id, ...at[name]); xdo('click', '1'); await sleep(800); };
+    await sleep(8000);  // the menu's opening
+    await click('ButtonExhibition');
+    await sleep(1500);
+    for (let i = 0; i < 3; i++) await click('ButtonRightPlayer');  // the window's player takes another team
+    await click('ButtonOnline');
+    await sleep(1500);
+    await click('ButtonHost');
+    for (let i = 0; i < 100 && !/room [2-9A-Z]{6} open/.test(log); i++) await sleep(100);
+    const code = /room ([2-9A-Z]{6}) open/.exec(log)[1];
     const b = await openPage(browser, server.url, phone, 'page');
     await toRoom(b);
     for (const c of code) await tap(b, 'key_' + c);
     await tap(b, 'ButtonJoin');
-    await windowUntil(win, 'get ButtonAccept', (o) => o.active === true, 20);
-    await win.ask('press ButtonAccept');
+    await until(b, 'get txt_RoomStatus', (o) => /onay/.test(o.text || ''), 20);
+    await sleep(1000);
+    windowShot(join(out, 'online-window-knocked.png'));
+    await click('ButtonAccept');
     const stop = playPage(b, 12);
-    // The window's player: the same dice, through the window's keys.
+    // The window's player: the same dice, on the window's keys.
     let x = 21, held = null;
     const dice = () => ((x = (x * 1103515245 + 12345) % 2147483648) / 2147483648);
-    for (let scene = ''; scene !== 'EndGame';) {
+    const end = Date.now() + wait * 1000;
+    while (!/final whistle/.test(log) && Date.now() < end) {
       const want = dice() < 0.5 ? 'Left' : 'Right';
       if (want !== held) {
-        if (held) await win.ask('key up ' + held);
-        await win.ask('key down ' + want);
+        if (held) xdo('keyup', '--window', id, held);
+        xdo('keydown', '--window', id, want);
         held = want;
       }
-      if (dice() < 0.3) { const k = dice() < 0.5 ? 'Up' : 'S'; await win.ask('key down ' + k); await win.ask('wait 0.05'); await win.ask('key up ' + k); }
-      await win.ask(`wait ${(0.15 + dice() * 0.25).toFixed(2)}`);
-      scene = (await win.ask('scene')).scene;
+      if (dice() < 0.3) xdo('key', '--window', id, dice() < 0.5 ? 'Up' : 's');
+      await sleep(150 + dice() * 250);
     }
-    if (held) await win.ask('key up ' + held);
-    await until(b, 'scene', (s) => s.scene === 'EndGame', 30);
+    if (held) xdo('keyup', '--window', id, held);
+    await until(b, 'scene', (s) => s.scene === 'EndGame', 60);
     stop();
-    await win.ask('wait 1.5');
-    await sleep(1500);
-    await win.ask('shot ' + join(out, 'online-result-window.png'));
+    await sleep(2500);
+    windowShot(join(out, 'online-result-window.png'));
     await b.screenshot({ path: join(out, 'online-result-page-guest.png') });
-    host = { ...pick((await win.ask('online')).online), ...(await resultOf((l) => win.ask(l))) };
+    const whistle = /final whistle at frame (\d+), digest (\w+)/.exec(log);
+    host = { digest: whistle && whistle[2], desyncs: (log.match(/desync at frame/g) || []).length,
+      log: log.split('\n').filter((l) => /^online: /.test(l)) };
     guest = { ...pick((await query(b, 'online')).online), ...(await resultOf((l) => query(b, l))) };
   }
-  console.log(JSON.stringify({ mode, seconds, host, guest }));
+  console.log(JSON.stringify({ mode, seconds, load: (await import('node:os')).loadavg()[0], host, guest }));
 } finally {
-  if (win) win.kill('SIGTERM');
+  if (win) win.kill('SIGTERM');  // by its pid
   if (browser) await browser.close();
   if (server) await server.kill();
   if (relay) relay.kill();
