@@ -84,6 +84,7 @@ nlohmann::json onlineFigures(const OnlinePlay& play) {
     j["desyncs"] = st.desyncs;
     j["repairs"] = st.repairs;
     j["stallMax"] = std::round(st.stallMax * 1000) / 1000;
+    j["stalls"] = st.stalls;
     j["rttMs"] = std::round(st.rttMs * 10) / 10;
     j["inputDelay"] = st.inputDelay;
     j["syncWaits"] = st.syncWaits;

@@ -11,6 +11,7 @@ constexpr double kFrame = 1.0 / 60;
 // Frames ahead of the peer's clock at which a client waits a turn: the two clocks end within
 // about half a frame of each other (whole frames are all a client can wait).
 constexpr double kAheadToWait = 0.6;
+constexpr double kVisibleStall = 0.1;  // seconds without a new frame that a player sees
 constexpr Input kHeldBits = 0x0F;  // the controls held; the upper four bits are the frame's taps
 
 std::string hex(std::uint64_t v) {
@@ -105,6 +106,7 @@ void RollbackSession::tick(double now, const std::function<Input()>& local) {
       }
     } else {
       stats_.stallMax = std::max(stats_.stallMax, now - lastAdvance_);
+      if (now - lastAdvance_ > kVisibleStall) ++stats_.stalls;
       lastAdvance_ = now;
       stepFrame(false);
     }

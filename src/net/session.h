@@ -63,6 +63,7 @@ struct SessionStats {
   int syncWaits = 0;        // frames waited to let the peer's clock catch up
   int predictionWaits = 0;  // frames waited for the peer's input
   double stallMax = 0;      // the longest wall-clock time between two frames of play, seconds
+  int stalls = 0;           // how many of those times were longer than a tenth of a second
   double rttMs = 0;
   int inputDelay = 0;
   // How late the peer's frames showed: late[n] counts the frames whose real input was first on
