@@ -4,7 +4,8 @@
 // and jumps or shoots as a seeded dice says. Prints both sides' result screens, final digests
 // and figures (desyncs, rollbacks, the longest wait between two frames of play) as one JSON
 // line, and writes each side's result screen to OUT_DIR (a 2400 x 1080 phone).
-//   node scripts/online/match.mjs pages|window [SECONDS=90] [OUT_DIR=/tmp]
+//   node scripts/online/match.mjs pages|window|offline [SECONDS=90] [OUT_DIR=/tmp]
+// (offline: one page against the computer, the baseline for the pages' frame gaps.)
 // (after ./test.sh built both; `window` needs a display and xdotool: xvfb-run -s '-screen 0 1200x540x24').
 // The pages are composited on the GPU as a phone's browser is (SwiftShader stands in for it).
 // Bounded: one match, and everything started here is stopped by its pid.
@@ -14,7 +15,7 @@ import { createServer } from 'node:net';
 import { deflateSync } from 'node:zlib';
 import { join } from 'node:path';
 import { createRequire } from 'node:module';
-import { joinByCode, openPage, query, root, startServer, tap, toRoom, until } from './pages.mjs';
+import { joinByCode, openPage, playDice as playPage, query, root, startServer, tap, toRoom, until } from './pages.mjs';
 
 const require = createRequire(join(root, 'tests', 'web', 'package.json'));
 const { chromium } = require('playwright-core');
@@ -23,7 +24,9 @@ const mode = process.argv[2] || 'pages';
 const seconds = Math.min(Number(process.argv[3] || 90), 90);
 const out = process.argv[4] || '/tmp';
 const site = join(root, 'build-web', 'site');
-const phone = { viewport: { width: 1200, height: 540 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
+// The phone's screen in CSS pixels at a pixel ratio of 2 (PHONE=915x412 for the browser test's).
+const [phoneW, phoneH] = (process.env.PHONE || '1200x540').split('x').map(Number);
+const phone = { viewport: { width: phoneW, height: phoneH }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 const gpuArgs = [...chromiumArgs.filter((a) => a !== '--disable-gpu')];
 for (const a of ['--use-angle=swiftshader', '--enable-unsafe-swiftshader']) if (!gpuArgs.includes(a)) gpuArgs.push(a);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -51,24 +54,6 @@ async function startPlayServer(port) {
   return { tcp: `nats://127.0.0.1:${port}`, ws: `ws://127.0.0.1:${port + 1}`, kill: () => proc.kill('SIGTERM') };
 }
 
-// A page's player: a seeded dice holds Left or Right and now and then jumps or shoots.
-function playPage(page, seed) {
-  let x = seed, held = null, stop = false;
-  const dice = () => ((x = (x * 1103515245 + 12345) % 2147483648) / 2147483648);
-  (async () => {
-    while (!stop) {
-      const want = dice() < 0.5 ? 'ArrowLeft' : 'ArrowRight';
-      if (want !== held) {
-        if (held) await page.keyboard.up(held).catch(() => {});
-        await page.keyboard.down(want).catch(() => {});
-        held = want;
-      }
-      if (dice() < 0.3) await page.keyboard.press(dice() < 0.5 ? 'ArrowUp' : 'ArrowDown').catch(() => {});
-      await sleep(150 + dice() * 250);
-    }
-  })();
-  return () => { stop = true; };
-}
 
 // The desktop window as a player has it (its own frame loop), clicked and typed at with xdotool.
 // Where its buttons are is read from an offscreen run of the same game at the window's size.
@@ -125,27 +110,64 @@ function crc32(b) {
   return ~c >>> 0;
 }
 
+// The gaps between a page's animation frames (the browser's own schedule, game work included):
+// the longest and how many exceeded 100 ms. A blank page beside the game's shows what the
+// machine alone does to a page's frames.
+const watchGaps = (p) => p.evaluate(() => {
+  const g = (window.kickGaps = { max: 0, over100: 0, frames: 0 });
+  let last = performance.now();
+  const loop = (t) => { const d = t - last; last = t; g.frames++; g.max = Math.max(g.max, d); if (d > 100) g.over100++; requestAnimationFrame(loop); };
+  requestAnimationFrame(loop);
+});
+const gapsOf = async (p) => { const g = await p.evaluate(() => window.kickGaps); return { max: Math.round(g.max), over100: g.over100, frames: g.frames }; };
+async function blankPage() {
+  const p = await (await browser.newContext(phone)).newPage();
+  await p.setContent('<canvas></canvas>');
+  await watchGaps(p);
+  return p;
+}
+
 const pick = (o) => ({ stage: o.stage, desyncs: o.desyncs, repairs: o.repairs, rollbacks: o.rollbacks,
-  maxRollback: o.maxRollback, stallMax: o.stallMax, rttMs: o.rttMs, inputDelay: o.inputDelay, digest: o.finalDigest });
+  maxRollback: o.maxRollback, stallMax: o.stallMax, stalls: o.stalls, rttMs: o.rttMs, inputDelay: o.inputDelay, digest: o.finalDigest });
 const resultOf = async (ask) => ({ result: (await ask('get result')).text, goals: (await ask('get goals')).text });
 
-let relay, server, browser, win;
+let relay, server, browser, browser2, win;
 try {
   relay = await startPlayServer(await freePort());
   server = await startServer(site, relay.ws, seconds);
   browser = await chromium.launch({ executablePath: findChromium(), args: gpuArgs });
   const wait = seconds * 2 + 60;  // a loaded machine runs the pages slower than real time
-  let host, guest;
-  if (mode === 'pages') {
+  let host, guest, gaps;
+  if (mode === 'offline') {
+    // The baseline: one page playing the computer, no relay in it, its frames watched the same way.
+    const a = await openPage(browser, server.url, phone, 'offline');
+    await toRoom(a).catch(() => {});  // through the set-up (the room screen is not used)
+    await tap(a, 'ButtonBack');
+    await until(a, 'scene', (s) => s.scene === 'Exhibition');
+    await tap(a, 'ButtonNext');
+    await until(a, 'scene', (s) => s.scene === 'Game', 20);
+    const blank = await blankPage();
+    await watchGaps(a);
+    const stop = playPage(a, 11);
+    await until(a, 'scene', (s) => s.scene === 'EndGame', wait);
+    stop();
+    gaps = { page: await gapsOf(a), blank: await gapsOf(blank) };
+  } else if (mode === 'pages') {
+    // Each page in a browser of its own, as on two phones: one browser's pages share its GPU
+    // process, which SwiftShader runs on the CPU.
+    browser2 = await chromium.launch({ executablePath: findChromium(), args: gpuArgs });
     const a = await openPage(browser, server.url, phone, 'host');
-    const b = await openPage(browser, server.url, phone, 'guest');
+    const b = await openPage(browser2, server.url, phone, 'guest');
     await toRoom(a);
     await toRoom(b);
     await joinByCode(a, b);
     await tap(a, 'ButtonAccept');
+    const blank = await blankPage();
+    await Promise.all([watchGaps(a), watchGaps(b)]);
     const stops = [playPage(a, 11), playPage(b, 12)];
     for (const p of [a, b]) await until(p, 'scene', (s) => s.scene === 'EndGame', wait);
     stops.forEach((s) => s());
+    gaps = { host: await gapsOf(a), guest: await gapsOf(b), blank: await gapsOf(blank) };
     await sleep(1500);  // the result screen's own opening
     await a.screenshot({ path: join(out, 'online-result-page-host.png') });
     await b.screenshot({ path: join(out, 'online-result-page-guest.png') });
@@ -178,6 +200,8 @@ try {
     await sleep(1000);
     windowShot(join(out, 'online-window-knocked.png'));
     await click('ButtonAccept');
+    const blank = await blankPage();
+    await watchGaps(b);
     const stop = playPage(b, 12);
     // The window's player: the same dice, on the window's keys.
     let x = 21, held = null;
@@ -196,6 +220,7 @@ try {
     if (held) xdo('keyup', '--window', id, held);
     await until(b, 'scene', (s) => s.scene === 'EndGame', 60);
     stop();
+    gaps = { guest: await gapsOf(b), blank: await gapsOf(blank) };
     await sleep(2500);
     windowShot(join(out, 'online-result-window.png'));
     await b.screenshot({ path: join(out, 'online-result-page-guest.png') });
@@ -204,10 +229,11 @@ try {
       log: log.split('\n').filter((l) => /^online: /.test(l)) };
     guest = { ...pick((await query(b, 'online')).online), ...(await resultOf((l) => query(b, l))) };
   }
-  console.log(JSON.stringify({ mode, seconds, load: (await import('node:os')).loadavg()[0], host, guest }));
+  console.log(JSON.stringify({ mode, seconds, load: (await import('node:os')).loadavg()[0], host, guest, gaps }));
 } finally {
   if (win) win.kill('SIGTERM');  // by its pid
   if (browser) await browser.close();
+  if (browser2) await browser2.close();
   if (server) await server.kill();
   if (relay) relay.kill();
 }

@@ -75,3 +75,22 @@ export async function joinByCode(host, guest, seen = async () => {}) {
   await until(host, 'get ButtonAccept', (o) => o.active === true, 20);
   return code;
 }
+
+// A page's player: a seeded dice holds Left or Right and now and then jumps or shoots.
+export function playDice(page, seed) {
+  let x = seed, held = null, stop = false;
+  const dice = () => ((x = (x * 1103515245 + 12345) % 2147483648) / 2147483648);
+  (async () => {
+    while (!stop) {
+      const want = dice() < 0.5 ? 'ArrowLeft' : 'ArrowRight';
+      if (want !== held) {
+        if (held) await page.keyboard.up(held).catch(() => {});
+        await page.keyboard.down(want).catch(() => {});
+        held = want;
+      }
+      if (dice() < 0.3) await page.keyboard.press(dice() < 0.5 ? 'ArrowUp' : 'ArrowDown').catch(() => {});
+      await new Promise((r) => setTimeout(r, 150 + dice() * 250));
+    }
+  })();
+  return () => { stop = true; };
+}

@@ -8,7 +8,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createRequire } from 'node:module';
-import { openPage, query, root, startRelay, startServer, tap, toRoom, until } from './pages.mjs';
+import { openPage, playDice as play, query, root, startRelay, startServer, tap, toRoom, until } from './pages.mjs';
 
 const require = createRequire(join(root, 'tests', 'web', 'package.json'));
 const { chromium } = require('playwright-core');
@@ -38,24 +38,6 @@ function bot(relay, room, seed) {
   return p;
 }
 
-// A page's player: a seeded dice holds Left or Right and now and then jumps or shoots.
-function play(page, seed) {
-  let x = seed, held = null, stop = false;
-  const dice = () => ((x = (x * 1103515245 + 12345) % 2147483648) / 2147483648);
-  (async () => {
-    while (!stop) {
-      const want = dice() < 0.5 ? 'ArrowLeft' : 'ArrowRight';
-      if (want !== held) {
-        if (held) await page.keyboard.up(held).catch(() => {});
-        await page.keyboard.down(want).catch(() => {});
-        held = want;
-      }
-      if (dice() < 0.3) await page.keyboard.press(dice() < 0.5 ? 'ArrowUp' : 'ArrowDown').catch(() => {});
-      await new Promise((r) => setTimeout(r, 150 + dice() * 250));
-    }
-  })();
-  return () => { stop = true; };
-}
 
 const pick = (o) => ({ desyncs: o.desyncs, rollbacks: o.rollbacks, maxRollback: o.maxRollback,
   stallMax: o.stallMax, rttMs: o.rttMs, inputDelay: o.inputDelay, digest: o.finalDigest ?? o.digest });
