@@ -12,7 +12,7 @@ constexpr double kFrame = 1.0 / 60;
 // about half a frame of each other (whole frames are all a client can wait).
 constexpr double kAheadToWait = 0.6;
 constexpr double kVisibleStall = 0.1;  // seconds without a new frame that a player sees
-constexpr Input kHeldBits = 0x0F;  // the controls held; the upper four bits are the frame's taps
+constexpr Input kHeldBits = 0x0F;      // the controls held; the upper four bits are the frame's taps
 
 std::string hex(std::uint64_t v) {
   char buf[17];
@@ -83,7 +83,8 @@ void RollbackSession::tick(double now, const std::function<Input()>& local) {
       ++localKnown_;
       if (static_cast<int>(local_.size()) <= localKnown_) local_.resize(localKnown_ + 1, 0);
       // Frames before the first one the delay reaches carry no input.
-      local_[localKnown_] = localKnown_ < target ? (localKnown_ > 0 ? local_[localKnown_ - 1] & kHeldBits : 0) : local();
+      local_[localKnown_] =
+          localKnown_ < target ? (localKnown_ > 0 ? local_[localKnown_ - 1] & kHeldBits : 0) : local();
     }
   }
   sendInputs(now);

@@ -149,7 +149,7 @@ class RollbackSession {
   int remoteKnown_ = -1;  // the peer's inputs are known for frames 0..remoteKnown_
   int peerAck_ = -1;      // the peer holds our inputs up to this frame
   int rollbackFrom_ = -1;
-  int lateCounted_ = -1;  // the peer's frames up to this one are in stats_.late
+  int lateCounted_ = -1;    // the peer's frames up to this one are in stats_.late
   std::vector<int> saved_;  // the frame each of the game's slots holds
 
   // Clocks.

@@ -281,8 +281,7 @@ void OnlinePlay::matchTurn(double frameSeconds, double now) {
   // only when the session fixes a frame of his: presses in a turn that waits go to the next.
   auto mine = [inputs] {
     const SideInput a = inputs->local(Side::Left).take(), b = inputs->local(Side::Right).take();
-    return SideInput{static_cast<std::uint8_t>(a.held | b.held), static_cast<std::uint8_t>(a.again | b.again)}
-        .packed();
+    return SideInput{static_cast<std::uint8_t>(a.held | b.held), static_cast<std::uint8_t>(a.again | b.again)}.packed();
   };
   const int before = session_->frame();
   if (before < 0) mine();  // taps during the countdown are no kick-off shot

@@ -61,7 +61,7 @@ class OnlinePlay {
   ~OnlinePlay();
   void accept();   // host: lets the friend who knocked in
   void decline();  // host: turns the friend who knocked away (he is told)
-  void leave();   // gives the match up: the peer is told
+  void leave();    // gives the match up: the peer is told
 
   Stage stage() const { return stage_; }
   bool isHost() const { return side_ == net::Side::Right; }
