@@ -107,7 +107,11 @@ void RollbackSession::tick(double now, const std::function<Input()>& local) {
       }
     } else {
       stats_.stallMax = std::max(stats_.stallMax, now - lastAdvance_);
-      if (now - lastAdvance_ > kVisibleStall) ++stats_.stalls;
+      if (now - lastAdvance_ > kVisibleStall) {
+        ++stats_.stalls;
+        say("online: no frame of play for " + std::to_string(static_cast<int>((now - lastAdvance_) * 1000)) +
+            " ms before frame " + std::to_string(frame_));
+      }
       lastAdvance_ = now;
       stepFrame(false);
     }
