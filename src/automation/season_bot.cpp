@@ -53,7 +53,7 @@ class SeasonBot {
     for (int played = 0; played <= kSeasonMatchdays; ++played) {
       const int loads = e_.scenesLoaded();
       const Json table = tableOnScreen();
-      if (!press("ButtonNextGroupStage")) return false;
+      if (!press(buttons::kNextGroupStage)) return false;
       h_.frames(1);
       if (h_.shown("sampiyon") || h_.shown("kaybettin")) {
         finish(table);
@@ -83,7 +83,7 @@ class SeasonBot {
                 .dump()
          << "\n";
     const int loads = e_.scenesLoaded();
-    if (!press("ButtonNextPanelSelectTeam")) return false;
+    if (!press(buttons::kNextPanelSelectTeam)) return false;
     return waitForLoad(loads, scene::kSeason) || fail("the draw did not reopen the season screen");
   }
 
@@ -109,7 +109,7 @@ class SeasonBot {
                 .dump()
          << std::endl;  // a line at a time, for a reader that may kill the run at any moment
     const int loads = e_.scenesLoaded();
-    if (!press("ButtonContinue")) return false;
+    if (!press(buttons::kContinue)) return false;
     return waitForLoad(loads, scene::kSeason) || fail("the result screen did not lead back to the season");
   }
 

@@ -83,7 +83,7 @@ void EndGame::onStart() {
   }
   // A rematch would start a match against the computer with the online match's teams.
   if (OnlineMatch::on)
-    if (GameObject* rematch = engine().find("ButtonRematch")) rematch->setActive(false);
+    if (GameObject* rematch = engine().find(buttons::kRematch)) rematch->setActive(false);
 
   AdManager::InsterstitialGoster();
 }

@@ -253,7 +253,7 @@ void OnlinePlay::startMatch(const net::Bytes& hostSetup, int startFrame, const n
   session_ = std::make_unique<net::RollbackSession>(*game_, link, cfg, startFrame, now());
   session_->log = [this](const std::string& line) { engine_.log().line(line); };
   // Pausing would stop one side's clock alone: an online match has no pause.
-  if (GameObject* pause = engine_.find("ButtonPause")) pause->setActive(false);
+  if (GameObject* pause = engine_.find(buttons::kPause)) pause->setActive(false);
   // The countdown runs no frame of the match: its clock label is shown now.
   if (GameObject* clock = engine_.find("txt_MatchTime"))
     if (Text* t = clock->get<Text>()) t->text = std::to_string(setup->matchSeconds);

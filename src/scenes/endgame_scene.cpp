@@ -14,6 +14,7 @@
 #include "match/OnlineMatch.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
+#include "state/names.h"
 
 namespace kick {
 
@@ -134,7 +135,7 @@ void matchCoinsRow(Engine& e, GameObject& block) {
 // exhibition panel; the season panel only goes on to the season screen or home.
 void exhibitionButtons(Engine& e, EndGame& eg, GameObject& block) {
   GameObject& exhibition = uiObject(e, {.name = "pn_exhibition", .parent = &block, .size = kCanvas});
-  uiButton(e, {.name = "ButtonRematch",
+  uiButton(e, {.name = buttons::kRematch,
                .parent = &exhibition,
                .pos = {-kExhibitionSpacing, kButtonsY},
                .size = kButtonSize,
@@ -142,7 +143,7 @@ void exhibitionButtons(Engine& e, EndGame& eg, GameObject& block) {
                .caption = "Rövanş",
                .fontSize = kButtonFont})
       .onClick = [&eg] { eg.ButtonRematch(); };
-  uiButton(e, {.name = "ButtonExhibition",
+  uiButton(e, {.name = buttons::kExhibition,
                .parent = &exhibition,
                .pos = {0, kButtonsY},
                .size = kButtonSize,
@@ -150,7 +151,7 @@ void exhibitionButtons(Engine& e, EndGame& eg, GameObject& block) {
                .caption = "Hazırlık Maçı",
                .fontSize = kButtonFont})
       .onClick = [&eg] { eg.ButtonExhibition(); };
-  uiButton(e, {.name = "ButtonHome",
+  uiButton(e, {.name = buttons::kHome,
                .parent = &exhibition,
                .pos = {kExhibitionSpacing, kButtonsY},
                .size = kButtonSize,
@@ -163,7 +164,7 @@ void exhibitionButtons(Engine& e, EndGame& eg, GameObject& block) {
 
 void seasonButtons(Engine& e, EndGame& eg, GameObject& block) {
   GameObject& season = uiObject(e, {.name = "pn_wc", .parent = &block, .size = kCanvas});
-  uiButton(e, {.name = "ButtonContinue",
+  uiButton(e, {.name = buttons::kContinue,
                .parent = &season,
                .pos = {-kSeasonSpacing / 2, kButtonsY},
                .size = kButtonSize,
@@ -171,7 +172,7 @@ void seasonButtons(Engine& e, EndGame& eg, GameObject& block) {
                .caption = "Devam",
                .fontSize = kButtonFont})
       .onClick = [&eg] { eg.ButtonContinue(); };
-  uiButton(e, {.name = "ButtonHome",
+  uiButton(e, {.name = buttons::kHome,
                .parent = &season,
                .pos = {kSeasonSpacing / 2, kButtonsY},
                .size = kButtonSize,

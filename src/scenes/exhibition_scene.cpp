@@ -137,7 +137,7 @@ void buildExhibitionScene(Engine& e) {
              .text = "Hazırlık Maçı",
              .fontSize = kTitleFont})
       .bold = true;
-  uiButton(e, {.name = "ButtonBack", .anchor = kTopLeft, .pos = kBackPos, .size = kBackSize, .sprite = "icon_back"})
+  uiButton(e, {.name = buttons::kBack, .anchor = kTopLeft, .pos = kBackPos, .size = kBackSize, .sprite = "icon_back"})
       .onClick = [&ex] { ex.ButtonBack(); };
 
   GameObject& block = uiObject(e, {.name = "teamsPanel", .size = kCanvas});
@@ -165,7 +165,7 @@ void buildExhibitionScene(Engine& e) {
                             .color = kGold});
   versus.bold = true;
   versus.outline = true;
-  uiButton(e, {.name = "ButtonNext",
+  uiButton(e, {.name = buttons::kNext,
                .parent = &block,
                .pos = kNextPos,
                .size = kNextSize,

@@ -612,7 +612,7 @@ void buildPausePanel(Engine& e, GameController& gc, bool twoPlayers) {
              .text = "Duraklatıldı",
              .fontSize = 34})
       .bold = true;
-  Button& resume = uiButton(e, {.name = "ButtonResume",
+  Button& resume = uiButton(e, {.name = buttons::kResume,
                                 .parent = &panel,
                                 .pos = {0, 20},
                                 .size = {240, 64},
@@ -651,7 +651,7 @@ void buildPausePanel(Engine& e, GameController& gc, bool twoPlayers) {
                       .question = "Pes edilsin mi?",
                       .line = twoPlayers ? "1P maçı 3 - 0 kaybetmiş sayılır." : "Maç 3 - 0 kaybedilmiş sayılır.",
                       .yesName = "ButtonLoseConfirm",
-                      .noName = "ButtonLoseCancel",
+                      .noName = buttons::kLoseCancel,
                       .yes = [&gc] { gc.ButtonLose(); }});
   lose.onClick = [&askLose] { askLose.setActive(true); };
   if (loseLeft) {
@@ -659,7 +659,7 @@ void buildPausePanel(Engine& e, GameController& gc, bool twoPlayers) {
                                               .question = "Pes edilsin mi?",
                                               .line = "2P maçı 3 - 0 kaybetmiş sayılır.",
                                               .yesName = "ButtonLoseLeftConfirm",
-                                              .noName = "ButtonLoseLeftCancel",
+                                              .noName = buttons::kLoseLeftCancel,
                                               .yes = [&gc] { gc.ButtonLoseLeft(); }});
     loseLeft->onClick = [&askLoseLeft] { askLoseLeft.setActive(true); };
   }
@@ -724,7 +724,7 @@ void buildGameScene(Engine& e) {
   online.gameObject().setActive(false);
 
   Button& pause = uiButton(
-      e, {.name = "ButtonPause", .anchor = kTopRight, .pos = {-44, -86}, .size = {64, 64}, .sprite = "icon_pause"});
+      e, {.name = buttons::kPause, .anchor = kTopRight, .pos = {-44, -86}, .size = {64, 64}, .sprite = "icon_pause"});
   pause.onClick = [&gc] { gc.ButtonPause(); };
 
   buildMatchButtons(e, player, second);

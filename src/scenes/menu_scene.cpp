@@ -18,6 +18,7 @@
 #include "menus/Toast.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
+#include "state/names.h"
 #include "state/rules.h"
 
 namespace kick {
@@ -155,7 +156,7 @@ void giftPanel(Engine& e, TimeGift& gift) {
                             .color = kGold});
   amount.bold = true;
   amount.outline = true;
-  uiButton(e, {.name = "GetReward",
+  uiButton(e, {.name = buttons::kGetReward,
                .parent = &panel,
                .pos = {-kGiftButtonX, kGiftButtonY},
                .size = kGiftButtonSize,
@@ -163,7 +164,7 @@ void giftPanel(Engine& e, TimeGift& gift) {
                .caption = "Topla",
                .fontSize = 30})
       .onClick = [&gift] { gift.GetReward(); };
-  uiButton(e, {.name = "CloseGiftPanel",
+  uiButton(e, {.name = buttons::kCloseGiftPanel,
                .parent = &panel,
                .pos = {kGiftButtonX, kGiftButtonY},
                .size = kGiftButtonSize,
@@ -210,7 +211,7 @@ Button& rowButton(Engine& e, const std::string& name, GameObject* parent, int sl
 // The two ways to play, side by side in the centre block, each with its caption on a plate that
 // keeps it readable over the crowd (the season's says which season it is).
 void modeButtons(Engine& e, Menu& menu, GameObject& centre) {
-  Button& exhibition = uiButton(e, {.name = "ButtonExhibition",
+  Button& exhibition = uiButton(e, {.name = buttons::kExhibition,
                                     .parent = &centre,
                                     .pos = {-kModeX, kModeY},
                                     .size = kModeSize,
@@ -274,7 +275,7 @@ void askBeforeResetAndQuit(Engine& e, Menu& menu, Button& reset, Button& quit) {
                                          .question = "Sezon silinsin mi?",
                                          .line = "Puan tablosu ve fikstür silinir; altınların ve kafaların kalır.",
                                          .yesName = "ButtonResetConfirm",
-                                         .noName = "ButtonResetCancel",
+                                         .noName = buttons::kResetCancel,
                                          .yes = [&menu, &resetDone] {
                                            menu.ButtonReset();
                                            resetDone.show();
@@ -283,7 +284,7 @@ void askBeforeResetAndQuit(Engine& e, Menu& menu, Button& reset, Button& quit) {
   GameObject& askQuit = addQuestion(e, {.name = "QuitPanel",
                                         .question = "Oyundan çıkılsın mı?",
                                         .yesName = "QuitConfirm",
-                                        .noName = "QuitCancel",
+                                        .noName = buttons::kQuitCancel,
                                         .yes = [&menu] { menu.Quit(); }});
   quit.onClick = [&askQuit] { askQuit.setActive(true); };
 }
@@ -351,7 +352,7 @@ void opening(Engine& e, Menu& menu) {
   panelTransition.setActive(false);
   menu.panelTransition = &panelTransition;
 
-  Button& skip = uiButton(e, {.name = "ButtonSkipOpening", .size = kBleed, .sprite = ""});
+  Button& skip = uiButton(e, {.name = buttons::kSkipOpening, .size = kBleed, .sprite = ""});
   skip.gameObject().get<Image>()->color = Color{0, 0, 0, 0};
   skip.onClick = [&menu] { menu.SkipOpening(); };
   menu.skipOpening = &skip.gameObject();
@@ -380,7 +381,7 @@ void buildMenuScene(Engine& e) {
   rowButton(e, "MarketeGit", &centre, 0, "ui_button", "Market").onClick = [&menu] { menu.MarketeGit(); };
   rowButton(e, "DestekOl", &centre, 1, "ui_button", "Destek Ol").onClick = [&menu] { menu.DestekOl(); };
   Button& reset = rowButton(e, "ButtonReset", &centre, 2, "ui_button", "Sıfırla");
-  Button& quit = rowButton(e, "Quit", &centre, 3, "ui_button_red", "Çıkış");
+  Button& quit = rowButton(e, buttons::kQuit, &centre, 3, "ui_button_red", "Çıkış");
 
   TimeGift& gift = timeGift(e);
   MainRewarded& offer = videoButton(e);

@@ -87,7 +87,7 @@ void buildOnlineScene(Engine& e) {
              .fontSize = kTitleFont,
              .color = kGold})
       .bold = true;
-  uiButton(e, {.name = "ButtonBack", .anchor = kTopLeft, .pos = kBackPos, .size = kBackSize, .sprite = "icon_back"})
+  uiButton(e, {.name = buttons::kBack, .anchor = kTopLeft, .pos = kBackPos, .size = kBackSize, .sprite = "icon_back"})
       .onClick = [&room] { room.ButtonBack(); };
 
   GameObject& block = canvasBlock(e, "roomPanel");

@@ -50,33 +50,15 @@ namespace {
 // covers it (the front end leaves out what a shade lies over), so a panel's own buttons answer
 // while it is open. The opening comes first: both keys finish it. In a match Esc toggles the
 // pause; on the main menu it asks about quitting.
-constexpr std::string_view kConfirmOrder[] = {"ButtonSkipOpening",
-                                              "GetReward",
-                                              "ShowCoinAds",
-                                              "DoubleReward",
-                                              "ButtonResume",
-                                              "ButtonNext",
-                                              "ButtonNextPanelSelectTeam",
-                                              "ButtonNextGroupStage",
-                                              "ButtonContinue",
-                                              "ButtonRematch",
-                                              "ButtonExhibition"};
-constexpr std::string_view kBackOrder[] = {"ButtonSkipOpening",
-                                           "ButtonLoseCancel",
-                                           "ButtonLoseLeftCancel",
-                                           "ButtonResetCancel",
-                                           "QuitCancel",
-                                           "CloseGiftPanel",
-                                           "CloseVideoPanel",
-                                           "CloseDoubleCoinPanel",
-                                           "ButtonResume",
-                                           "ButtonPause",
-                                           "ButtonBackPanelSelectTeam",
-                                           "ButtonBackGroupStage",
-                                           "ButtonBack",
-                                           "ButtonHome",
-                                           "MenuyeGit",
-                                           "Quit"};
+constexpr std::string_view kConfirmOrder[] = {
+    buttons::kSkipOpening, buttons::kGetReward, buttons::kShowCoinAds,         buttons::kDoubleReward,
+    buttons::kResume,      buttons::kNext,      buttons::kNextPanelSelectTeam, buttons::kNextGroupStage,
+    buttons::kContinue,    buttons::kRematch,   buttons::kExhibition};
+constexpr std::string_view kBackOrder[] = {
+    buttons::kSkipOpening, buttons::kLoseCancel,     buttons::kLoseLeftCancel,      buttons::kResetCancel,
+    buttons::kQuitCancel,  buttons::kCloseGiftPanel, buttons::kCloseVideoPanel,     buttons::kCloseDoubleCoinPanel,
+    buttons::kResume,      buttons::kPause,          buttons::kBackPanelSelectTeam, buttons::kBackGroupStage,
+    buttons::kBack,        buttons::kHome,           buttons::kMenuyeGit,           buttons::kQuit};
 constexpr std::pair<std::string_view, KeyShortcuts::Hold> kHeld[] = {
     {controlNames::kMoveLeft, KeyShortcuts::Hold::MoveLeft},
     {controlNames::kMoveRight, KeyShortcuts::Hold::MoveRight},
@@ -228,7 +210,7 @@ GameObject& addVideoOffer(Engine& e, const std::string& title, std::function<voi
              .text = "Bir reklam izle, 100 altın kazan!",
              .fontSize = 24,
              .color = kPale});
-  uiButton(e, {.name = "ShowCoinAds",
+  uiButton(e, {.name = buttons::kShowCoinAds,
                .parent = &panel,
                .pos = {-kOfferButtonX, kOfferButtonY},
                .size = kOfferButtonSize,
@@ -236,7 +218,7 @@ GameObject& addVideoOffer(Engine& e, const std::string& title, std::function<voi
                .caption = "İzle",
                .fontSize = kOfferButtonFont})
       .onClick = std::move(show);
-  uiButton(e, {.name = "CloseVideoPanel",
+  uiButton(e, {.name = buttons::kCloseVideoPanel,
                .parent = &panel,
                .pos = {kOfferButtonX, kOfferButtonY},
                .size = kOfferButtonSize,

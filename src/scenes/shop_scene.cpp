@@ -10,6 +10,7 @@
 #include "coins/coins.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
+#include "state/names.h"
 
 namespace kick {
 
@@ -130,7 +131,8 @@ void buildShopScene(Engine& e) {
                            .color = kGold});
   title.bold = true;
   title.outline = true;
-  uiButton(e, {.name = "MenuyeGit", .anchor = kTopLeft, .pos = kBackPos, .size = kBackSize, .sprite = "icon_back"})
+  uiButton(e,
+           {.name = buttons::kMenuyeGit, .anchor = kTopLeft, .pos = kBackPos, .size = kBackSize, .sprite = "icon_back"})
       .onClick = [&shop] { shop.MenuyeGit(); };
   shop.moneyText = &addCoinBox(e, "moneyText");
 

@@ -255,7 +255,7 @@ void buildNextFixture(Engine& e, GameObject& screen, WCController& wc, WCSeasonL
                              .size = kFixtureNameSize,
                              .fontSize = 20});
 
-  Button& next = uiButton(e, {.name = "ButtonNextGroupStage",
+  Button& next = uiButton(e, {.name = buttons::kNextGroupStage,
                               .parent = &panel,
                               .pos = kStartButtonPos,
                               .size = kStartButtonSize,
@@ -293,7 +293,7 @@ void buildNextFixture(Engine& e, GameObject& screen, WCController& wc, WCSeasonL
   e.createObject("DoubleCoinBadge").add<DoubleCoinBadge>().badge = &badgeObject;
 
   // Back to the main menu mid-season; it writes nothing, like the chooser's back button.
-  Button& menu = uiButton(e, {.name = "ButtonBackGroupStage",
+  Button& menu = uiButton(e, {.name = buttons::kBackGroupStage,
                               .parent = &panel,
                               .pos = {-kSquareSpacing, kSquareRowY},
                               .size = kSquareSize,
@@ -360,11 +360,12 @@ GameObject& offerCard(Engine& e, const std::string& name, const std::string& tit
 void buildOffers(Engine& e, DoubleCoinReward& offers) {
   offers.doubleCoinPanel = &offerCard(
       e, "doubleCoinPanel", "Altınları İkiye Katla", "icon_video",
-      "Bir reklam izle, sıradaki lig maçında iki kat altın kazan!", "DoubleReward",
-      [&offers] { offers.DoubleReward(); }, "CloseDoubleCoinPanel", [&offers] { offers.CloseDoubleCoinPanel(); });
+      "Bir reklam izle, sıradaki lig maçında iki kat altın kazan!", buttons::kDoubleReward,
+      [&offers] { offers.DoubleReward(); }, buttons::kCloseDoubleCoinPanel,
+      [&offers] { offers.CloseDoubleCoinPanel(); });
   offers.freeCoinPanel = &offerCard(
-      e, "freeCoinPanel", "Bedava Altın", "icon_coin", "Bir reklam izle, 100 altın kazan!", "ShowCoinAds",
-      [&offers] { offers.ShowCoinAds(); }, "CloseVideoPanel", [&offers] { offers.CloseVideoPanel(); });
+      e, "freeCoinPanel", "Bedava Altın", "icon_coin", "Bir reklam izle, 100 altın kazan!", buttons::kShowCoinAds,
+      [&offers] { offers.ShowCoinAds(); }, buttons::kCloseVideoPanel, [&offers] { offers.CloseVideoPanel(); });
 }
 
 void buildChooser(Engine& e, GameObject& screen, WCController& wc) {
@@ -413,13 +414,13 @@ void buildChooser(Engine& e, GameObject& screen, WCController& wc) {
                                .size = kChooserArrowSize,
                                .sprite = "icon_right"});
   right.onClick = [&wc] { wc.ButtonRightSelectTeamWC(); };
-  Button& back = uiButton(e, {.name = "ButtonBackPanelSelectTeam",
+  Button& back = uiButton(e, {.name = buttons::kBackPanelSelectTeam,
                               .parent = &panel,
                               .pos = kChooserBackPos,
                               .size = kChooserBackSize,
                               .sprite = "icon_back"});
   back.onClick = [&wc] { wc.ButtonBackPanelSelectTeam(); };
-  Button& confirm = uiButton(e, {.name = "ButtonNextPanelSelectTeam",
+  Button& confirm = uiButton(e, {.name = buttons::kNextPanelSelectTeam,
                                  .parent = &panel,
                                  .pos = kChooserNextPos,
                                  .size = kChooserNextSize,
@@ -469,7 +470,7 @@ GameObject& buildEndPanel(Engine& e, GameObject& screen, WCController& wc, WCSea
                                .caption = "Yeni Sezon",
                                .fontSize = 28});
   again.onClick = [&wc] { wc.NewGame(); };
-  Button& quit = uiButton(e, {.name = "Quit",
+  Button& quit = uiButton(e, {.name = buttons::kQuit,
                               .parent = &panel,
                               .pos = kQuitPos,
                               .size = kSmallButtonSize,
@@ -512,7 +513,7 @@ void buildWCScene(Engine& e) {
   GameObject& askQuit = addQuestion(e, {.name = "QuitPanel",
                                         .question = "Oyundan çıkılsın mı?",
                                         .yesName = "QuitConfirm",
-                                        .noName = "QuitCancel",
+                                        .noName = buttons::kQuitCancel,
                                         .yes = [&wc] { wc.Quit(); }});
   for (Button* quit : quits) quit->onClick = [&askQuit] { askQuit.setActive(true); };
   wc.loadingBar = &addLoadingScreen(e, "Maç Yükleniyor...", kMatchScene);
