@@ -11,6 +11,7 @@
 #include "automation/game_commands.h"
 #include "automation/script.h"
 #include "desktop/frontend.h"
+#include "desktop/scene_renderer.h"
 #include "headless/harness.h"
 #include "platform/core/engine.h"
 #include "scenes/scenes.h"
