@@ -156,6 +156,34 @@ test('two people play one match on one touch screen, four thumbs at once', { tim
   assert.match((await query(page, 'get result')).text, /^1P .+ kazandı!$/);
 });
 
+// The keys of the right hand are 1P's, those of the left hand 2P's; all held at once, each
+// reaches only its own footballer.
+test('two people play one match on one keyboard, both hands at once', { timeout: 60000 }, async () => {
+  await tap(page, 'ButtonHome');
+  await until(page, 'scene', (s) => s.scene === 'Menu', 10);
+  await tap(page, 'ButtonExhibition');
+  await until(page, 'scene', (s) => s.scene === 'Exhibition');
+  await until(page, 'int rakip', (k) => k.int === 1, 5);  // the second player chosen last time
+  await tap(page, 'ButtonNext');
+  await until(page, 'scene', (s) => s.scene === 'Game');
+  await until(page, 'get txt_MatchTime', (o) => Number(o.text) < 90, 10);
+  const left = await query(page, 'get Player2'), right = await query(page, 'get Player');
+  const keys = ['ArrowLeft', 'ArrowUp', 'KeyK', 'KeyD', 'KeyW', 'KeyF'];
+  for (const k of keys) await page.keyboard.down(k);
+  await page.waitForTimeout(600);
+  // The sides' held controls (left 1, right 2, jump 4, shoot 8): 2P runs right, 1P left.
+  const held = await query(page, 'inputs');
+  const l = await query(page, 'get Player2'), r = await query(page, 'get Player');
+  for (const k of keys.reverse()) await page.keyboard.up(k);
+  assert.deepEqual([held.left, held.right], [2 | 4 | 8, 1 | 4 | 8], 'every key holds its own side\'s control');
+  assert.ok(l.pos[0] > left.pos[0] + 0.5, `2P ran right: ${left.pos[0]} -> ${l.pos[0]}`);
+  assert.ok(r.pos[0] < right.pos[0] - 0.5, `1P ran left: ${right.pos[0]} -> ${r.pos[0]}`);
+  // Enter shoots for 1P when nothing is there to confirm.
+  await page.keyboard.down('Enter');
+  await until(page, 'inputs', (i) => i.right === 8 && i.left === 0, 5);
+  await page.keyboard.up('Enter');
+});
+
 // The service worker answers any address of its scope with the game's page and its files.
 test('with the network gone the game starts at its address, at /index.html and deeper', { timeout: 90000 }, async () => {
   await server.stop();

@@ -11,13 +11,15 @@ var kickaboutPictures = {
   db: null,
   timer: 0,
   stored: {},  // name -> the mtime IndexedDB holds
-  load: function() {
+  // Reads every record into the folder while the module compiles; main() waits for it, so the
+  // first frame of a second visit reads its pictures instead of painting them. One request for
+  // the keys and one for the files: a cursor costs a round trip to the database per picture.
+  load: function(loaded) {
     FS.mkdirTree(kickaboutPictures.dir);
-    if (typeof indexedDB === 'undefined') return;
-    addRunDependency('kickabout-pictures');
+    if (typeof indexedDB === 'undefined') return loaded();
     var done = function (why) {
       if (why) err('pictures: IndexedDB cannot be read; pictures are painted anew (' + why + ')');
-      removeRunDependency('kickabout-pictures');
+      loaded();
     };
     var open;
     try {
@@ -30,18 +32,18 @@ var kickaboutPictures = {
     open.onsuccess = function () {
       var db = kickaboutPictures.db = open.result;
       try {
-        var cursor = db.transaction([kickaboutPictures.store], 'readonly').objectStore(kickaboutPictures.store).openCursor();
-        cursor.onerror = function () { done(cursor.error); };
-        cursor.onsuccess = function () {
-          var c = cursor.result;
-          if (!c) return done();
-          var name = String(c.key);
-          // Only plain entry names: nothing read here can reach outside the folder.
-          if (/^[0-9a-f]{16}\.pic$/.test(name) && c.value && c.value.contents instanceof Uint8Array) {
-            FS.writeFile(kickaboutPictures.dir + '/' + name, c.value.contents, { canOwn: true });
+        var tx = db.transaction([kickaboutPictures.store], 'readonly'), files = tx.objectStore(kickaboutPictures.store);
+        var keys = files.getAllKeys(), values = files.getAll();
+        tx.onabort = tx.onerror = function () { done(tx.error); };
+        tx.oncomplete = function () {
+          keys.result.forEach(function (key, i) {
+            var name = String(key), value = values.result[i];
+            // Only plain entry names: nothing read here can reach outside the folder.
+            if (!/^[0-9a-f]{16}\.pic$/.test(name) || !value || !(value.contents instanceof Uint8Array)) return;
+            FS.writeFile(kickaboutPictures.dir + '/' + name, value.contents, { canOwn: true });
             kickaboutPictures.stored[name] = FS.stat(kickaboutPictures.dir + '/' + name).mtime.getTime();
-          }
-          c.continue();
+          });
+          done();
         };
       } catch (e) {
         done(e);
@@ -80,7 +82,7 @@ var kickaboutPictures = {
   },
 };
 Module['kickaboutPictures'] = kickaboutPictures;
-Module['preRun'] = [].concat(Module['preRun'] || [], [kickaboutPictures.load]);
+kickaboutBeforeMain('kickabout-pictures', kickaboutPictures.load);
 document.addEventListener('visibilitychange', function() {
   if (document.visibilityState === 'hidden' && kickaboutPictures.timer) kickaboutPictures.flush();
 });

@@ -2,13 +2,34 @@
 //
 // Database "kickabout": store "kv" holds one record per key ({i: integer} or {s: text}),
 // "aside" keeps copies of saves that could not be read, "meta" what the page did once (the
-// move of an older build's save). The records are read before main() runs (a run dependency),
-// so the game starts on them. The game hands every change over as it makes it (change); at the
-// end of each animation frame flush() writes the frame's changes, and only those, in one
-// transaction committed at once. One tab writes: the first holds a Web Lock for its life; a
+// move of an older build's save). The records are read while the module compiles, and main()
+// waits for them, so the game starts on them. The game hands every change over as it makes it
+// (change); at the end of each animation frame flush() writes the frame's changes, and only
+// those, in one transaction committed at once. One tab writes: the first holds a Web Lock for its life; a
 // second tab plays on without writing (the game's save notice says so) and, once the first has
 // gone, reads the save again and hands it to the game, which takes it over if it changed nothing
 // (web/page_store.h).
+
+// Work begun as soon as the loader's script has run (a microtask: the runtime's names are all
+// set by then), alongside the module's compilation instead of after it; main() waits for it (a
+// run dependency, taken when the runtime is about to start and the work is still under way).
+// work(done) calls done() once.
+function kickaboutBeforeMain(name, work) {
+  var finished = false, waiting = false;
+  Promise.resolve().then(function () {
+    work(function () {
+      finished = true;
+      if (waiting) removeRunDependency(name);
+    });
+  });
+  Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
+    if (!finished) {
+      waiting = true;
+      addRunDependency(name);
+    }
+  }]);
+}
+
 var kickaboutSave = {
   db: null,
   writer: false,   // this tab holds the save; a second tab never writes
@@ -146,14 +167,13 @@ function kickaboutTakeSave(done) {
 }
 
 // Opens the database, moves an older build's save in once, sets aside what cannot be read.
-function kickaboutLoadSave() {
-  addRunDependency('kickabout-save');
+function kickaboutLoadSave(loaded) {
   var finished = false;
   function finish(message) {
     if (finished) return;
     finished = true;
     if (message) err(message);
-    removeRunDependency('kickabout-save');
+    loaded();
   }
   if (typeof indexedDB === 'undefined') { finish('save: no IndexedDB here; the game plays without a save'); return; }
   kickaboutTakeSave(function (writer) {
@@ -274,7 +294,7 @@ function kickaboutMoveOldSave(done) {
 }
 
 Module['kickaboutSave'] = kickaboutSave;
-Module['preRun'] = [].concat(Module['preRun'] || [], [kickaboutLoadSave]);
+kickaboutBeforeMain('kickabout-save', kickaboutLoadSave);
 // A hidden or closing page may never run again: what this tab changed and has not written yet
 // goes at once (only that: a stale tab writes nothing).
 document.addEventListener('visibilitychange', function () {
