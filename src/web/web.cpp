@@ -27,12 +27,17 @@ constexpr const char* kCanvas = "#canvas";
 // A frame paints pictures for about this long at most: on a phone a screen's first showing
 // fills in over a few frames instead of freezing for all of its pictures.
 constexpr double kPictureBudgetMs = 8;
+// The frames wait this long at most for the picture cache's folder to be read: past it they
+// paint what they need.
+constexpr double kPicturesWaitMs = 3000;
 
 // The page's side (src/web/shell/boot.js).
 EM_JS(double, webPixelRatio, (), { return window.devicePixelRatio || 1; });
 EM_JS(void, webPicturesWritten, (), {
   if (Module.kickaboutPictures) Module.kickaboutPictures.soon();
 });
+// The picture cache's folder holds what IndexedDB kept (src/web/js/pictures.js).
+EM_JS(int, webPicturesReady, (), { return !Module.kickaboutPictures || Module.kickaboutPictures.ready ? 1 : 0; });
 EM_JS(void, webFirstFrame, (), {
   if (Module.onFirstFrame) Module.onFirstFrame();
 });
@@ -116,6 +121,11 @@ class WebApp {
   // One animation frame of the browser: as many whole game frames as the time owes, drawn once.
   void animationFrame() {
     const double now = emscripten_get_now();
+    if (!picturesIn_) {  // the page's loading screen stays meanwhile
+      picturesIn_ = webPicturesReady() || now - last_ > kPicturesWaitMs;
+      if (!picturesIn_) return;
+      last_ = now - kStep * 1000;  // one game frame owed: this animation frame draws
+    }
     const std::uint64_t deferred = frontend_->picturesDeferred();
     owed_ += (now - last_) / 1000.0;
     last_ = now;
@@ -262,6 +272,8 @@ class WebApp {
   bool drawThisStep_ = true;
   long long frames_ = 0, draws_ = 0;
   bool firstFrameTold_ = false;
+  // The frames have begun: the picture cache's folder was read.
+  bool picturesIn_ = false;
   PageSoundPlayer* sound_ = nullptr;     // owned by the engine's services while the page runs
   std::unique_ptr<SoundPlayer> silent_;  // the player it replaced
   bool bye_ = false, covered_ = false, turned_ = false;

@@ -1,7 +1,7 @@
 // Runs inside the game's module before it starts: the picture cache on IndexedDB. The game keeps
 // painted pictures as files under /cache/pictures exactly as the desktop keeps them under the
 // user's cache folder (src/art/picture_cache.h: one file per picture and size, the version of
-// its drawing, a checksum); this copies that folder from IndexedDB before main() runs, and back
+// its drawing, a checksum); this copies that folder from IndexedDB before the first frame, and back
 // a little after the game wrote something new, away from the frames. The game trims the folder
 // to its budget; what it removed is removed here too.
 var kickaboutPictures = {
@@ -11,10 +11,13 @@ var kickaboutPictures = {
   db: null,
   timer: 0,
   stored: {},  // name -> the mtime IndexedDB holds
-  // Reads every record into the folder while the module compiles; main() waits for it, so the
-  // first frame of a second visit reads its pictures instead of painting them. One request for
-  // the keys and one for the files: a cursor costs a round trip to the database per picture.
-  load: function(loaded) {
+  ready: false,  // the folder holds what IndexedDB held (or it cannot be read)
+  // Reads every record into the folder once the save is read (src/web/js/pre.js), while main()
+  // starts; the game's frames wait for it (src/web/web.cpp), so the first frame of a second
+  // visit reads its pictures instead of painting them. One request for the keys and one for
+  // the files: a cursor costs a round trip to the database per picture.
+  load: function() {
+    var loaded = function () { kickaboutPictures.ready = true; };
     FS.mkdirTree(kickaboutPictures.dir);
     if (typeof indexedDB === 'undefined') return loaded();
     var done = function (why) {
@@ -82,7 +85,6 @@ var kickaboutPictures = {
   },
 };
 Module['kickaboutPictures'] = kickaboutPictures;
-kickaboutBeforeMain('kickabout-pictures', kickaboutPictures.load);
 document.addEventListener('visibilitychange', function() {
   if (document.visibilityState === 'hidden' && kickaboutPictures.timer) kickaboutPictures.flush();
 });

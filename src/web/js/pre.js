@@ -13,12 +13,13 @@
 // Work begun as soon as the loader's script has run (a microtask: the runtime's names are all
 // set by then), alongside the module's compilation instead of after it; main() waits for it (a
 // run dependency, taken when the runtime is about to start and the work is still under way).
-// work(done) calls done() once.
-function kickaboutBeforeMain(name, work) {
+// work(done) calls done() once; then() follows it.
+function kickaboutBeforeMain(name, work, then) {
   var finished = false, waiting = false;
   Promise.resolve().then(function () {
     work(function () {
       finished = true;
+      if (then) then();  // before main() may start, inside removeRunDependency
       if (waiting) removeRunDependency(name);
     });
   });
@@ -294,7 +295,11 @@ function kickaboutMoveOldSave(done) {
 }
 
 Module['kickaboutSave'] = kickaboutSave;
-kickaboutBeforeMain('kickabout-save', kickaboutLoadSave);
+// The picture cache is read after the save (src/web/js/pictures.js): the database reads one
+// after the other, and main() waits only for the save.
+kickaboutBeforeMain('kickabout-save', kickaboutLoadSave, function () {
+  if (Module.kickaboutPictures) Module.kickaboutPictures.load();
+});
 // A hidden or closing page may never run again: what this tab changed and has not written yet
 // goes at once (only that: a stale tab writes nothing).
 document.addEventListener('visibilitychange', function () {

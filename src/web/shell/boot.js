@@ -7,7 +7,6 @@ var Module = {
   // The game's log lines; the browser test reads them from the console.
   print: function (text) { console.log(text); },
   printErr: function (text) { console.log(text); },
-  setStatus: function () {},
   onAbort: function (what) { showStatus('Oyun başlatılamadı: ' + what); },
 };
 
@@ -39,6 +38,7 @@ var loading = (function () {
 Module.onFirstFrame = function () {
   loading.set(1);
   loading.done();
+  registerOffline();
   [['icon', 'icon-192.png'], ['apple-touch-icon', 'icon-192.png']].forEach(function (l) {
     var link = document.createElement('link');
     link.rel = l[0];
@@ -145,8 +145,9 @@ Module.onQuit = function (back) {
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
 })();
 
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  window.addEventListener('load', function () {
-    navigator.serviceWorker.register('sw.js').catch(function (e) { console.log('offline cache unavailable: ' + e); });
-  });
+// Registered once the game's first frame is drawn: its copies of the build's files (the icon,
+// the manifest, the store page) would otherwise share a slow network with the module's bytes.
+function registerOffline() {
+  if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+  navigator.serviceWorker.register('sw.js').catch(function (e) { console.log('offline cache unavailable: ' + e); });
 }
