@@ -25,11 +25,12 @@ export async function firstPage(context) {
   return page;
 }
 
-// Loads the game and waits for its first frame.
+// Loads the game and waits for its first frame drawn whole (the page shows it: the frames
+// before it may still be filling in their pictures under the loading screen).
 export async function loadGame(page, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
-  await until(page, 'frame', (f) => f.draws > 0, 30);
+  await until(page, 'frame', (f) => f.draws > 0 && f.firstFrameMs > 0, 30);
 }
 
 // The opening's panels are gone: the menu takes taps.
