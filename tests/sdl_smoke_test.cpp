@@ -1279,6 +1279,24 @@ TEST(DesktopSound, APageMakesTheClipsOneAFrameClickFirst) {
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }
 
+// The page makes its clips between frames: the long ones in many short pieces, and each piece
+// by piece exactly as made whole.
+TEST(DesktopSound, APageMakesTheLongClipsInPiecesTheSameAsWhole) {
+  struct Case {
+    const char* name;
+    int minPieces;
+  };
+  for (const Case c : {Case{"goal", 40}, Case{"chant", 40}, Case{"click", 1}}) {
+    desktop::ClipMaker maker(c.name);
+    int pieces = 1;
+    while (!maker.work(0)) ++pieces;  // no time given: one piece a call
+    EXPECT_GE(pieces, c.minPieces) << c.name;
+    const desktop::Clip made = maker.take(), whole = desktop::synthesise(c.name);
+    EXPECT_EQ(made.samples, whole.samples) << c.name;
+    EXPECT_EQ(made.loops, whole.loops) << c.name;
+  }
+}
+
 TEST(DesktopSound, WavFilesHoldEverySample) {
   const auto clip = desktop::synthClick();
   const auto path =

@@ -1,10 +1,14 @@
 #include "desktop/synth.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <fstream>
 #include <numbers>
+#include <utility>
 
 namespace kick::desktop {
 
@@ -104,15 +108,46 @@ Clip toClip(const std::vector<double>& s, bool loops = false) {
   return c;
 }
 
-// Runs a filter chain over a periodic signal twice and keeps the second pass: the filters'
-// memory at the seam then matches, so the filtered loop is as seamless as the dry one.
-template <class Chain>
-std::vector<double> filterPeriodic(const std::vector<double>& dry, Chain chain) {
-  std::vector<double> out(dry.size());
-  for (int pass = 0; pass < 2; ++pass)
-    for (std::size_t i = 0; i < dry.size(); ++i) out[i] = chain(dry[i]);
-  return out;
-}
+// A clip made in pieces: a coroutine that pauses between pieces of its work (co_yield kPiece)
+// and hands the clip over at its end. synthesise() runs one straight through, ClipMaker a piece
+// at a time; the arithmetic is the same either way, so is the clip.
+class ClipSteps {
+ public:
+  struct promise_type {
+    Clip clip;
+    std::exception_ptr error;
+    ClipSteps get_return_object() { return ClipSteps{Handle::from_promise(*this)}; }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    std::suspend_always yield_value(int) noexcept { return {}; }
+    void return_value(Clip c) { clip = std::move(c); }
+    void unhandled_exception() { error = std::current_exception(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  explicit ClipSteps(Handle h) : h_(h) {}
+  ClipSteps(ClipSteps&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  ClipSteps& operator=(ClipSteps&&) = delete;
+  ~ClipSteps() {
+    if (h_) h_.destroy();
+  }
+
+  // Runs the next piece; true once the clip is whole.
+  bool step() {
+    if (!h_.done()) h_.resume();
+    if (h_.promise().error) std::rethrow_exception(h_.promise().error);
+    return h_.done();
+  }
+  Clip take() { return std::move(h_.promise().clip); }
+
+ private:
+  Handle h_;
+};
+
+constexpr int kPiece = 0;
+// Samples a loop over the whole clip makes between two pauses (a few milliseconds on a phone).
+constexpr std::size_t kPieceSamples = 8192;
+bool pieceEnds(std::size_t i) { return (i + 1) % kPieceSamples == 0; }
 
 }  // namespace
 
@@ -159,7 +194,9 @@ Clip synthKick() {
   return toClip(s);
 }
 
-Clip synthGoal() {
+namespace {
+
+ClipSteps goalSteps() {
   const double seconds = 3.6;
   const std::size_t n = samplesFor(seconds);
   Noise noise(0x5eed03);
@@ -173,6 +210,7 @@ Clip synthGoal() {
   for (std::size_t i = 0; i < n; ++i) {
     const double w = noise.next();
     bed[i] = low(w) + 0.6 * mid(w) + 0.22 * high(w) + 0.5 * rumble(w);
+    if (pieceEnds(i)) co_yield kPiece;
   }
   // Many voices shouting "aah": their own pitch, vibrato, onset and slow wobble of loudness.
   // Pitch and loudness move slowly, so they are worked out once per block of kBlock samples.
@@ -196,6 +234,7 @@ Clip synthGoal() {
         voices[i] += (env0 + (env1 - env0) * static_cast<double>(i - block) / kBlock) * softSaw(phase, inc);
       }
     }
+    co_yield kPiece;
   }
   Biquad f1 = Biquad::bandPass(760, 4), f2 = Biquad::bandPass(1180, 5), f3 = Biquad::bandPass(2550, 7),
          body = Biquad::lowPass(900);
@@ -205,6 +244,7 @@ Clip synthGoal() {
     voices[i] = f1(x) + 0.7 * f2(x) + 0.3 * f3(x) + 0.15 * body(x);
     bedRms += bed[i] * bed[i];
     voiceRms += voices[i] * voices[i];
+    if (pieceEnds(i)) co_yield kPiece;
   }
   const double balance = std::sqrt(bedRms / voiceRms);
   std::vector<double> s(n);
@@ -212,12 +252,13 @@ Clip synthGoal() {
   for (std::size_t i = 0; i < n; ++i) {
     const double t = i / kRate;
     s[i] = soften(swell(t) * (0.55 * bed[i] + 0.75 * balance * voices[i]));
+    if (pieceEnds(i)) co_yield kPiece;
   }
   finish(s, 0.8, 0.01, 0.05);
-  return toClip(s);
+  co_return toClip(s);
 }
 
-Clip synthChant() {
+ClipSteps chantSteps() {
   // Two bars at 120 beats a minute; slots are eighth notes of 0.25 s.
   constexpr double kSlot = 0.25, kSeconds = 16 * kSlot;
   const std::size_t n = samplesFor(kSeconds);
@@ -257,6 +298,7 @@ Clip synthChant() {
           sung[at(first + k)] += level * env * softSaw(phase, inc);
         }
       }
+      co_yield kPiece;
     }
   }
   // A big drum on the beats and a crowd of hand claps on the off-beats.
@@ -278,21 +320,34 @@ Clip synthChant() {
     }
   }
   for (std::size_t i = 0; i < n; ++i) bed[i] = noise.next();
+  co_yield kPiece;
 
   Biquad f1 = Biquad::bandPass(620, 4), f2 = Biquad::bandPass(1020, 5), f3 = Biquad::bandPass(2450, 7),
          body = Biquad::lowPass(1100);
-  const auto voices =
-      filterPeriodic(sung, [&](double x) { return f1(x) + 0.6 * f2(x) + 0.2 * f3(x) + 0.25 * body(x); });
   Biquad clapTone = Biquad::bandPass(1600, 1.1);
   Biquad drumLow = Biquad::lowPass(400);
-  const auto drums = filterPeriodic(beat, [&](double x) { return drumLow(x) + 0.9 * clapTone(x); });
   Biquad murmur = Biquad::bandPass(520, 0.8);
-  const auto crowd = filterPeriodic(bed, [&](double x) { return murmur(x); });
+  // Each filter chain runs over its periodic signal twice and keeps the second pass: the
+  // filters' memory at the seam then matches, so the filtered loop is as seamless as the dry one.
+  std::vector<double> voices(n), drums(n), crowd(n);
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t i = 0; i < n; ++i) {
+      voices[i] = f1(sung[i]) + 0.6 * f2(sung[i]) + 0.2 * f3(sung[i]) + 0.25 * body(sung[i]);
+      drums[i] = drumLow(beat[i]) + 0.9 * clapTone(beat[i]);
+      crowd[i] = murmur(bed[i]);
+      if (pieceEnds(i)) co_yield kPiece;
+    }
   std::vector<double> s(n);
   for (std::size_t i = 0; i < n; ++i) s[i] = voices[i] + 0.55 * drums[i] + 0.25 * crowd[i];
   finish(s, 0.55, 0, 0);  // no fades: the loop runs on through its seam
-  return toClip(s, true);
+  co_return toClip(s, true);
 }
+
+}  // namespace
+
+Clip synthGoal() { return synthesise("goal"); }
+
+Clip synthChant() { return synthesise("chant"); }
 
 Clip synthClick() {
   const double seconds = 0.05;
@@ -309,8 +364,22 @@ Clip synthClick() {
 }
 
 namespace {
-const std::pair<const char*, Clip (*)()> kMakers[] = {
-    {"click", synthClick}, {"whistle", synthWhistle}, {"kick", synthKick}, {"chant", synthChant}, {"goal", synthGoal}};
+
+ClipSteps whole(Clip (*make)()) { co_return make(); }
+
+// In the order a start needs them (clipNames).
+const std::pair<const char*, ClipSteps (*)()> kMakers[] = {{"click", [] { return whole(synthClick); }},
+                                                           {"whistle", [] { return whole(synthWhistle); }},
+                                                           {"kick", [] { return whole(synthKick); }},
+                                                           {"chant", chantSteps},
+                                                           {"goal", goalSteps}};
+
+ClipSteps stepsFor(const std::string& name) {
+  for (const auto& [n, make] : kMakers)
+    if (name == n) return make();
+  return whole([] { return Clip{}; });
+}
+
 }  // namespace
 
 const std::vector<std::string>& clipNames() {
@@ -323,10 +392,30 @@ const std::vector<std::string>& clipNames() {
 }
 
 Clip synthesise(const std::string& name) {
-  for (const auto& [n, make] : kMakers)
-    if (name == n) return make();
-  return {};
+  ClipSteps steps = stepsFor(name);
+  while (!steps.step()) {
+  }
+  return steps.take();
 }
+
+struct ClipMaker::Steps {
+  ClipSteps steps;
+};
+
+ClipMaker::ClipMaker(const std::string& name) : steps_(std::make_unique<Steps>(Steps{stepsFor(name)})) {}
+ClipMaker::ClipMaker(ClipMaker&&) noexcept = default;
+ClipMaker& ClipMaker::operator=(ClipMaker&&) noexcept = default;
+ClipMaker::~ClipMaker() = default;
+
+bool ClipMaker::work(double ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+  for (;;) {
+    if (steps_->steps.step()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+  }
+}
+
+Clip ClipMaker::take() { return steps_->steps.take(); }
 
 std::map<std::string, Clip> synthesiseClips(const std::atomic<bool>* stop) {
   std::map<std::string, Clip> clips;

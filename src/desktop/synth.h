@@ -3,6 +3,7 @@
 // Mono float samples in -1..1 at kSampleRate; the same clip comes out on every run.
 #include <atomic>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,24 @@ Clip synthClick();
 const std::vector<std::string>& clipNames();
 // The clip of that name (empty for an unknown name).
 Clip synthesise(const std::string& name);
+// A clip made a piece at a time, for a front end with one thread (the page): each piece takes a
+// few milliseconds, so the clips are made between frames without stalling one; the clip comes
+// out exactly as synthesise() makes it.
+class ClipMaker {
+ public:
+  explicit ClipMaker(const std::string& name);
+  ClipMaker(ClipMaker&&) noexcept;
+  ClipMaker& operator=(ClipMaker&&) noexcept;
+  ~ClipMaker();
+  // Makes pieces for about `ms` milliseconds (at least one); true once the clip is whole.
+  bool work(double ms);
+  // The whole clip, once work() said so.
+  Clip take();
+
+ private:
+  struct Steps;
+  std::unique_ptr<Steps> steps_;
+};
 // Every clip by the name the game plays it under: whistle, kick, goal, chant, click.
 // stop, when given and set, ends the work between clips (the app quits before they are needed).
 std::map<std::string, Clip> synthesiseClips(const std::atomic<bool>* stop = nullptr);

@@ -28,9 +28,14 @@ void PageSoundPlayer::stopLoop(const std::string& clip) {
 
 void PageSoundPlayer::pump(bool makeClip) {
   if (makeClip && !ready()) {
-    const std::string& name = desktop::clipNames()[next_++];
-    mixer_.addClip(name, desktop::synthesise(name));
-    if (std::erase(pendingLoops_, name) > 0) mixer_.start(name, true);
+    const std::string& name = desktop::clipNames()[next_];
+    if (!maker_) maker_.emplace(name);
+    if (maker_->work(kClipMsPerFrame)) {
+      mixer_.addClip(name, maker_->take());
+      maker_.reset();
+      ++next_;
+      if (std::erase(pendingLoops_, name) > 0) mixer_.start(name, true);
+    }
   }
   const int frames = webAudioWanted();
   if (frames <= 0) return;

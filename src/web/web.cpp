@@ -22,7 +22,7 @@ namespace {
 constexpr double kStep = 1.0 / 60;    // the game's frame: 60 a second whatever the display's rate
 constexpr int kMaxStepsPerFrame = 4;  // after a stall the game slows down rather than racing
 constexpr double kMaxPixelRatio = 2;  // a phone's 2.6 would fill 2400 x 1080 pixels for little gain
-constexpr int kSoundAfterFrames = 2;  // the clips are made once the first frames are on screen, one a frame
+constexpr int kSoundAfterFrames = 2;  // the clips are made once the first frames are on screen
 constexpr const char* kCanvas = "#canvas";
 // A frame paints pictures for about this long at most: on a phone a screen's first showing
 // fills in over a few frames instead of freezing for all of its pictures.
