@@ -17,7 +17,8 @@
 // - second visit: the same page opened again in the same profile (the service worker's copy).
 // And for a tour of the screens (medians of `tours` visits, 4x CPU, no network throttling):
 // - the longest frame (animation frame to animation frame) in the 3 s after a screen first
-//   shows: start-up, the shop, the exhibition set-up, the match, the result screen; beside the
+//   shows: start-up, the menu (from the tap that ends the opening until a second after it has
+//   gone), the shop, the exhibition set-up, the match, the result screen; beside the
 //   throttler's own baseline (the longest frame on the settled menu doing nothing);
 // - the share of the match's frames (10 s of play) over 20 and over 33 ms.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
@@ -136,10 +137,12 @@ async function tour(url) {
   const first = f.firstFrameMs;
   await page.waitForTimeout(3000);
   r.startUp = (await frames(page, first, first + 3000)).longest;
+  const skip = await now(page);
   await tap(page, [0.5, 0.06]);
   await openingOver(page);
   await page.waitForTimeout(1000);
   const idle = await now(page);
+  r.menu = (await frames(page, skip, idle)).longest;
   await page.waitForTimeout(5000);
   r.baseline = (await frames(page, idle, idle + 5000)).longest;
   const show = async (button, scene, key) => {
@@ -227,7 +230,7 @@ for (const name of Object.keys(networks)) {
     r[name].painted[0] === undefined ? '-' : `${r[name].painted[0]} / ${r[name].painted[1]} (${r[name].loaded})`);
 }
 row('longest frame, settled menu (the throttler\'s baseline)', (r) => s(r.tour.baseline));
-for (const [k, name] of [['startUp', 'start-up'], ['shop', 'shop'], ['exhibition', 'exhibition set-up'],
+for (const [k, name] of [['startUp', 'start-up'], ['menu', 'menu, once a tap ends the opening'], ['shop', 'shop'], ['exhibition', 'exhibition set-up'],
   ['match', 'match'], ['result', 'result screen']]) {
   row(`first showing, longest frame: ${name}`, (r) => s(r.tour[k]));
 }
