@@ -200,6 +200,7 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
   partialPresent_ = rendererName() == "software" && !config_.page;
   scene_->setPartialFrames(partialPresent_);
   scene_->textures().setDirectPixels(rendererName() == "software");
+  scene_->setPaintedTurns(rendererName() == "software");
   if (config_.page) {
     // A browser's storage for a site is a share of its disk: the page keeps fewer pictures.
     scene_->textures().setDiskBudget(kPagePictureBudget);

@@ -478,7 +478,8 @@ bool SceneRenderer::resolve(Op& op) {
     case Op::Kind::Clear: op.opaque = true; return true;
     case Op::Kind::Fill: op.opaque = op.a == 255; return op.dst.w > 0 && op.dst.h > 0;
     case Op::Kind::Sprite: {
-      if (op.angle != 0 && op.fill >= 1 && op.look != TextureCache::Look::OverColour) return resolveTurned(op);
+      if (paintedTurns_ && op.angle != 0 && op.fill >= 1 && op.look != TextureCache::Look::OverColour)
+        return resolveTurned(op);
       // A picture reaching well past the window (a backdrop stretched to the screen's shape)
       // is kept only as far as the window shows it.
       const int pw = static_cast<int>(op.dst.w), ph = static_cast<int>(op.dst.h);

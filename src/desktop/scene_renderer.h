@@ -50,6 +50,10 @@ class SceneRenderer {
   // backdrop is composed then (the window itself holds the still part). partRects() names the
   // pixels to present.
   void setPartialFrames(bool on) { partialFrames_ = on; }
+  // On: a turned picture is painted turned, once for each of a few angles (the software renderer
+  // would make a fresh turned copy every frame). Off: the renderer turns it as it copies, which
+  // a GPU does for nothing, and no turned copies are painted (each costs a phone a frame).
+  void setPaintedTurns(bool on) { paintedTurns_ = on; }
   // The rectangles the last drawn frame changed, when it was drawn in part; nullptr when it
   // was drawn whole (present all of it).
   const std::vector<SDL_Rect>* partRects() const { return drewInPart_ ? &dirty_ : nullptr; }
@@ -177,6 +181,7 @@ class SceneRenderer {
   // Drawing in part: the last frame's operations (signature, bounds) and the rectangles it
   // drew in part; while one is drawn, its clip.
   bool partialFrames_ = false, drewInPart_ = false;
+  bool paintedTurns_ = true;
   std::vector<std::pair<std::uint64_t, SDL_Rect>> lastShown_;
   std::vector<SDL_Rect> dirty_;
   const SDL_Rect* clip_ = nullptr;
