@@ -28,9 +28,9 @@ class PageSoundPlayer final : public SoundPlayer {
   static constexpr double kClipMsPerFrame = 3;  // of a frame's 16.7 ms
 
   desktop::Mixer mixer_;
-  std::size_t next_ = 0;                   // the next clip to make
+  std::size_t next_ = 0;                     // the next clip to make
   std::optional<desktop::ClipMaker> maker_;  // making it
-  std::vector<std::string> pendingLoops_;  // loops asked for before their clip was made
+  std::vector<std::string> pendingLoops_;    // loops asked for before their clip was made
   std::vector<float> block_;
 };
 
