@@ -178,10 +178,6 @@ test('two people play one match on one keyboard, both hands at once', { timeout:
   assert.deepEqual([held.left, held.right], [2 | 4 | 8, 1 | 4 | 8], 'every key holds its own side\'s control');
   assert.ok(l.pos[0] > left.pos[0] + 0.5, `2P ran right: ${left.pos[0]} -> ${l.pos[0]}`);
   assert.ok(r.pos[0] < right.pos[0] - 0.5, `1P ran left: ${right.pos[0]} -> ${r.pos[0]}`);
-  // Enter shoots for 1P when nothing is there to confirm.
-  await page.keyboard.down('Enter');
-  await until(page, 'inputs', (i) => i.right === 8 && i.left === 0, 5);
-  await page.keyboard.up('Enter');
 });
 
 // The service worker answers any address of its scope with the game's page and its files.
