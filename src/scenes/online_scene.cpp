@@ -73,42 +73,10 @@ constexpr Vec2 kActionSize{140, 52};
 constexpr Vec2 kStatusPos{0, -190};
 constexpr Vec2 kStatusSize{760, 40};
 constexpr float kStatusFont = 22;
-}  // namespace
 
-void buildOnlineScene(Engine& e) {
-  addTeamCatalogue(e);
-  addBackdrop(e, {.sprite = kBackdrop});
-  auto& room = e.createObject("OnlineRoom").add<OnlineRoom>();
-  uiText(e, {.name = "title",
-             .anchor = kTop,
-             .pos = kTitlePos,
-             .size = kTitleSize,
-             .text = "Arkadaş (İnternet)",
-             .fontSize = kTitleFont,
-             .color = kGold})
-      .bold = true;
-  uiButton(e, {.name = buttons::kBack, .anchor = kTopLeft, .pos = kBackPos, .size = kBackSize, .sprite = "icon_back"})
-      .onClick = [&room] { room.ButtonBack(); };
-
-  GameObject& block = canvasBlock(e, "roomPanel");
-  room.txtTeam = &uiText(e, {.name = "txt_MyTeam",
-                             .parent = &block,
-                             .pos = kTeamPos,
-                             .size = kTeamSize,
-                             .fontSize = kTeamFont,
-                             .color = kPale});
-  uiImage(e,
-          {.name = "cardHost", .parent = &block, .pos = {kHostX, kCardY}, .size = kHostCardSize, .sprite = "ui_panel"});
-  uiImage(e,
-          {.name = "cardJoin", .parent = &block, .pos = {kJoinX, kCardY}, .size = kJoinCardSize, .sprite = "ui_panel"});
-  uiButton(e, {.name = "ButtonHost",
-               .parent = &block,
-               .pos = kHostButtonPos,
-               .size = kHostButtonSize,
-               .sprite = "ui_button_green",
-               .caption = "Oda kur",
-               .fontSize = 30})
-      .onClick = [&room] { room.ButtonHost(); };
+// What the host sees once his room is open: its code and link, the ways to pass them on, and
+// the answer to a friend's knock.
+void addHostPanel(Engine& e, GameObject& block, OnlineRoom& room) {
   GameObject& host = uiObject(e, {.name = "hostPanel", .parent = &block, .size = kCanvas});
   room.hostPanel = &host;
   room.txtCode = &uiText(e, {.name = "txt_RoomCode",
@@ -164,7 +132,10 @@ void buildOnlineScene(Engine& e) {
                                  .fontSize = 26});
   decline.onClick = [&room] { room.ButtonDecline(); };
   room.btnDecline = &decline.gameObject();
+}
 
+// What the friend uses to join: the code typed on the screen's own keys.
+void addJoinPanel(Engine& e, GameObject& block, OnlineRoom& room) {
   GameObject& join = uiObject(e, {.name = "joinPanel", .parent = &block, .size = kCanvas});
   room.joinPanel = &join;
   uiText(e, {.name = "txt_AskCode",
@@ -207,7 +178,46 @@ void buildOnlineScene(Engine& e) {
                .caption = "Katıl",
                .fontSize = 26})
       .onClick = [&room] { room.ButtonJoin(); };
+}
 
+}  // namespace
+
+void buildOnlineScene(Engine& e) {
+  addTeamCatalogue(e);
+  addBackdrop(e, {.sprite = kBackdrop});
+  auto& room = e.createObject("OnlineRoom").add<OnlineRoom>();
+  uiText(e, {.name = "title",
+             .anchor = kTop,
+             .pos = kTitlePos,
+             .size = kTitleSize,
+             .text = "Arkadaş (İnternet)",
+             .fontSize = kTitleFont,
+             .color = kGold})
+      .bold = true;
+  uiButton(e, {.name = buttons::kBack, .anchor = kTopLeft, .pos = kBackPos, .size = kBackSize, .sprite = "icon_back"})
+      .onClick = [&room] { room.ButtonBack(); };
+
+  GameObject& block = canvasBlock(e, "roomPanel");
+  room.txtTeam = &uiText(e, {.name = "txt_MyTeam",
+                             .parent = &block,
+                             .pos = kTeamPos,
+                             .size = kTeamSize,
+                             .fontSize = kTeamFont,
+                             .color = kPale});
+  uiImage(e,
+          {.name = "cardHost", .parent = &block, .pos = {kHostX, kCardY}, .size = kHostCardSize, .sprite = "ui_panel"});
+  uiImage(e,
+          {.name = "cardJoin", .parent = &block, .pos = {kJoinX, kCardY}, .size = kJoinCardSize, .sprite = "ui_panel"});
+  uiButton(e, {.name = "ButtonHost",
+               .parent = &block,
+               .pos = kHostButtonPos,
+               .size = kHostButtonSize,
+               .sprite = "ui_button_green",
+               .caption = "Oda kur",
+               .fontSize = 30})
+      .onClick = [&room] { room.ButtonHost(); };
+  addHostPanel(e, block, room);
+  addJoinPanel(e, block, room);
   room.txtStatus = &uiText(
       e, {.name = "txt_RoomStatus", .parent = &block, .pos = kStatusPos, .size = kStatusSize, .fontSize = kStatusFont});
   room.txtStatus->outline = true;
