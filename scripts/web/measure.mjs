@@ -39,7 +39,7 @@ const networks = {
   'slow 4G': { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
 };
 const kb = (n) => (n / 1024).toFixed(0) + ' KB';
-const s = (ms) => (ms / 1000).toFixed(2) + ' s';
+const s = (ms) => (Number.isFinite(ms) ? (ms / 1000).toFixed(2) + ' s' : '-');
 const median = (xs) => {
   const v = xs.filter((x) => Number.isFinite(x)).sort((a, b) => a - b);
   return v.length ? v[Math.floor((v.length - 1) / 2)] : NaN;
@@ -209,7 +209,7 @@ for (const [label, site] of sites) {
   for (const [name, network] of Object.entries(networks)) r[name] = await startUp(server.url, network);
   const tours = [];
   for (let t = 0; t < opts.tours; ++t) tours.push(await tour(server.url));
-  r.tour = Object.fromEntries(Object.keys(tours[0]).map((k) => [k, median(tours.map((x) => x[k]))]));
+  r.tour = Object.fromEntries(Object.keys(tours[0] || {}).map((k) => [k, median(tours.map((x) => x[k]))]));
   results[label] = r;
   await server.stop();
 }
@@ -235,7 +235,7 @@ for (const [k, name] of [['startUp', 'start-up'], ['menu', 'menu, once a tap end
   row(`first showing, longest frame: ${name}`, (r) => s(r.tour[k]));
 }
 row('match, 10 s of play: longest frame', (r) => s(r.tour.matchLongest));
-row('match frames over 20 ms / over 33 ms', (r) => `${(100 * r.tour.over20).toFixed(1)} % / ${(100 * r.tour.over33).toFixed(1)} %`);
+row('match frames over 20 ms / over 33 ms', (r) => (opts.tours ? `${(100 * r.tour.over20).toFixed(1)} % / ${(100 * r.tour.over33).toFixed(1)} %` : '-'));
 for (const l of labels) {
   console.log(`\n${l}: | file | bytes | gzip | brotli |`);
   for (const [n, a, g, b] of results[l].sizes.rows) console.log(`| ${n} | ${kb(a)} | ${kb(g)} | ${kb(b)} |`);

@@ -140,8 +140,11 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
   // The software renderer draws into the window's own pixels; without this SDL would show them
   // through a GL texture (on the offscreen driver: Mesa's CPU rasteriser, costing several ms).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, software ? "0" : "1");
-  // A page's canvas keeps the size the page gives it: SDL's own resizing would undo it.
-  const Uint32 flags = config_.page ? 0 : SDL_WINDOW_RESIZABLE | (config_.offscreen ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
+  // A page's canvas keeps the size the page gives it: SDL's own resizing would undo it. Its
+  // window is a GL one from the start: SDL would otherwise make it again for the GL renderer,
+  // registering every event handler and resizing the canvas (and its WebGL context) once more.
+  const Uint32 flags = config_.page ? (software ? 0 : SDL_WINDOW_OPENGL)
+                                    : SDL_WINDOW_RESIZABLE | (config_.offscreen ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
   window_ = SDL_CreateWindow("Kickabout", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width, config_.height,
                              flags);
   if (!window_) {
@@ -156,7 +159,7 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
   // Making a GL renderer only to find Mesa's CPU rasteriser behind it costs a tenth of a second
   // and tens of megabytes: decide without one where the machine has no GPU device or an earlier
   // run on this display found the CPU behind GL.
-  const std::filesystem::path glAnswer = glAnswerFile(config_.cacheFolder);
+  const std::filesystem::path glAnswer = config_.page ? std::filesystem::path() : glAnswerFile(config_.cacheFolder);
   bool accelerated = !software;
   // A page's WebGL is the browser's business: it says itself when it has no GPU.
   if (accelerated && !config_.page && !config_.keepCpuGl && (!hasGpuDevice() || rememberedGlOnCpu(glAnswer))) {

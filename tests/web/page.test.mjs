@@ -173,6 +173,52 @@ test('a second start paints none of the pictures the first one painted', { timeo
   await context.close();
 });
 
+// The page makes the canvas's WebGL context before the module starts; SDL's renderer asks for
+// one later and must get that same context, made with exactly the attributes it asks for (else
+// the game would draw on what the page chose). Emscripten's own bookkeeping keys aside.
+test('SDL\'s renderer draws on the context the page made early, made as SDL asks for it', { timeout: 60000 }, async () => {
+  const { context, page } = await fresh();
+  await context.addInitScript(() => {
+    const made = HTMLCanvasElement.prototype.getContext;
+    window.contextAsks = [];
+    HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+      const gl = made.call(this, type, attributes);
+      const asked = { ...(attributes || {}) };
+      delete asked.majorVersion;
+      delete asked.minorVersion;
+      window.contextAsks.push({ type, asked, started: !!(window.Module && Module.calledRun), gl });
+      return gl;
+    };
+  });
+  await page.goto(server.url);
+  await until(page, 'frame', (f) => f.draws > 0 && f.firstFrameMs > 0, 60);
+  const asks = await page.evaluate(() => window.contextAsks.map((a) => ({ type: a.type, asked: a.asked,
+    started: a.started, same: a.gl === window.contextAsks[0].gl, lost: !a.gl || a.gl.isContextLost() })));
+  assert.ok(asks.length >= 2, 'the page and SDL both asked: ' + JSON.stringify(asks));
+  assert.equal(asks[0].started, false, 'the page asked before the module started');
+  assert.ok(asks.some((a) => a.started), 'SDL asked once the module ran');
+  for (const a of asks) assert.deepEqual(a, { ...asks[0], started: a.started });
+  assert.deepEqual([asks[0].type, asks[0].same, asks[0].lost], ['webgl', true, false]);
+  await context.close();
+});
+
+// A browser without WebGL: the page's early ask gets nothing, and the game draws through SDL's
+// software renderer on a 2D canvas.
+test('without WebGL the game draws on a 2D canvas and takes taps', { timeout: 60000 }, async () => {
+  const plain = await chromium.launch({ executablePath: findChromium(), args: [...chromiumArgs, '--disable-webgl'] });
+  try {
+    const context = await plain.newContext(phone);
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await until(page, 'frame', (f) => f.draws > 0 && f.firstFrameMs > 0, 60);
+    assert.equal(await page.evaluate(() => !!document.getElementById('canvas').getContext('2d')), true);
+    await finishOpening(page);
+    assert.equal((await query(page, 'scene')).scene, 'Menu');
+  } finally {
+    await plain.close();
+  }
+});
+
 // Another site's page holds the game in a frame: it loads (its own storage, partitioned by the
 // browser), takes taps and plays.
 test('inside another site\'s frame the game loads and plays a match', { timeout: 120000 }, async () => {

@@ -48,6 +48,31 @@ Module.onFirstFrame = function () {
 };
 Module.monitorRunDependencies = function (left) { if (!left) loading.set(0.95); };
 
+// The canvas's WebGL context, made while the module is still on its way: on a phone making it
+// takes the main thread a third to half a second (the GPU process makes the context, then every
+// extension is turned on), which main() would otherwise spend before the first frame. A canvas has
+// one context and getContext answers the one it has, so SDL's renderer later gets this one: the
+// attributes are exactly those SDL asks for through Emscripten's EGL (the browser test checks
+// it), the extensions those Emscripten turns on. Made after the loading screen's first paint.
+// Without WebGL nothing is made here, and SDL falls back to its software renderer as before.
+var earlyContext = (function () {
+  var made = false;
+  function make() {
+    if (made) return;
+    made = true;
+    var gl = null;
+    try {
+      gl = Module.canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
+    } catch (e) { /* no WebGL: SDL finds out itself */ }
+    if (!gl) return;
+    (gl.getSupportedExtensions() || []).forEach(function (ext) {
+      if (ext.indexOf('lose_context') < 0 && ext.indexOf('debug') < 0) gl.getExtension(ext);
+    });
+  }
+  requestAnimationFrame(function () { setTimeout(make, 0); });
+  return make;
+})();
+
 // The module is fetched as soon as this script runs (the page's preload has begun it) and
 // compiled while its bytes arrive; the loader's imports are given to it once its script is
 // here. A host that does not send application/wasm gets the same module compiled after it
@@ -82,6 +107,7 @@ Module.monitorRunDependencies = function (left) { if (!left) loading.set(0.95); 
     ? fetch(url).then(counted).then(function (r) { return WebAssembly.compileStreaming(r); }).catch(whole)
     : whole()).then(function (m) { loading.set(0.92); return m; });
   Module.instantiateWasm = function (imports, ready) {
+    earlyContext();  // if the loading screen's first paint has not come yet (a second visit)
     compiled.then(function (m) {
       return WebAssembly.instantiate(m, imports).then(function (instance) { ready(instance, m); });
     }).catch(function (e) { showStatus('Oyun başlatılamadı: ' + e); });
