@@ -14,7 +14,9 @@
 // - first frame: when the game's first frame is drawn, after the navigation began;
 // - taps: when the menu takes taps (the opening over), a tap on the screen made at the first
 //   frame (a player's impatient thumb);
-// - second visit: the same page opened again in the same profile (the service worker's copy).
+// - second visit: the same page opened again in the same profile (the service worker's copy);
+// - when: the page's own marks of a start (src/web/shell/boot.js): its script runs, the save and
+//   the pictures are read from IndexedDB, the module is compiled, main() starts, the first frame.
 // And for a tour of the screens (medians of `tours` visits, 4x CPU, no network throttling):
 // - the longest frame (animation frame to animation frame) in the 3 s after a screen first
 //   shows: start-up, the menu (from the tap that ends the opening until a second after it has
@@ -101,8 +103,14 @@ async function visit(page, url) {
     return p && nav ? p.startTime - nav.responseStart : NaN;
   });
   const after = await query(page, 'frame');
-  return { paint, first: f.firstFrameMs, taps, painted: after.painted, loaded: after.loaded };
+  // The page's own marks of its start (src/web/shell/boot.js), after the navigation began.
+  const marks = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark')
+    .filter((m) => m.name.startsWith('kickabout: ')).map((m) => [m.name.slice(11), m.startTime])));
+  return { paint, first: f.firstFrameMs, taps, painted: after.painted, loaded: after.loaded, marks };
 }
+
+// The page's marks, in the order a start passes them.
+const steps = ['page script', 'save read', 'pictures read', 'module compiled', 'main', 'first frame'];
 
 async function startUp(url, network) {
   const firsts = [], seconds = [];
@@ -122,7 +130,8 @@ async function startUp(url, network) {
   const pick = (list, k) => median(list.map((x) => x[k]));
   return { paint: pick(firsts, 'paint'), first: pick(firsts, 'first'), taps: pick(firsts, 'taps'),
     second: pick(seconds, 'first'), secondTaps: pick(seconds, 'taps'),
-    painted: [pick(firsts, 'painted'), pick(seconds, 'painted')], loaded: pick(seconds, 'loaded') };
+    painted: [pick(firsts, 'painted'), pick(seconds, 'painted')], loaded: pick(seconds, 'loaded'),
+    marks: [firsts, seconds].map((list) => Object.fromEntries(steps.map((k) => [k, median(list.map((x) => x.marks[k]))]))) };
 }
 
 // A tour of the screens on a fresh profile: each screen's first showing, the match's frames.
@@ -226,6 +235,9 @@ for (const name of Object.keys(networks)) {
   row(`${name}: first frame`, (r) => s(r[name].first));
   row(`${name}: menu takes taps`, (r) => s(r[name].taps));
   row(`${name}: second visit, first frame / taps`, (r) => `${s(r[name].second)} / ${s(r[name].secondTaps)}`);
+  for (const [i, visit] of [[0, 'first visit'], [1, 'second visit']]) {
+    row(`${name}: ${visit}, when: ${steps.join(' / ')}`, (r) => r[name].marks[i] ? steps.map((k) => s(r[name].marks[i][k])).join(' / ') : '-');
+  }
   row(`${name}: pictures painted by the opening, first / second visit (from the cache)`, (r) =>
     r[name].painted[0] === undefined ? '-' : `${r[name].painted[0]} / ${r[name].painted[1]} (${r[name].loaded})`);
 }

@@ -6,52 +6,29 @@
 // to its budget; what it removed is removed here too.
 var kickaboutPictures = {
   dir: '/cache/pictures',
-  dbName: 'kickabout-pictures',
   store: 'files',
   db: null,
   timer: 0,
   stored: {},  // name -> the mtime IndexedDB holds
   ready: false,  // the folder holds what IndexedDB held (or it cannot be read)
-  // Reads every record into the folder once the save is read (src/web/js/pre.js), while main()
-  // starts; the game's frames wait for it (src/web/web.cpp), so the first frame of a second
-  // visit reads its pictures instead of painting them. One request for the keys and one for
-  // the files: a cursor costs a round trip to the database per picture.
+  // Writes every record the page read while the module downloaded (src/web/shell/boot.js) into
+  // the folder once the save is taken (src/web/js/pre.js), while main() starts; the game's frames
+  // wait for it (src/web/web.cpp), so the first frame of a second visit reads its pictures
+  // instead of painting them.
   load: function() {
-    var loaded = function () { kickaboutPictures.ready = true; };
     FS.mkdirTree(kickaboutPictures.dir);
-    if (typeof indexedDB === 'undefined') return loaded();
-    var done = function (why) {
-      if (why) err('pictures: IndexedDB cannot be read; pictures are painted anew (' + why + ')');
-      loaded();
-    };
-    var open;
-    try {
-      open = indexedDB.open(kickaboutPictures.dbName, 1);
-    } catch (e) {
-      return done(e);
-    }
-    open.onupgradeneeded = function () { open.result.createObjectStore(kickaboutPictures.store); };
-    open.onerror = function () { done(open.error); };
-    open.onsuccess = function () {
-      var db = kickaboutPictures.db = open.result;
-      try {
-        var tx = db.transaction([kickaboutPictures.store], 'readonly'), files = tx.objectStore(kickaboutPictures.store);
-        var keys = files.getAllKeys(), values = files.getAll();
-        tx.onabort = tx.onerror = function () { done(tx.error); };
-        tx.oncomplete = function () {
-          keys.result.forEach(function (key, i) {
-            var name = String(key), value = values.result[i];
-            // Only plain entry names: nothing read here can reach outside the folder.
-            if (!/^[0-9a-f]{16}\.pic$/.test(name) || !value || !(value.contents instanceof Uint8Array)) return;
-            FS.writeFile(kickaboutPictures.dir + '/' + name, value.contents, { canOwn: true });
-            kickaboutPictures.stored[name] = FS.stat(kickaboutPictures.dir + '/' + name).mtime.getTime();
-          });
-          done();
-        };
-      } catch (e) {
-        done(e);
-      }
-    };
+    Module.kickaboutStores.pictures.then(function (read) {
+      kickaboutPictures.db = read.db || null;
+      if (read.error && read.error !== 'none') err('pictures: IndexedDB cannot be read; pictures are painted anew (' + read.error + ')');
+      (read.keys || []).forEach(function (key, i) {
+        var name = String(key), value = read.values[i];
+        // Only plain entry names: nothing read here can reach outside the folder.
+        if (!/^[0-9a-f]{16}\.pic$/.test(name) || !value || !(value.contents instanceof Uint8Array)) return;
+        FS.writeFile(kickaboutPictures.dir + '/' + name, value.contents, { canOwn: true });
+        kickaboutPictures.stored[name] = FS.stat(kickaboutPictures.dir + '/' + name).mtime.getTime();
+      });
+      kickaboutPictures.ready = true;
+    });
   },
   // The game wrote pictures: copied to IndexedDB within two seconds, in one transaction (the
   // pictures written meanwhile go with it), and when the page hides.

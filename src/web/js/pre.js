@@ -2,8 +2,8 @@
 //
 // Database "kickabout": store "kv" holds one record per key ({i: integer} or {s: text}),
 // "aside" keeps copies of saves that could not be read, "meta" what the page did once (the
-// move of an older build's save). The records are read while the module compiles, and main()
-// waits for them, so the game starts on them. The game hands every change over as it makes it
+// move of an older build's save). The page reads the records while the module downloads
+// (src/web/shell/boot.js); main() waits for them, so the game starts on them. The game hands every change over as it makes it
 // (change); at the end of each animation frame flush() writes the frame's changes, and only
 // those, in one transaction committed at once. One tab writes: the first holds a Web Lock for its life; a
 // second tab plays on without writing (the game's save notice says so) and, once the first has
@@ -147,7 +147,7 @@ function kickaboutTakeSave(done) {
         navigator.locks.request(name, function () {
           return new Promise(function (resolve) {
             kickaboutSave.release = resolve;
-            if (kickaboutSave.db) kickaboutReadSave(kickaboutSave.db, function () { kickaboutSave.freed = true; }, true);
+            if (kickaboutSave.db) kickaboutReadSave(kickaboutSave.db, function () { kickaboutSave.freed = true; });
           });
         });
         return undefined;
@@ -167,7 +167,8 @@ function kickaboutTakeSave(done) {
   setTimeout(function () { if (!answered) { answered = true; done(true); } }, 150);
 }
 
-// Opens the database, moves an older build's save in once, sets aside what cannot be read.
+// Takes the save the page read while the module downloaded (src/web/shell/boot.js), moves an
+// older build's save in once, sets aside what cannot be read.
 function kickaboutLoadSave(loaded) {
   var finished = false;
   function finish(message) {
@@ -176,54 +177,43 @@ function kickaboutLoadSave(loaded) {
     if (message) err(message);
     loaded();
   }
-  if (typeof indexedDB === 'undefined') { finish('save: no IndexedDB here; the game plays without a save'); return; }
   kickaboutTakeSave(function (writer) {
     kickaboutSave.writer = writer;
     if (!writer) err('save: the game is open in another tab; this one shows the save and writes nothing');
-    var open;
-    try { open = indexedDB.open('kickabout', 1); } catch (e) { open = null; }
-    if (!open) { finish('save: IndexedDB cannot be opened; the game plays without a save'); return; }
-    open.onupgradeneeded = function () {
-      var db = open.result;
-      ['kv', 'aside', 'meta'].forEach(function (s) { if (!db.objectStoreNames.contains(s)) db.createObjectStore(s); });
-    };
-    open.onblocked = function () { finish('save: IndexedDB is held by an older page; the game plays without a save'); };
-    open.onerror = function () {
-      notice('saveDamaged', 'Kayıt açılamadı; bu oturumda ilerleme kaydedilmez', { seconds: 8 });
-      finish('save: IndexedDB cannot be opened (' + open.error + '); the game plays without a save');
-    };
-    open.onsuccess = function () {
-      var db = open.result;
-      db.onversionchange = function () { db.close(); };
-      kickaboutReadSave(db, function (message) {
-        kickaboutSave.db = db;
+    Module.kickaboutStores.save.then(function (read) {
+      if (read.none) { finish('save: no IndexedDB here; the game plays without a save'); return; }
+      if (read.thrown) { finish('save: IndexedDB cannot be opened; the game plays without a save'); return; }
+      if (read.blocked) { finish('save: IndexedDB is held by an older page; the game plays without a save'); return; }
+      if (!read.db) {
+        notice('saveDamaged', 'Kayıt açılamadı; bu oturumda ilerleme kaydedilmez', { seconds: 8 });
+        finish('save: IndexedDB cannot be opened (' + read.error + '); the game plays without a save');
+        return;
+      }
+      kickaboutTakeRead(read, function (message) {
+        kickaboutSave.db = read.db;
         finish(message);
       });
-    };
+    });
   });
 }
 
-// Reads the save (again, with `again`: a second tab once the first has gone, which only reads).
-function kickaboutReadSave(db, done, again) {
-  var tx = db.transaction(['kv', 'meta'], 'readonly');
-  var keys, values, moved;
-  tx.objectStore('kv').getAllKeys().onsuccess = function (e) { keys = e.target.result; };
-  tx.objectStore('kv').getAll().onsuccess = function (e) { values = e.target.result; };
-  tx.objectStore('meta').get('movedOldSave').onsuccess = function (e) { moved = e.target.result; };
-  tx.onabort = tx.onerror = function () { done('save: the save cannot be read (' + tx.error + '); the game plays without it'); };
-  tx.oncomplete = function () {
-    var found = keys.map(function (k, i) { return [k, values[i]]; });
-    if (again) {
-      kickaboutSave.loaded = found.filter(function (r) { return kickaboutSoundRecord(r[0], r[1]); });
-      done();
-      return;
-    }
-    if (moved || found.length || !kickaboutSave.writer) { kickaboutCheckSave(db, found, done); return; }
-    kickaboutMoveOldSave(function (old, error) {
-      if (error) kickaboutSetAside(db, [], 'an older build\'s save could not be read: ' + error, { file: old });
-      kickaboutCheckSave(db, old && !error ? old : [], done, true);
-    });
-  };
+// Reads the save again: a second tab once the first has gone, which only reads.
+function kickaboutReadSave(db, done) {
+  Module.kickaboutStores.readSave(db, function (read) {
+    if (!read.error) kickaboutSave.loaded = read.records.filter(function (r) { return kickaboutSoundRecord(r[0], r[1]); });
+    done();
+  });
+}
+
+// The save as read: checked, or an older build's moved in when there is none yet.
+function kickaboutTakeRead(read, done) {
+  if (read.error) { done('save: the save cannot be read (' + read.error + '); the game plays without it'); return; }
+  var db = read.db, found = read.records;
+  if (read.moved || found.length || !kickaboutSave.writer) { kickaboutCheckSave(db, found, done); return; }
+  kickaboutMoveOldSave(function (old, error) {
+    if (error) kickaboutSetAside(db, [], 'an older build\'s save could not be read: ' + error, { file: old });
+    kickaboutCheckSave(db, old && !error ? old : [], done, true);
+  });
 }
 
 // Keeps every record the game can have written; the others are copied aside with the whole
@@ -295,8 +285,8 @@ function kickaboutMoveOldSave(done) {
 }
 
 Module['kickaboutSave'] = kickaboutSave;
-// The picture cache is read after the save (src/web/js/pictures.js): the database reads one
-// after the other, and main() waits only for the save.
+// The picture cache's folder is filled once the save is taken (src/web/js/pictures.js): main()
+// waits only for the save.
 kickaboutBeforeMain('kickabout-save', kickaboutLoadSave, function () {
   if (Module.kickaboutPictures) Module.kickaboutPictures.load();
 });

@@ -10,6 +10,11 @@ var Module = {
   onAbort: function (what) { showStatus('Oyun başlatılamadı: ' + what); },
 };
 
+// Where a start's time goes, for scripts/web/measure.mjs (the browser's performance timeline).
+function mark(what) { if (window.performance && performance.mark) performance.mark('kickabout: ' + what); }
+mark('page script');
+Module.onRuntimeInitialized = function () { mark('main'); };
+
 function showStatus(text) {
   var s = document.getElementById('status');
   s.textContent = text;
@@ -36,6 +41,7 @@ var loading = (function () {
   };
 })();
 Module.onFirstFrame = function () {
+  mark('first frame');
   loading.set(1);
   loading.done();
   registerOffline();
@@ -47,6 +53,81 @@ Module.onFirstFrame = function () {
   });
 };
 Module.monitorRunDependencies = function (left) { if (!left) loading.set(0.95); };
+
+// The save and the picture cache are opened and read from IndexedDB as soon as this script runs,
+// while the module downloads: a phone's IndexedDB takes a few hundred milliseconds to open and
+// answer, and main() needs the save, the first frame the pictures. The save first (an origin's
+// databases answer one request after the other, and the pictures are megabytes). The module's
+// scripts take the answers (the save's checks: src/web/js/pre.js; the pictures' folder:
+// src/web/js/pictures.js); each database's layout is made here.
+Module.kickaboutStores = (function () {
+  // Resolves to {db} once database `name` is open (made with `stores` if it is new), or to
+  // {error} ({thrown: true} when it cannot even be asked, {blocked: true} when an older page
+  // holds it).
+  function open(name, stores) {
+    return new Promise(function (resolve) {
+      var asked;
+      try {
+        asked = indexedDB.open(name, 1);
+      } catch (e) {
+        resolve({ error: e, thrown: true });
+        return;
+      }
+      asked.onupgradeneeded = function () {
+        var db = asked.result;
+        stores.forEach(function (s) { if (!db.objectStoreNames.contains(s)) db.createObjectStore(s); });
+      };
+      asked.onblocked = function () { resolve({ error: 'blocked', blocked: true }); };
+      asked.onerror = function () { resolve({ error: asked.error }); };
+      asked.onsuccess = function () {
+        var db = asked.result;
+        db.onversionchange = function () { db.close(); };
+        resolve({ db: db });
+      };
+    });
+  }
+  // Every record of `store` in two requests (a cursor costs a round trip per record); done(keys,
+  // values) or done(null, null, error). `more(tx)` asks for more in the same transaction.
+  function readAll(db, names, store, done, more) {
+    var tx, keys, values;
+    try {
+      tx = db.transaction(names, 'readonly');
+      var s = tx.objectStore(store);
+      s.getAllKeys().onsuccess = function (e) { keys = e.target.result; };
+      s.getAll().onsuccess = function (e) { values = e.target.result; };
+      if (more) more(tx);
+    } catch (e) {
+      done(null, null, e);
+      return;
+    }
+    tx.oncomplete = function () { done(keys, values); };
+    tx.onabort = tx.onerror = function () { done(null, null, tx.error); };
+  }
+  // The save: {db, records: [[key, value]], moved (when an older build's save was moved in), error}.
+  function readSave(db, done) {
+    var moved;
+    readAll(db, ['kv', 'meta'], 'kv', function (keys, values, error) {
+      done(error ? { db: db, error: error } : { db: db, moved: moved,
+        records: keys.map(function (k, i) { return [k, values[i]]; }) });
+    }, function (tx) { tx.objectStore('meta').get('movedOldSave').onsuccess = function (e) { moved = e.target.result; }; });
+  }
+  var none = typeof indexedDB === 'undefined';
+  var save = none ? Promise.resolve({ error: 'none', none: true }) : open('kickabout', ['kv', 'aside', 'meta']).then(function (s) {
+    return s.db ? new Promise(function (resolve) { readSave(s.db, resolve); }) : s;
+  });
+  var pictures = none ? Promise.resolve({ error: 'none' }) : save.then(function () {
+    return open('kickabout-pictures', ['files']);
+  }).then(function (p) {
+    return p.db ? new Promise(function (resolve) {
+      readAll(p.db, ['files'], 'files', function (keys, values, error) {
+        resolve(error ? { db: p.db, error: error } : { db: p.db, keys: keys, values: values });
+      });
+    }) : p;
+  });
+  save.then(function () { mark('save read'); });
+  pictures.then(function () { mark('pictures read'); });
+  return { save: save, pictures: pictures, readSave: readSave };
+})();
 
 // The canvas's WebGL context, made while the module is still on its way: on a phone making it
 // takes the main thread a third to half a second (the GPU process makes the context, then every
@@ -105,7 +186,7 @@ var earlyContext = (function () {
   }
   var compiled = (WebAssembly.compileStreaming
     ? fetch(url).then(counted).then(function (r) { return WebAssembly.compileStreaming(r); }).catch(whole)
-    : whole()).then(function (m) { loading.set(0.92); return m; });
+    : whole()).then(function (m) { mark('module compiled'); loading.set(0.92); return m; });
   Module.instantiateWasm = function (imports, ready) {
     earlyContext();  // if the loading screen's first paint has not come yet (a second visit)
     compiled.then(function (m) {
