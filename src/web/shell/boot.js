@@ -56,8 +56,9 @@ Module.monitorRunDependencies = function (left) { if (!left) loading.set(0.95); 
 
 // The save and the picture cache are opened and read from IndexedDB as soon as this script runs,
 // while the module downloads: a phone's IndexedDB takes a few hundred milliseconds to open and
-// answer, and main() needs the save, the first frame the pictures. The save first (an origin's
-// databases answer one request after the other, and the pictures are megabytes). The module's
+// answer, and main() needs the save, the first frame the pictures. The save is asked for first
+// (an origin's databases answer in the order they are asked, and the pictures are megabytes),
+// the pictures at once after it, not once it is read (a round trip less). The module's
 // scripts take the answers (the save's checks: src/web/js/pre.js; the pictures' folder:
 // src/web/js/pictures.js); each database's layout is made here.
 Module.kickaboutStores = (function () {
@@ -115,9 +116,7 @@ Module.kickaboutStores = (function () {
   var save = none ? Promise.resolve({ error: 'none', none: true }) : open('kickabout', ['kv', 'aside', 'meta']).then(function (s) {
     return s.db ? new Promise(function (resolve) { readSave(s.db, resolve); }) : s;
   });
-  var pictures = none ? Promise.resolve({ error: 'none' }) : save.then(function () {
-    return open('kickabout-pictures', ['files']);
-  }).then(function (p) {
+  var pictures = none ? Promise.resolve({ error: 'none' }) : open('kickabout-pictures', ['files']).then(function (p) {
     return p.db ? new Promise(function (resolve) {
       readAll(p.db, ['files'], 'files', function (keys, values, error) {
         resolve(error ? { db: p.db, error: error } : { db: p.db, keys: keys, values: values });
