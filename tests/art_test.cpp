@@ -222,6 +222,38 @@ TEST(Art, StadiumGrassMeetsTheGroundLine) {
   EXPECT_NEAR(view::kStadiumSize.y, view::kSize.y, 1e-6);
 }
 
+// The window keeps a large panel or button as its two ends and one strip of its middle copied
+// side by side: every column between the ends must be the same, pixel for pixel, at the sizes
+// the screens show them (800 x 480 to 2400 x 1080, pressed buttons 6 % smaller) and at odd ones.
+TEST(Art, PanelsAndButtonsAreTheirEndsAndAPlainMiddle) {
+  const struct {
+    const char* name;
+    int w, h;
+  } cases[] = {{"ui_panel", 810, 563},        {"ui_panel", 1080, 630},    {"ui_panel", 540, 375},
+               {"ui_panel", 518, 117},        {"ui_panel", 522, 104},     {"ui_panel", 1700, 300},
+               {"ui_panel", 300, 60},         {"ui_button", 428, 171},    {"ui_button_red", 540, 144},
+               {"ui_button_green", 507, 135}, {"ui_button_red", 360, 96}, {"ui_button", 1000, 80}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    const art::Pixmap p = art::renderSprite(c.name, c.w, c.h);
+    const int ends = art::straightEnds(c.name, c.w, c.h);
+    ASSERT_GT(ends, 0);
+    ASSERT_LT(2 * ends, c.w);
+    auto at = [&](int x, int y) { return p.pixels[static_cast<std::size_t>(y * c.w + x)]; };
+    int unlike = 0;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = ends + 1; x < c.w - ends; ++x) unlike += at(x, y) != at(ends, y);
+    EXPECT_EQ(unlike, 0) << "pixels of the middle unlike its first column";
+    // The ends are not much wider than they must be: a quarter in, the left one holds a corner.
+    int corner = 0;
+    for (int y = 0; y < c.h; ++y) corner += at(ends * 3 / 4, y) != at(ends, y);
+    EXPECT_GT(corner, 0);
+  }
+  // Pictures without a plain middle are kept whole.
+  for (const char* name : {"stadiums[0]", "goal_banner", "ui_bar_fill", "card[0]", "nothing"})
+    EXPECT_EQ(art::straightEnds(name, 900, 300), 0) << name;
+}
+
 TEST(Art, LegsMoveWithThePoseAndMirror) {
   const art::Pixmap stand = renderLegs(art::kPoseStand, 0, true);
   // Standing, the boots reach the bottom of the box.

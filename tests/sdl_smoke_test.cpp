@@ -228,6 +228,46 @@ TEST_F(DesktopTest, FramesDrawnInPartMatchFramesDrawnInFull) {
   }
 }
 
+// Large panels and buttons are kept as their two ends and one strip of the middle, copied side
+// by side: every screen showing them, a button held down (smaller and darker) among them, must
+// look exactly as with the whole pictures, in less texture memory.
+TEST_F(DesktopTest, PanelsKeptAsEndsAndAMiddleLookAsTheWholePictures) {
+  const struct {
+    const char* scene;
+    std::vector<const char*> show;  // panels opened over the screen
+    const char* hold;               // a button held down, or nullptr
+  } screens[] = {{"Game", {"panelPause", "LosePanel"}, nullptr},
+                 {"Game", {"panelPause"}, "ButtonLose"},
+                 {"Menu", {}, "ButtonExhibition"},
+                 {"WC", {}, nullptr}};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen.scene);
+    engine.loadSceneNow(screen.scene);
+    h.frames(400);  // past the menu's opening
+    for (const char* panel : screen.show) engine.findAnyNamed(panel)->setActive(true);
+    if (screen.hold) {
+      ASSERT_TRUE(h.down(screen.hold));
+    }
+    h.frames(1);
+    auto drawn = [&](bool sliced, std::size_t& bytes) {
+      frontend.scene().setSlicedPictures(sliced);
+      frontend.scene().textures().clear();
+      frontend.invalidate();
+      auto px = frame();
+      bytes = frontend.scene().textures().bytes();
+      return px;
+    };
+    std::size_t slicedBytes = 0, wholeBytes = 0;
+    const auto sliced = drawn(true, slicedBytes);
+    const auto whole = drawn(false, wholeBytes);
+    frontend.scene().setSlicedPictures(true);
+    const Changed d = difference(sliced, whole, kWidth);
+    EXPECT_FALSE(d.any()) << "differs in " << d.x0 << "," << d.y0 << " - " << d.x1 << "," << d.y1;
+    EXPECT_LT(slicedBytes, wholeBytes);
+    if (screen.hold) h.up(screen.hold);
+  }
+}
+
 // Nothing changes, nothing is drawn: a still screen costs no drawing until the window needs it.
 TEST_F(DesktopTest, AStillScreenIsDrawnOnceUntilTheWindowNeedsIt) {
   engine.loadSceneNow("WC");

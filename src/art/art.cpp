@@ -180,6 +180,12 @@ double spriteAspect(std::string_view name) {
   return f.list ? f.list->designW / f.list->designH : 1.0;
 }
 
+int straightEnds(std::string_view name, int w, int h) {
+  const Found f = find(name);
+  if (!f.list || f.list->draw != drawUi || w <= 0 || h <= 0) return 0;
+  return uiStraightEnds(f.index, w / f.list->designW, h / f.list->designH);
+}
+
 bool drawSprite(std::string_view name, cairo_t* cr, double w, double h) {
   const Found f = find(name);
   if (!f.list || cr == nullptr) return false;

@@ -48,6 +48,12 @@ double spriteAspect(std::string_view name);
 // Draws sprite `name` into the box (0,0)-(w,h) of an existing cairo context. False when unknown.
 bool drawSprite(std::string_view name, cairo_t* cr, double w, double h);
 
+// For a picture with a plain middle (a panel, a button: straight edges, vertical gradients),
+// the width in pixels of each end drawn at w x h: every column between the two ends is the same,
+// so the picture may be kept as its ends and a strip of the middle copied side by side. 0 when
+// the picture has no such middle.
+int straightEnds(std::string_view name, int w, int h);
+
 // The app's icon, a ball on a pitch-green disc, at size x size; maskable: on a full square, for
 // launchers that cut a shape from it.
 void drawAppIcon(cairo_t* cr, int size, bool maskable);

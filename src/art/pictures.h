@@ -26,8 +26,11 @@ void drawPlayerMarker(const Canvas& c, int which);  // 200 x 150, the pointer's 
 void drawGoalPost(const Canvas& c, int);            // 100 x 250
 void drawIcon(const Canvas& c, int icon);           // 100 x 100, icon = IconKind
 void drawUi(const Canvas& c, int shape);            // box per UiShape (see ui.cpp)
-void drawCard(const Canvas& c, int index);          // 400 x 300, the house advert cards' pictures
-void drawCardClose(const Canvas& c, int waiting);   // 100 x 100, a card's close button
+// For drawUi's shape drawn at sx x sy device pixels a design unit: how many pixels at each end
+// hold its corners; every column between them is the same. 0: no such middle.
+int uiStraightEnds(int shape, double sx, double sy);
+void drawCard(const Canvas& c, int index);         // 400 x 300, the house advert cards' pictures
+void drawCardClose(const Canvas& c, int waiting);  // 100 x 100, a card's close button
 
 enum IconKind : int {
   kIconLeft,

@@ -1,5 +1,6 @@
 // Menu shapes: panel (400 x 300), buttons (300 x 100), bars (500 x 50) and the title logo
 // (600 x 200). Rounded rectangles with a soft gradient, a glossy top and a 2 px outline.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -19,9 +20,14 @@ struct Box {
 // The outline: 2 device pixels, or thicker in design units when drawn large.
 double outlineWidth(const Canvas& c, double design) { return c.line(design, 2.0); }
 
+constexpr Box kPanel{400, 300, 28};
+constexpr Box kButton{300, 100, 30};
+// The button's gloss: from x = kGlossX, with corners of kGlossRadius.
+constexpr double kGlossX = 14, kGlossRadius = 20;
+
 void panel(const Canvas& c) {
   cairo_t* cr = c.cr;
-  const Box b{400, 300, 28};
+  const Box b = kPanel;
   const double o = outlineWidth(c, 4);
   roundedRectPath(cr, o / 2, o / 2 + 4, b.w - o, b.h - o - 4, b.radius);
   setColor(cr, hex(0x000000, 0.3));
@@ -46,7 +52,7 @@ void panel(const Canvas& c) {
 
 void button(const Canvas& c, Rgba top, Rgba bottom) {
   cairo_t* cr = c.cr;
-  const Box b{300, 100, 30};
+  const Box b = kButton;
   const double o = outlineWidth(c, 4);
   const double lip = 9;  // the darker edge under the face, so it looks pressable
   roundedRectPath(cr, o / 2, o / 2 + lip, b.w - o, b.h - o - lip, b.radius);
@@ -59,7 +65,7 @@ void button(const Canvas& c, Rgba top, Rgba bottom) {
   strokeKeep(cr, hex(0x0a0f1c), o);
   cairo_new_path(cr);
   // Gloss on the upper half.
-  roundedRectPath(cr, 14, 7, b.w - 28, (b.h - lip) * 0.42, 20);
+  roundedRectPath(cr, kGlossX, 7, b.w - 2 * kGlossX, (b.h - lip) * 0.42, kGlossRadius);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 7, 0, 7 + (b.h - lip) * 0.42);
   addStop(g, 0, hex(0xffffff, 0.55));
   addStop(g, 1, hex(0xffffff, 0.08));
@@ -158,6 +164,23 @@ void logo(const Canvas& c) {
 }
 
 }  // namespace
+
+int uiStraightEnds(int shape, double sx, double sy) {
+  // Every corner, rim and gloss lies within `ends` design units of the left and right edges;
+  // between them all is straight and every gradient vertical. Outlines widen with the pixel
+  // size as in outlineWidth; two pixels more hold the antialiasing.
+  const Canvas c{nullptr, 1.0 / std::max(1e-6, std::min(sx, sy))};
+  const double o = outlineWidth(c, 4), rim = c.line(2, 1.0);
+  double ends = 0;
+  switch (shape) {
+    case kUiPanel: ends = o + kPanel.radius + rim; break;
+    case kUiButton:
+    case kUiButtonGreen:
+    case kUiButtonRed: ends = std::max(o + kButton.radius, kGlossX + kGlossRadius); break;
+    default: return 0;
+  }
+  return static_cast<int>(std::ceil(ends * sx)) + 2;
+}
 
 void drawUi(const Canvas& c, int shape) {
   cairo_new_path(c.cr);

@@ -1,5 +1,9 @@
 #include "desktop/scene_renderer.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -40,6 +44,10 @@ constexpr std::size_t kPatchMax = 1u << 20, kPatchBudget = 3u << 20;
 constexpr std::uint64_t kPatchIdleFrames = 300;
 // A turned picture is drawn at one of this many angles (5.6 degrees apart).
 constexpr int kTurnSteps = 64;
+// A panel or button of at least this many bytes is kept as its two ends and one strip of its
+// plain middle this wide, copied side by side (a full-window panel is 10 MB at 2400 x 1080).
+constexpr std::size_t kSliceFrom = 128u << 10;
+constexpr int kSliceStrip = 64;
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -138,7 +146,8 @@ bool SceneRenderer::draw(Engine& engine, bool force) {
   // each look-up pass is a frame of the texture cache's, so what the last pass showed and this
   // one does not is known to be idle.
   textures_.beginFrame();
-  if (engine.scenesLoaded() != scenesSeen_) {
+  const bool newScreen = engine.scenesLoaded() != scenesSeen_;
+  if (newScreen) {
     textures_.beginScreen();
     dropPatches();
   }
@@ -163,10 +172,14 @@ bool SceneRenderer::draw(Engine& engine, bool force) {
     shown.reserve(live.size());
     for (std::size_t i : live) shown.emplace_back(ops_[i].signature, ops_[i].bounds);
     drewInPart_ = !force && sameSize && !lastShown_.empty() && drawPart(live, shown);
-    if (drewInPart_)
+    if (drewInPart_) {
       ++framesInPart_;
-    else
+    } else {
       for (std::size_t i : live) run(ops_[i]);
+      // Most of the window changed (a panel and its shade came up, or went): what the patches
+      // were made over is gone or covered, and they would sit idle, megabytes of them.
+      dropPatches();
+    }
     lastShown_ = std::move(shown);
   } else {
     drawThroughBackdrop(live, sameSize);
@@ -178,6 +191,11 @@ bool SceneRenderer::draw(Engine& engine, bool force) {
   textures_.setBudget(kTextureBudget);
   textures_.endFrame();
   texts_.endFrame();
+#if defined(__GLIBC__)
+  // The screen before left its small pictures' blocks free all over the heap: hand the pages
+  // back, or the process keeps the largest screen it ever showed.
+  if (newScreen) malloc_trim(0);
+#endif
   return true;
 }
 
@@ -478,6 +496,19 @@ bool SceneRenderer::resolve(Op& op) {
     case Op::Kind::Clear: op.opaque = true; return true;
     case Op::Kind::Fill: op.opaque = op.a == 255; return op.dst.w > 0 && op.dst.h > 0;
     case Op::Kind::Sprite: {
+      if (op.part.w > 0) {
+        // As drawn, a part keeps the whole picture's blendable format even where its own pixels
+        // are all opaque (a panel's middle), so it is copied exactly as the whole one was.
+        const TextureCache::Look look = op.look == TextureCache::Look::AsDrawn ? TextureCache::Look::Fading : op.look;
+        const TextureCache::Ref t = textures_.slicePartRef(op.sprite, op.partOfW, op.partOfH, op.part, look, kBackdrop);
+        if (!t) return false;
+        op.texture = t.texture;
+        op.textureId = t.id;
+        op.opaque = t.opaque;
+        op.src = {0, 0, std::min(t.w, static_cast<int>(op.dst.w)), t.h};
+        op.whole = op.src.w == t.w;
+        return true;
+      }
       if (paintedTurns_ && op.angle != 0 && op.fill >= 1 && op.look != TextureCache::Look::OverColour)
         return resolveTurned(op);
       // A picture reaching well past the window (a backdrop stretched to the screen's shape)
@@ -920,7 +951,32 @@ void SceneRenderer::addImage(const Image& img, const GameObject& o, const PixelR
   op.fill = fill;
   op.angle = -o.rotation();
   op.flip = o.worldScale().x < 0;
-  ops_.push_back(op);
+  addPicture(op);
+}
+
+void SceneRenderer::addPicture(const Op& op) {
+  const int w = static_cast<int>(op.dst.w), h = static_cast<int>(op.dst.h);
+  const bool plain = slicedPictures_ && op.fill >= 1 && op.angle == 0 && !op.flip &&
+                     static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 >= kSliceFrom;
+  const int ends = plain ? art::straightEnds(op.sprite, w, h) : 0;
+  if (ends <= 0 || w - 2 * ends < 2 * kSliceStrip) {
+    ops_.push_back(op);
+    return;
+  }
+  // Every column of the middle is the same: one strip of it, copied side by side (the last copy
+  // cut short), and the two ends.
+  Op piece = op;
+  piece.partOfW = w;
+  piece.partOfH = h;
+  auto add = [&](int x, SDL_Rect part, int width) {
+    piece.part = part;
+    piece.dst = {op.dst.x + static_cast<float>(x), op.dst.y, static_cast<float>(width), static_cast<float>(h)};
+    ops_.push_back(piece);
+  };
+  add(0, {0, 0, ends, h}, ends);
+  for (int x = ends; x < w - ends; x += kSliceStrip)
+    add(x, {ends, 0, kSliceStrip, h}, std::min(kSliceStrip, w - ends - x));
+  add(w - ends, {w - ends, 0, ends, h}, ends);
 }
 
 void SceneRenderer::addText(const Text& t, const PixelRect& r, float scale, const UiState& s) {

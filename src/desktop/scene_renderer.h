@@ -54,6 +54,9 @@ class SceneRenderer {
   // would make a fresh turned copy every frame). Off: the renderer turns it as it copies, which
   // a GPU does for nothing, and no turned copies are painted (each costs a phone a frame).
   void setPaintedTurns(bool on) { paintedTurns_ = on; }
+  // On: a large panel or button is kept as its two ends and one strip of its plain middle, copied
+  // side by side (the same pixels as the whole picture, a fraction of its memory). Off: whole.
+  void setSlicedPictures(bool on) { slicedPictures_ = on; }
   // The rectangles the last drawn frame changed, when it was drawn in part; nullptr when it
   // was drawn whole (present all of it).
   const std::vector<SDL_Rect>* partRects() const { return drewInPart_ ? &dirty_ : nullptr; }
@@ -103,6 +106,10 @@ class SceneRenderer {
     // Sprite and Strip: the picture; Strip also copies one edge strip of the stadium in stripBox.
     std::string_view sprite;
     TextureCache::Look look = TextureCache::Look::AsDrawn;
+    // Sprite: only the part `part` of the picture drawn at partOfW x partOfH (an end or the
+    // middle strip of a panel); empty: the whole picture.
+    SDL_Rect part{};
+    int partOfW = 0, partOfH = 0;
     int strip = 0;         // 1 left, 2 right, 3 top, 4 bottom
     SDL_FRect stripBox{};  // the stadium's own box
     // Legs: the pose, drawn at dst's size.
@@ -132,6 +139,8 @@ class SceneRenderer {
   void extendBackground();
   void addUi(const GameObject& o, const UiState& parent);
   void addImage(const Image& img, const GameObject& o, const PixelRect& r, const UiState& s);
+  // Adds a UI picture: a large one with a plain middle as its two ends and strips of the middle.
+  void addPicture(const Op& op);
   void addText(const Text& t, const PixelRect& r, float scale, const UiState& s);
   void warnOnce(const std::string& sprite);
   // The index of the last operation that covers the whole window opaquely (0 when none does).
@@ -182,6 +191,7 @@ class SceneRenderer {
   // drew in part; while one is drawn, its clip.
   bool partialFrames_ = false, drewInPart_ = false;
   bool paintedTurns_ = true;
+  bool slicedPictures_ = true;
   std::vector<std::pair<std::uint64_t, SDL_Rect>> lastShown_;
   std::vector<SDL_Rect> dirty_;
   const SDL_Rect* clip_ = nullptr;

@@ -19,8 +19,10 @@ namespace {
 // Past this many textures, the ones unused for kIdleFrames frames are dropped.
 constexpr std::size_t kSoftLimit = 384;
 constexpr std::uint64_t kIdleFrames = 180;
-// A name drawn at more sizes than this gets bucketed sizes from then on.
+// A name drawn at more sizes than this, made in as many frames each within kResizingFrames of
+// the last, gets bucketed sizes from then on.
 constexpr int kExactSizesPerName = 3;
+constexpr std::uint64_t kResizingFrames = 10;
 // Over the budget, a picture of at least this many bytes goes once a frame's look-ups pass it
 // by; a smaller one once its screen is left.
 constexpr std::size_t kLargePicture = 1u << 20;
@@ -120,6 +122,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, Uint32 opaqueFormat, const st
 TextureCache::~TextureCache() {
   writer_.reset();
   clear();
+  dropWholePicture();
 }
 
 void TextureCache::flushDisk() {
@@ -149,6 +152,7 @@ void TextureCache::clear() {
   for (auto& [key, e] : entries_) SDL_DestroyTexture(e.ref.texture);
   entries_.clear();
   sizesPerName_.clear();
+  resizing_.clear();
   bytes_ = 0;
 }
 
@@ -237,9 +241,15 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
     return it->second.ref;
   }
   // A picture that faded in is already held in a blendable copy: drawn at full alpha it shows
-  // the same pixels, so no second copy is made (a still one is composed into the backdrop).
+  // the same pixels, so no second copy is made (a still one is composed into the backdrop). And
+  // one that is not opaque was blendable as drawn already: fading it needs no copy of its own.
   if (look == Look::AsDrawn)
     if (auto it = entries_.find(KeyView{key, w, h, Look::Fading}); it != entries_.end()) {
+      it->second.lastUsed = frame_;
+      return it->second.ref;
+    }
+  if (look == Look::Fading)
+    if (auto it = entries_.find(KeyView{key, w, h, Look::AsDrawn}); it != entries_.end() && !it->second.ref.opaque) {
       it->second.lastUsed = frame_;
       return it->second.ref;
     }
@@ -315,9 +325,21 @@ TextureCache::Ref TextureCache::spriteRef(std::string_view name, float w, float 
     it->second.lastUsed = frame_;
     return it->second.ref;
   }
-  if (auto it = sizesPerName_.find(std::string(name)); it != sizesPerName_.end() && it->second >= kExactSizesPerName) {
-    pw = bucketedSize(w);
-    ph = bucketedSize(h);
+  // A name made at new sizes in frames close together keeps changing size (a pulsing banner):
+  // from then on it gets bucketed sizes, drawn scaled. Panels of a few sizes that come up
+  // together, or one after another, stay exact (a scaled copy is slower, and less sharp).
+  bool newSize = true;
+  for (Look held : {Look::AsDrawn, Look::OverColour, Look::Fading})
+    if (entries_.find(KeyView{name, pw, ph, held}) != entries_.end()) newSize = false;
+  if (newSize && art::knowsSprite(name)) {
+    Resizing& r = resizing_[std::string(name)];
+    if (r.lastFrame != frame_) r.streak = r.streak > 0 && frame_ - r.lastFrame <= kResizingFrames ? r.streak + 1 : 1;
+    r.lastFrame = frame_;
+    if (auto it = sizesPerName_.find(std::string(name));
+        r.streak >= kExactSizesPerName && it != sizesPerName_.end() && it->second >= kExactSizesPerName) {
+      pw = bucketedSize(w);
+      ph = bucketedSize(h);
+    }
   }
   if (!art::knowsSprite(name)) return {};
   char disk[96];
@@ -358,7 +380,54 @@ TextureCache::Ref TextureCache::spritePartRef(std::string_view name, int w, int 
   return t;
 }
 
+TextureCache::Ref TextureCache::slicePartRef(std::string_view name, int w, int h, SDL_Rect part, Look look,
+                                             SDL_Color under) {
+  if (name.empty() || !art::knowsSprite(name) || part.w < 1 || part.h < 1) return {};
+  char key[160];
+  std::snprintf(key, sizeof key, "slice:%.*s@%dx%d+%d+%d", static_cast<int>(name.size()), name.data(), w, h, part.x,
+                part.y);
+  char disk[192];
+  std::snprintf(disk, sizeof disk, "%s:%02x%02x%02x", key, under.r, under.g, under.b);
+  return paintAndKeep(
+      key, part.w, part.h,
+      [this, name, look, under, w, h, part](cairo_t* cr, int, int) {
+        cairo_surface_t* whole = wholePicture(name, w, h, look, under);
+        if (!whole) return;
+        cairo_set_source_surface(cr, whole, -part.x, -part.y);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+      },
+      look, disk, art::pictureVersion(name));
+}
+
+cairo_surface_t* TextureCache::wholePicture(std::string_view name, int w, int h, Look look, SDL_Color under) {
+  char key[128];
+  const bool over = look == Look::OverColour;
+  std::snprintf(key, sizeof key, "%.*s@%dx%d:%d:%02x%02x%02x", static_cast<int>(name.size()), name.data(), w, h, over,
+                under.r, under.g, under.b);
+  if (whole_ && wholeKey_ == key) return whole_;
+  dropWholePicture();
+  whole_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(whole_);
+  if (over) {  // as spriteRef paints it
+    cairo_set_source_rgb(cr, under.r / 255.0, under.g / 255.0, under.b / 255.0);
+    cairo_paint(cr);
+  }
+  art::drawSprite(name, cr, w, h);
+  cairo_destroy(cr);
+  cairo_surface_flush(whole_);
+  wholeKey_ = key;
+  return whole_;
+}
+
+void TextureCache::dropWholePicture() {
+  if (whole_) cairo_surface_destroy(whole_);
+  whole_ = nullptr;
+  wholeKey_.clear();
+}
+
 void TextureCache::endFrame() {
+  dropWholePicture();
   if (entries_.size() > kSoftLimit)
     for (auto it = entries_.begin(); it != entries_.end();)
       it = frame_ - it->second.lastUsed > kIdleFrames ? drop(it) : std::next(it);

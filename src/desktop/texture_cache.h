@@ -58,6 +58,11 @@ class TextureCache {
   // larger than the window keeps just what the window shows.
   Ref spritePartRef(std::string_view name, int w, int h, SDL_Rect part, Look look = Look::AsDrawn,
                     SDL_Color under = {});
+  // One of the parts a picture is kept as (a panel's ends and a strip of its middle): the pixels
+  // of that part of the sprite drawn whole at w x h, cut from it (a part drawn on its own may
+  // come out a little different where its curves are). The whole one is painted once for all
+  // its parts asked within a frame, and only where they are not on the disk.
+  Ref slicePartRef(std::string_view name, int w, int h, SDL_Rect part, Look look, SDL_Color under);
 
   // The art module's sprite `name` for drawing at w x h pixels (nullptr for an unknown name).
   // The texture may be a little larger than asked; draw it scaled into the destination.
@@ -161,11 +166,20 @@ class TextureCache {
   std::unordered_map<Key, Entry, Hash, Eq>::iterator drop(std::unordered_map<Key, Entry, Hash, Eq>::iterator it);
   Ref paintAndKeep(std::string_view key, int w, int h, const Painter& paint, Look look, std::string_view diskKey,
                    std::string_view version);
+  // The sprite painted whole for slicePartRef, kept until the frame ends.
+  cairo_surface_t* wholePicture(std::string_view name, int w, int h, Look look, SDL_Color under);
+  void dropWholePicture();
 
   SDL_Renderer* renderer_;
   Uint32 opaqueFormat_;
   std::unordered_map<Key, Entry, Hash, Eq> entries_;
   std::unordered_map<std::string, int> sizesPerName_;
+  // When a name was last made at a new size, and in how many frames close together it was.
+  struct Resizing {
+    std::uint64_t lastFrame = 0;
+    int streak = 0;
+  };
+  std::unordered_map<std::string, Resizing> resizing_;
   std::set<std::string, std::less<>> opaqueNames_;
   std::uint64_t frame_ = 0, screenStart_ = 0;
   std::uint64_t painted_ = 0, loaded_ = 0, deferred_ = 0;
@@ -179,6 +193,8 @@ class TextureCache {
   std::unique_ptr<art::PictureCache> disk_;
   std::unique_ptr<PictureWriter> writer_;
   std::string diskKey_;  // reused
+  cairo_surface_t* whole_ = nullptr;
+  std::string wholeKey_;
 };
 
 // Converts Cairo's premultiplied ARGB32 pixels to straight alpha in place (SDL's blend modes,
