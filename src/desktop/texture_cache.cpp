@@ -1,6 +1,7 @@
 #include "desktop/texture_cache.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -382,12 +383,29 @@ TextureCache::Ref TextureCache::spritePartRef(std::string_view name, int w, int 
 
 TextureCache::Ref TextureCache::slicePartRef(std::string_view name, int w, int h, SDL_Rect part, Look look,
                                              SDL_Color under) {
-  if (name.empty() || !art::knowsSprite(name) || part.w < 1 || part.h < 1) return {};
-  char key[160];
-  std::snprintf(key, sizeof key, "slice:%.*s@%dx%d+%d+%d", static_cast<int>(name.size()), name.data(), w, h, part.x,
-                part.y);
+  if (name.empty() || part.w < 1 || part.h < 1) return {};
+  // Asked for every frame, several times a panel: the key is written without a format string,
+  // and the held picture found before anything else is made.
+  auto number = [this](int v) {
+    char digits[12];
+    sliceKey_.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+  };
+  sliceKey_.assign("slice:").append(name).append(1, '@');
+  number(w);
+  sliceKey_ += 'x';
+  number(h);
+  sliceKey_ += '+';
+  number(part.x);
+  sliceKey_ += '+';
+  number(part.y);
+  if (auto it = entries_.find(KeyView{sliceKey_, part.w, part.h, look}); it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.ref;
+  }
+  if (!art::knowsSprite(name)) return {};
+  const std::string key = sliceKey_;
   char disk[192];
-  std::snprintf(disk, sizeof disk, "%s:%02x%02x%02x", key, under.r, under.g, under.b);
+  std::snprintf(disk, sizeof disk, "%s:%02x%02x%02x", key.c_str(), under.r, under.g, under.b);
   return paintAndKeep(
       key, part.w, part.h,
       [this, name, look, under, w, h, part](cairo_t* cr, int, int) {

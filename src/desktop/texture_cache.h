@@ -194,7 +194,7 @@ class TextureCache {
   std::unique_ptr<PictureWriter> writer_;
   std::string diskKey_;  // reused
   cairo_surface_t* whole_ = nullptr;
-  std::string wholeKey_;
+  std::string wholeKey_, sliceKey_;
 };
 
 // Converts Cairo's premultiplied ARGB32 pixels to straight alpha in place (SDL's blend modes,
