@@ -199,9 +199,10 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
   scene_->textures().setFrameBudget(config_.pictureBudgetMs);
   // SDL's software renderer draws straight into the window's own pixels, which stay from one
   // frame to the next: a frame need only draw, and the window only show, what changed. (A GL
-  // renderer's back buffer is undefined after a swap, and a page's canvas is the browser's.)
+  // renderer's back buffer is undefined after a swap, unless a page's canvas keeps it; the
+  // browser then shows the whole canvas, so only the drawing is in part.)
   partialPresent_ = rendererName() == "software" && !config_.page;
-  scene_->setPartialFrames(partialPresent_);
+  scene_->setPartialFrames(partialPresent_ || (config_.page && config_.canvasKeepsPixels && config_.canvasKeepsPixels()));
   scene_->textures().setDirectPixels(rendererName() == "software");
   scene_->setPaintedTurns(rendererName() == "software");
   if (config_.page) {
@@ -510,6 +511,7 @@ std::optional<SDL_FRect> Frontend::drawnBox(ObjectId id) const {
   return std::nullopt;
 }
 
+std::uint64_t Frontend::framesInPart() const { return scene_->framesInPart(); }
 std::uint64_t Frontend::picturesPainted() const { return scene_->textures().painted(); }
 std::uint64_t Frontend::picturesLoaded() const { return scene_->textures().loaded(); }
 std::uint64_t Frontend::picturesDeferred() const { return scene_->textures().deferred(); }

@@ -57,6 +57,9 @@ struct FrontendConfig {
   // the rest coming in the next frames, so no first showing holds the screen up (0: no limit;
   // a page, whose one thread also runs the browser's frames, sets one).
   double pictureBudgetMs = 0;
+  // A page's canvas that keeps its pixels from one frame to the next (asked for by the page):
+  // frames are drawn in part there too, as in a software window. Asked once the renderer is made.
+  std::function<bool()> canvasKeepsPixels = {};
 };
 
 class Frontend {
@@ -89,6 +92,8 @@ class Frontend {
   std::string saveScreenshot(const std::string& path, bool replaceLink = false);
   // Reads the drawn frame as 0xAARRGGBB pixels (after draw(), before present()).
   std::vector<std::uint32_t> readPixels(int& w, int& h);
+  // Frames drawn only where something changed, since the start.
+  std::uint64_t framesInPart() const;
   // The page's canvas in device pixels (a page front end only; the window follows it).
   void setPixelSize(int w, int h);
   // Makes the next sound clip (a page front end calls it between frames once the first is on

@@ -33,6 +33,12 @@ constexpr double kPicturesWaitMs = 3000;
 
 // The page's side (src/web/shell/boot.js).
 EM_JS(double, webPixelRatio, (), { return window.devicePixelRatio || 1; });
+// Whether the game's WebGL context keeps the canvas's pixels between frames (pre.js asks for it).
+EM_JS(int, webCanvasKeepsPixels, (), {
+  var gl = typeof GLctx !== 'undefined' ? GLctx : null;
+  var a = gl && gl.getContextAttributes ? gl.getContextAttributes() : null;
+  return a && a.preserveDrawingBuffer ? 1 : 0;
+});
 EM_JS(void, webPicturesWritten, (), {
   if (Module.kickaboutPictures) Module.kickaboutPictures.soon();
 });
@@ -92,6 +98,7 @@ class WebApp {
     config.controllers = true;
     config.sound = false;  // the page's own player below: an AudioWorklet, not SDL's audio
     config.pictureBudgetMs = kPictureBudgetMs;
+    config.canvasKeepsPixels = [] { return webCanvasKeepsPixels() != 0; };
     // The picture cache as on the desktop, in a folder src/web/js/pictures.js keeps on IndexedDB.
     config.cacheFolder = "/cache";
     config.picturesWritten = [] { webPicturesWritten(); };
@@ -206,6 +213,19 @@ class WebApp {
           << ",\"workMeanMs\":" << (workCount_ ? sum / workCount_ : 0) << ",\"workMaxMs\":" << most
           << ",\"painted\":" << frontend_->picturesPainted() << ",\"deferred\":" << frontend_->picturesDeferred()
           << ",\"loaded\":" << frontend_->picturesLoaded() << "}\n";
+      return out.str();
+    }
+    if (command == "drawcheck") {
+      // What the canvas shows against a full drawing of the same moment (the tests' check that
+      // frames drawn in part leave it exactly as whole ones would); the game does not move.
+      int w = 0, h = 0, fw = 0, fh = 0;
+      const std::vector<std::uint32_t> shown = frontend_->readPixels(w, h);
+      frontend_->draw(true);
+      const std::vector<std::uint32_t> full = frontend_->readPixels(fw, fh);
+      std::size_t differ = shown.size() == full.size() ? 0 : full.size();
+      for (std::size_t i = 0; i < shown.size() && i < full.size(); ++i) differ += shown[i] != full[i];
+      out << "{\"inPart\":" << frontend_->framesInPart() << ",\"pixels\":" << full.size()
+          << ",\"differ\":" << differ << "}\n";
       return out.str();
     }
     if (command == "covered") {  // an advert card or the rating dialog is over the game

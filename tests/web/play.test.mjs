@@ -95,6 +95,18 @@ test('held run and jump fingers move the footballer while the clock runs down', 
   await until(page, 'get txt_MatchTime', (o) => Number(o.text) <= Number(clock.text) - 1, 5);
 });
 
+// The canvas keeps its pixels, so a match's frames draw only under what moved: after a run
+// across the pitch, the canvas must be exactly what a whole drawing of the same moment gives.
+test('frames drawn in part leave the canvas as whole frames would', { timeout: 30000 }, async () => {
+  const lift = await hold(page, ['btnMoveLeft']);
+  await page.waitForTimeout(1500);
+  const check = await query(page, 'drawcheck');
+  await lift();
+  assert.ok(check.inPart > 30, `frames drawn in part: ${check.inPart}`);
+  assert.ok(check.pixels > 0, 'the canvas was read');
+  assert.equal(check.differ, 0, `pixels unlike a whole drawing: ${check.differ} of ${check.pixels}`);
+});
+
 // A thumb on "run left" slid onto "run right" runs right at once, without a lift.
 test('a thumb sliding from run left onto run right turns the footballer', { timeout: 60000 }, async () => {
   const left = await centre(page, 'btnMoveLeft'), right = await centre(page, 'btnMoveRight');

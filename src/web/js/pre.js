@@ -10,6 +10,19 @@
 // gone, reads the save again and hands it to the game, which takes it over if it changed nothing
 // (web/page_store.h).
 
+// The game's canvas keeps its pixels from one frame to the next, so a frame draws only what
+// changed: copying the whole stadium every frame was most of a phone GPU's work in a match.
+// (Whoever makes the context first sets its attributes: the game reads them back before
+// drawing in part.)
+(function () {
+  var getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+    if (this === Module['canvas'] && /webgl/.test(type))
+      attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
+    return getContext.call(this, type, attributes);
+  };
+})();
+
 // Work begun as soon as the loader's script has run (a microtask: the runtime's names are all
 // set by then), alongside the module's compilation instead of after it; main() waits for it (a
 // run dependency, taken when the runtime is about to start and the work is still under way).
