@@ -202,7 +202,8 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
   // renderer's back buffer is undefined after a swap, unless a page's canvas keeps it; the
   // browser then shows the whole canvas, so only the drawing is in part.)
   partialPresent_ = rendererName() == "software" && !config_.page;
-  scene_->setPartialFrames(partialPresent_ || (config_.page && config_.canvasKeepsPixels && config_.canvasKeepsPixels()));
+  scene_->setPartialFrames(partialPresent_ ||
+                           (config_.page && config_.canvasKeepsPixels && config_.canvasKeepsPixels()));
   scene_->textures().setDirectPixels(rendererName() == "software");
   scene_->setPaintedTurns(rendererName() == "software");
   if (config_.page) {

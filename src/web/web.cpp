@@ -35,7 +35,7 @@ constexpr double kPicturesWaitMs = 3000;
 EM_JS(double, webPixelRatio, (), { return window.devicePixelRatio || 1; });
 // Whether the game's WebGL context keeps the canvas's pixels between frames (pre.js asks for it).
 EM_JS(int, webCanvasKeepsPixels, (), {
-  var gl = typeof GLctx !== 'undefined' ? GLctx : null;
+  var gl = typeof GLctx != = 'undefined' ? GLctx : null;
   var a = gl && gl.getContextAttributes ? gl.getContextAttributes() : null;
   return a && a.preserveDrawingBuffer ? 1 : 0;
 });
@@ -224,8 +224,8 @@ class WebApp {
       const std::vector<std::uint32_t> full = frontend_->readPixels(fw, fh);
       std::size_t differ = shown.size() == full.size() ? 0 : full.size();
       for (std::size_t i = 0; i < shown.size() && i < full.size(); ++i) differ += shown[i] != full[i];
-      out << "{\"inPart\":" << frontend_->framesInPart() << ",\"pixels\":" << full.size()
-          << ",\"differ\":" << differ << "}\n";
+      out << "{\"inPart\":" << frontend_->framesInPart() << ",\"pixels\":" << full.size() << ",\"differ\":" << differ
+          << "}\n";
       return out.str();
     }
     if (command == "covered") {  // an advert card or the rating dialog is over the game
