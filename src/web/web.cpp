@@ -35,8 +35,9 @@ constexpr double kPicturesWaitMs = 3000;
 EM_JS(double, webPixelRatio, (), { return window.devicePixelRatio || 1; });
 // Whether the game's WebGL context keeps the canvas's pixels between frames (pre.js asks for it).
 EM_JS(int, webCanvasKeepsPixels, (), {
-  var gl = typeof GLctx != = 'undefined' ? GLctx : null;
-  var a = gl && gl.getContextAttributes ? gl.getContextAttributes() : null;
+  var canvas = Module['canvas'];
+  var gl = canvas && (canvas.getContext('webgl2') || canvas.getContext('webgl'));
+  var a = gl ? gl.getContextAttributes() : null;
   return a && a.preserveDrawingBuffer ? 1 : 0;
 });
 EM_JS(void, webPicturesWritten, (), {
