@@ -35,8 +35,7 @@ constexpr double kPicturesWaitMs = 3000;
 EM_JS(double, webPixelRatio, (), { return window.devicePixelRatio || 1; });
 // Whether the game's WebGL context keeps the canvas's pixels between frames (pre.js asks for it).
 EM_JS(int, webCanvasKeepsPixels, (), {
-  var canvas = Module['canvas'];
-  var gl = canvas && (canvas.getContext('webgl2') || canvas.getContext('webgl'));
+  var gl = Module['canvasGl'];
   var a = gl ? gl.getContextAttributes() : null;
   return a && a.preserveDrawingBuffer ? 1 : 0;
 });

@@ -17,9 +17,10 @@
 (function () {
   var getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (type, attributes) {
-    if (this === Module['canvas'] && /webgl/.test(type))
-      attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
-    return getContext.call(this, type, attributes);
+    if (this !== Module['canvas'] || !/webgl/.test(type)) return getContext.call(this, type, attributes);
+    var gl = getContext.call(this, type, Object.assign({}, attributes, { preserveDrawingBuffer: true }));
+    if (gl) Module['canvasGl'] = gl;
+    return gl;
   };
 })();
 

@@ -133,7 +133,8 @@ Module.kickaboutStores = (function () {
 // extension is turned on), which main() would otherwise spend before the first frame. A canvas has
 // one context and getContext answers the one it has, so SDL's renderer later gets this one: the
 // attributes are exactly those SDL asks for through Emscripten's EGL (the browser test checks
-// it), the extensions those Emscripten turns on. Made after the loading screen's first paint.
+// it, with the pixels kept between frames that pre.js adds), the extensions those Emscripten
+// turns on. Made after the loading screen's first paint.
 // Without WebGL nothing is made here, and SDL falls back to its software renderer as before.
 var earlyContext = (function () {
   var made = false;
@@ -142,7 +143,8 @@ var earlyContext = (function () {
     made = true;
     var gl = null;
     try {
-      gl = Module.canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
+      gl = Module.canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false,
+        preserveDrawingBuffer: true });
     } catch (e) { /* no WebGL: SDL finds out itself */ }
     if (!gl) return;
     (gl.getSupportedExtensions() || []).forEach(function (ext) {
