@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "ads/AdManager.h"
 #include "art/fonts.h"
 #include "desktop/audio.h"
+#include "desktop/blend.h"
 #include "desktop/frontend.h"
 #include "desktop/input.h"
 #include "desktop/layout.h"
@@ -161,7 +163,9 @@ TEST_F(DesktopTest, EveryDrawnFrameComesFromCachedTextures) {
 // does not keep its pixels: a GL renderer, the page's canvas); what shows must be exactly what
 // drawing every operation gives, on still screens and in a running match.
 TEST_F(DesktopTest, FramesThroughTheBackdropMatchFramesDrawnInFull) {
+  // As there: no pixels kept, and no window surface to blit pictures into.
   frontend.scene().setPartialFrames(false);
+  frontend.scene().setSurfacePictures(false);
   const struct {
     const char* scene;
     int frames;  // game frames between drawn frames (the match moves on)
@@ -188,10 +192,12 @@ TEST_F(DesktopTest, FramesThroughTheBackdropMatchFramesDrawnInFull) {
 }
 
 // A frame drawn in part (only under what moved, over the window's last frame, with still
-// pictures copied from their patches) must leave the window exactly as a frame drawn in full
-// would: after many such frames of a running match (the human running to and fro, the computer
-// playing, the crowd bobbing) and of the menu's opening (its bar filling, then panels fading:
-// those frames are drawn whole), every pixel is compared with a full drawing of the same moment.
+// pictures copied from their patches composed in the window, and the pictures that blend blitted
+// from their surfaces by our own blend: the footballers, the computer's shaded kit, the
+// mirrored post, the ball) must leave the window exactly as a frame drawn in full would: after many such frames of a
+// running match (the human running to and fro, the computer playing, the crowd bobbing) and of the menu's opening (its
+// bar filling, then panels fading: those frames are drawn whole), every pixel is compared with a full drawing of the
+// same moment.
 TEST_F(DesktopTest, FramesDrawnInPartMatchFramesDrawnInFull) {
   const struct {
     const char* scene;
@@ -204,6 +210,7 @@ TEST_F(DesktopTest, FramesDrawnInPartMatchFramesDrawnInFull) {
     frontend.invalidate();
     const auto inPart = frontend.scene().framesInPart();
     const auto copied = frontend.scene().patchesCopied();
+    const auto blitted = frontend.scene().surfaceBlits();
     for (int i = 0; i < screen.frames; ++i) {
       if (screen.run && i % 70 == 0) {
         h.up(i % 140 ? "btnMoveLeft" : "btnMoveRight");
@@ -214,6 +221,8 @@ TEST_F(DesktopTest, FramesDrawnInPartMatchFramesDrawnInFull) {
       frontend.present();
     }
     EXPECT_GT(frontend.scene().framesInPart(), inPart) << screen.scene << ": some frames drawn in part";
+    // The pictures that blend are blitted from their surfaces, not copied by the renderer.
+    EXPECT_GT(frontend.scene().surfaceBlits(), blitted) << screen.scene;
     if (screen.patches) {
       EXPECT_GT(frontend.scene().patchesCopied(), copied) << screen.scene;
     }
@@ -1065,6 +1074,57 @@ TEST_F(DesktopTest, MKeyAndSpeakerButtonFlipTheStoredChoice) {
 
 // A second start reads back every picture and label of its first frame from the cache folder:
 // nothing painted, nothing rendered, the same pixels.
+// Our blend of a faded or tinted picture, pixel by pixel: seven pixels a row, so the four-pixel
+// steps and the pixels after them are both checked (they must agree), and a clip keeps the rest.
+TEST(DesktopBlend, AFadedOrTintedPictureBlendsAsItsAlphaAndTintSay) {
+  const struct {
+    Uint32 picture, under;
+    Uint8 r, g, b, a;  // modulation
+    Uint32 shown;
+  } cases[] = {
+      {0xff336699, 0xff000000, 255, 255, 255, 255, 0x336699},  // opaque, unmodulated: itself
+      {0x00ffffff, 0xff123456, 255, 255, 255, 255, 0x123456},  // transparent: what lies under
+      {0x80ffffff, 0xff000000, 255, 255, 255, 255, 0x808080},  // half covering
+      {0xffffffff, 0xff000000, 255, 255, 255, 51, 0x333333},   // faded to a fifth
+      {0xff336699, 0xff204060, 255, 255, 255, 0, 0x204060},    // faded out
+      {0xffff8040, 0xff000000, 128, 255, 0, 255, 0x808000},    // tinted
+      {0x80ff0000, 0xff0000ff, 255, 255, 255, 128, 0x4000bf},  // half covering, faded by half
+  };
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 7, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 9, 1, 32, SDL_PIXELFORMAT_RGB888);
+  ASSERT_TRUE(picture && window);
+  auto* from = static_cast<Uint32*>(picture->pixels);
+  auto* to = static_cast<Uint32*>(window->pixels);
+  for (const auto& c : cases) {
+    std::fill(from, from + 7, c.picture);
+    desktop::dropBlendRuns(picture);  // its pixels changed
+    std::fill(to, to + 9, c.under);
+    ASSERT_TRUE(desktop::blendModulated(picture, nullptr, window, 1, 0, c.r, c.g, c.b, c.a));
+    EXPECT_EQ(to[0] & 0xffffff, c.under & 0xffffff) << std::hex << c.picture;
+    for (int x = 1; x < 8; ++x) EXPECT_EQ(to[x] & 0xffffff, c.shown) << std::hex << c.picture << " at " << x;
+    EXPECT_EQ(to[8] & 0xffffff, c.under & 0xffffff) << std::hex << c.picture;
+  }
+  // Transparent, opaque and half covering pixels side by side blend each as alone.
+  const Uint32 mixed[7] = {0xff336699, 0x00ffffff, 0xff336699, 0x80ffffff, 0xff336699, 0xff336699, 0x00ffffff};
+  const Uint32 over[7] = {0x336699, 0x000000, 0x336699, 0x808080, 0x336699, 0x336699, 0x000000};
+  std::copy(mixed, mixed + 7, from);
+  desktop::dropBlendRuns(picture);
+  std::fill(to, to + 9, 0xff000000u);
+  ASSERT_TRUE(desktop::blendModulated(picture, nullptr, window, 1, 0, 255, 255, 255, 255));
+  for (int x = 1; x < 8; ++x) EXPECT_EQ(to[x] & 0xffffff, over[x - 1]) << x;
+  // Clipped: only the clip's pixels change.
+  std::fill(from, from + 7, 0xffffffffu);
+  desktop::dropBlendRuns(picture);
+  std::fill(to, to + 9, 0xff000000u);
+  const SDL_Rect clip{3, 0, 2, 1};
+  SDL_SetClipRect(window, &clip);
+  ASSERT_TRUE(desktop::blendModulated(picture, nullptr, window, 1, 0, 255, 255, 255, 255));
+  for (int x = 0; x < 9; ++x) EXPECT_EQ(to[x] & 0xffffff, x == 3 || x == 4 ? 0xffffffu : 0u) << x;
+  desktop::dropBlendRuns(picture);
+  SDL_FreeSurface(window);
+  SDL_FreeSurface(picture);
+}
+
 TEST(DesktopCache, ASecondStartPaintsNothingItPaintedBefore) {
   const auto folder =
       std::filesystem::path(testing::TempDir()) / ("kickabout-cache-test-" + std::to_string(::getpid()));

@@ -206,6 +206,7 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
                            (config_.page && config_.canvasKeepsPixels && config_.canvasKeepsPixels()));
   scene_->textures().setDirectPixels(rendererName() == "software");
   scene_->setPaintedTurns(rendererName() == "software");
+  scene_->setSurfacePictures(partialPresent_);
   if (config_.page) {
     // A browser's storage for a site is a share of its disk: the page keeps fewer pictures.
     scene_->textures().setDiskBudget(kPagePictureBudget);

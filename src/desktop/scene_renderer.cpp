@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "art/art.h"
+#include "desktop/blend.h"
 #include "platform/core/log.h"
 #include "platform/ui/widgets.h"
 
@@ -73,6 +74,34 @@ void copy(SDL_Renderer* ren, SDL_Texture* tex, const SDL_Rect* src, const SDL_FR
     SDL_RenderCopyF(ren, tex, src, &dst);
   else
     SDL_RenderCopyExF(ren, tex, src, &dst, angle, nullptr, flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+template <class O>
+bool white(const O& op) {
+  return op.r == 255 && op.g == 255 && op.b == 255;
+}
+
+// Paints with paint, then multiplies the colours by op's tint, as the renderer's colour
+// modulation would.
+TextureCache::Painter tinted(TextureCache::Painter paint, Uint8 r, Uint8 g, Uint8 b) {
+  const std::uint32_t m[3] = {r, g, b};
+  return [paint = std::move(paint), m](cairo_t* cr, int w, int h) {
+    paint(cr, w, h);
+    cairo_surface_t* s = cairo_get_target(cr);
+    cairo_surface_flush(s);
+    auto* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) {
+      auto* px = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t p = px[x];
+        const std::uint32_t r = ((p >> 16) & 0xff) * m[0] / 255, g = ((p >> 8) & 0xff) * m[1] / 255,
+                            b = (p & 0xff) * m[2] / 255;
+        px[x] = (p & 0xff000000u) | r << 16 | g << 8 | b;
+      }
+    }
+    cairo_surface_mark_dirty(s);
+  };
 }
 
 // Colour and alpha modulation for one copy; an opaque texture blends only while faded.
@@ -236,7 +265,8 @@ void SceneRenderer::drawThroughBackdrop(const std::vector<std::size_t>& live, bo
     return out;
   };
   bool fromBackdrop = false;
-  if (backdrops_) {
+  // Surfaces are blitted into the window only: a backdrop texture could not hold them.
+  if (backdrops_ && !surfaces_) {
     // The backdrop as it is still holds when its operations are all in this frame, in order,
     // none overlapped by an earlier one outside it.
     bool holds = backdrop_ && backdropW_ == fit_.width && backdropH_ == fit_.height;
@@ -429,28 +459,65 @@ SDL_Texture* SceneRenderer::patchFor(const std::vector<std::size_t>& live, std::
   }
   if (p.texture) return p.texture;
   if (++p.seen < kPatchAfter || patchBytes_ + bytes > kPatchBudget) return nullptr;
-  // Composed as the window would show it there: what lies under it, then the picture.
-  p.texture = SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_TARGET, b.w, b.h);
-  if (!p.texture) return nullptr;
-  SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
-  if (SDL_SetRenderTarget(renderer_, p.texture) != 0) {
-    SDL_DestroyTexture(p.texture);
-    p.texture = nullptr;
-    return nullptr;
-  }
-  SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
-  SDL_RenderClear(renderer_);
   below.push_back(k);
-  for (std::size_t j : below) {
-    Op moved = ops_[live[j]];
-    moved.dst.x -= static_cast<float>(b.x);
-    moved.dst.y -= static_cast<float>(b.y);
-    run(moved);
+  if (surfaces_) {
+    // Composed in the window itself, where every picture is drawn exactly as in a frame (a
+    // surface can only be blitted there): what the window shows under its bounds is put aside,
+    // what lies under the picture and the picture are drawn there alone and taken as the patch,
+    // and the window's pixels are put back.
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* window = windowSurface();
+    if (!window || window->format->format != windowFormat_ || SDL_MUSTLOCK(window) || b.x + b.w > window->w ||
+        b.y + b.h > window->h)
+      return nullptr;
+    p.texture = SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_STATIC, b.w, b.h);
+    if (!p.texture) return nullptr;
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+    auto* at = static_cast<std::uint8_t*>(window->pixels) + static_cast<std::ptrdiff_t>(b.y) * window->pitch + b.x * 4;
+    const std::size_t row = static_cast<std::size_t>(b.w) * 4;
+    std::vector<std::uint8_t> aside(row * static_cast<std::size_t>(b.h));
+    for (int y = 0; y < b.h; ++y)
+      std::memcpy(aside.data() + row * y, at + static_cast<std::ptrdiff_t>(y) * window->pitch, row);
+    SDL_RenderSetClipRect(renderer_, &b);
+    clip_ = &b;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
+    SDL_RenderFillRect(renderer_, &b);
+    for (std::size_t j : below) run(ops_[live[j]]);
+    SDL_RenderFlush(renderer_);
+    clip_ = nullptr;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_UpdateTexture(p.texture, nullptr, at, window->pitch);
+    for (int y = 0; y < b.h; ++y)
+      std::memcpy(at + static_cast<std::ptrdiff_t>(y) * window->pitch, aside.data() + row * y, row);
+  } else {
+    // Composed as the window would show it there: what lies under it, then the picture.
+    p.texture = SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_TARGET, b.w, b.h);
+    if (!p.texture) return nullptr;
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+    if (SDL_SetRenderTarget(renderer_, p.texture) != 0) {
+      SDL_DestroyTexture(p.texture);
+      p.texture = nullptr;
+      return nullptr;
+    }
+    SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
+    SDL_RenderClear(renderer_);
+    for (std::size_t j : below) {
+      Op moved = ops_[live[j]];
+      moved.dst.x -= static_cast<float>(b.x);
+      moved.dst.y -= static_cast<float>(b.y);
+      run(moved);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
   }
-  SDL_SetRenderTarget(renderer_, nullptr);
   p.bytes = bytes;
   patchBytes_ += bytes;
   return p.texture;
+}
+
+SDL_Surface* SceneRenderer::windowSurface() {
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  return window ? SDL_GetWindowSurface(window) : nullptr;
 }
 
 bool SceneRenderer::composeBackdrop(const std::vector<std::size_t>& still) {
@@ -500,16 +567,18 @@ bool SceneRenderer::resolve(Op& op) {
         // As drawn, a part keeps the whole picture's blendable format even where its own pixels
         // are all opaque (a panel's middle), so it is copied exactly as the whole one was.
         const TextureCache::Look look = op.look == TextureCache::Look::AsDrawn ? TextureCache::Look::Fading : op.look;
-        const TextureCache::Ref t = textures_.slicePartRef(op.sprite, op.partOfW, op.partOfH, op.part, look, kBackdrop);
+        const TextureCache::Ref t =
+            textures_.slicePartRef(op.sprite, op.partOfW, op.partOfH, op.part, look, kBackdrop, surfaces_);
         if (!t) return false;
         op.texture = t.texture;
+        op.surface = t.surface;
         op.textureId = t.id;
         op.opaque = t.opaque;
         op.src = {0, 0, std::min(t.w, static_cast<int>(op.dst.w)), t.h};
         op.whole = op.src.w == t.w;
         return true;
       }
-      if (paintedTurns_ && op.angle != 0 && op.fill >= 1 && op.look != TextureCache::Look::OverColour)
+      if (paintedTurns_ && (op.angle != 0 || op.flip) && op.fill >= 1 && op.look != TextureCache::Look::OverColour)
         return resolveTurned(op);
       // A picture reaching well past the window (a backdrop stretched to the screen's shape)
       // is kept only as far as the window shows it.
@@ -520,16 +589,32 @@ bool SceneRenderer::resolve(Op& op) {
       const bool partOnly = op.angle == 0 && !op.flip && op.fill >= 1 && op.dst.w == pw && op.dst.h == ph &&
                             SDL_IntersectRect(&whole, &window, &shown) &&
                             static_cast<double>(shown.w) * shown.h < kPartOf * static_cast<double>(pw) * ph;
-      const TextureCache::Ref t =
-          partOnly
-              ? textures_.spritePartRef(op.sprite, pw, ph, {shown.x - whole.x, shown.y - whole.y, shown.w, shown.h},
-                                        op.look, kBackdrop)
-              : textures_.spriteRef(op.sprite, op.dst.w, op.dst.h, op.look, kBackdrop);
+      TextureCache::Ref t;
+      if (partOnly) {
+        t = textures_.spritePartRef(op.sprite, pw, ph, {shown.x - whole.x, shown.y - whole.y, shown.w, shown.h},
+                                    op.look, kBackdrop, surfaces_);
+      } else if (surfaces_ && op.bakeTint && op.look == TextureCache::Look::AsDrawn && !white(op)) {
+        // A world picture keeps its tint (a shaded kit): painted into it once, not blended with
+        // it every frame.
+        char key[128];
+        std::snprintf(key, sizeof key, "tinted:%.*s#%02x%02x%02x", static_cast<int>(op.sprite.size()), op.sprite.data(),
+                      op.r, op.g, op.b);
+        const std::string_view name = op.sprite;
+        t = textures_.getRef(
+            key, std::max(1, static_cast<int>(std::lround(op.dst.w))),
+            std::max(1, static_cast<int>(std::lround(op.dst.h))),
+            tinted([name](cairo_t* cr, int w, int h) { art::drawSprite(name, cr, w, h); }, op.r, op.g, op.b),
+            TextureCache::Look::AsDrawn, art::pictureVersion(name), true);
+        op.r = op.g = op.b = 255;
+      } else {
+        t = textures_.spriteRef(op.sprite, op.dst.w, op.dst.h, op.look, kBackdrop, surfaces_);
+      }
       if (!t) {
         if (!textures_.overBudget()) warnOnce(std::string(op.sprite));  // else it comes a frame later
         return false;
       }
       op.texture = t.texture;
+      op.surface = t.surface;
       op.textureId = t.id;
       op.opaque = t.opaque;
       op.src = {0, 0, t.w, t.h};
@@ -545,27 +630,36 @@ bool SceneRenderer::resolve(Op& op) {
     }
     case Op::Kind::Legs: {
       const WorldItem& it = op.legs;
-      char key[64];
-      std::snprintf(key, sizeof key, "legs/%d/%d/%d/%d/%d", it.pose, it.phaseStep, it.team, it.shoe, it.facingRight);
+      // With surfaces, the shirt's tint is painted into the legs (as into the shirt).
+      const bool bake = surfaces_ && !white(op);
+      char key[80];
+      const int n = std::snprintf(key, sizeof key, "legs/%d/%d/%d/%d/%d", it.pose, it.phaseStep, it.team, it.shoe,
+                                  it.facingRight);
+      if (bake) std::snprintf(key + n, sizeof key - n, "#%02x%02x%02x", op.r, op.g, op.b);
       const double phase = it.pose == art::kPoseRun    ? it.phaseStep / double(kRunSteps)
                            : it.pose == art::kPoseKick ? (it.phaseStep + 0.5) / kKickSteps
                                                        : 0.0;
       const int pose = it.pose, team = it.team, shoe = it.shoe;
       const bool right = it.facingRight;
-      const TextureCache::Ref t = textures_.getRef(
-          key, static_cast<int>(op.dst.w), static_cast<int>(op.dst.h),
-          [=](cairo_t* cr, int w, int h) { art::drawKitLegs(cr, w, h, pose, phase, team, right, shoe); },
-          TextureCache::Look::AsDrawn, art::pictureVersion("legs"));
+      TextureCache::Painter paint = [=](cairo_t* cr, int w, int h) {
+        art::drawKitLegs(cr, w, h, pose, phase, team, right, shoe);
+      };
+      if (bake) paint = tinted(std::move(paint), op.r, op.g, op.b);
+      const TextureCache::Ref t = textures_.getRef(key, static_cast<int>(op.dst.w), static_cast<int>(op.dst.h), paint,
+                                                   TextureCache::Look::AsDrawn, art::pictureVersion("legs"), surfaces_);
       if (!t) return false;
+      if (bake) op.r = op.g = op.b = 255;
       op.texture = t.texture;
+      op.surface = t.surface;
       op.textureId = t.id;
       op.opaque = t.opaque;
       return true;
     }
     case Op::Kind::Strip: {
       const SDL_FRect& d = op.stripBox;
-      const TextureCache::Ref t = textures_.spriteRef(op.sprite, d.w, d.h, TextureCache::Look::OverColour, kBackdrop);
-      if (!t) return false;
+      const TextureCache::Ref t =
+          textures_.spriteRef(op.sprite, d.w, d.h, TextureCache::Look::OverColour, kBackdrop, surfaces_);
+      if (!t || !t.texture) return false;
       const int tw = t.w, th = t.h;
       const auto sx = [&](float px) { return std::clamp(static_cast<int>(std::ceil(px * tw / d.w)), 1, tw); };
       switch (op.strip) {
@@ -604,7 +698,7 @@ bool SceneRenderer::resolveTurned(Op& op) {
   // software renderer would otherwise make a fresh turned copy of it every frame.
   const float step = 360.0f / kTurnSteps;
   const int turn = ((static_cast<int>(std::lround(op.angle / step)) % kTurnSteps) + kTurnSteps) % kTurnSteps;
-  if (turn == 0) {
+  if (turn == 0 && !op.flip) {
     op.angle = 0;
     return resolve(op);
   }
@@ -632,7 +726,7 @@ bool SceneRenderer::resolveTurned(Op& op) {
         art::drawSprite(name, cr, w, h);
       },
       op.look == TextureCache::Look::Fading ? TextureCache::Look::Fading : TextureCache::Look::AsDrawn,
-      art::pictureVersion(name));
+      art::pictureVersion(name), surfaces_);
   if (!t) {
     warnOnce(std::string(op.sprite));
     return false;
@@ -642,6 +736,7 @@ bool SceneRenderer::resolveTurned(Op& op) {
   op.angle = 0;
   op.flip = false;
   op.texture = t.texture;
+  op.surface = t.surface;
   op.textureId = t.id;
   op.opaque = false;
   op.src = {0, 0, t.w, t.h};
@@ -709,10 +804,41 @@ void SceneRenderer::run(const Op& op) {
       SDL_RenderCopyF(renderer_, op.texture, nullptr, &op.dst);
       return;
     default:
+      if (op.surface) {
+        blit(op);
+        return;
+      }
       modulate(op.texture, op.r, op.g, op.b, op.a);
       copy(renderer_, op.texture, op.whole ? nullptr : &op.src, op.dst, op.angle, op.flip);
       return;
   }
+}
+
+void SceneRenderer::blit(const Op& op) {
+  SDL_RenderFlush(renderer_);  // what the renderer still holds lies under this
+  SDL_Surface* window = windowSurface();
+  if (!window) return;
+  // Whole pixels as the software renderer takes them from a copy's destination.
+  const SDL_Rect dst{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), static_cast<int>(op.dst.w),
+                     static_cast<int>(op.dst.h)};
+  const SDL_Rect* src = op.whole ? nullptr : &op.src;
+  const int sw = src ? src->w : op.surface->w, sh = src ? src->h : op.surface->h;
+  SDL_SetClipRect(window, clip_);
+  const bool plain = op.angle == 0 && !op.flip && dst.w == sw && dst.h == sh;
+  if (!plain || !blendModulated(op.surface, src, window, dst.x, dst.y, op.r, op.g, op.b, op.a)) {
+    // Never with painted turns and unscaled pictures: the renderer turns or scales a copy made
+    // for the purpose, as it would its texture.
+    SDL_SetClipRect(window, nullptr);
+    if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, op.surface)) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      modulate(t, op.r, op.g, op.b, op.a);
+      copy(renderer_, t, src, op.dst, op.angle, op.flip);
+      SDL_RenderFlush(renderer_);
+      SDL_DestroyTexture(t);
+    }
+  }
+  SDL_SetClipRect(window, nullptr);
+  ++surfaceBlits_;
 }
 
 // --- world --------------------------------------------------------------------------------------
@@ -829,6 +955,7 @@ void SceneRenderer::addWorldItem(const WorldItem& it, bool stadium) {
               : c.a < 1 ? TextureCache::Look::Fading
                         : TextureCache::Look::AsDrawn;
     op.r = byte(c.r), op.g = byte(c.g), op.b = byte(c.b), op.a = byte(c.a);
+    op.bakeTint = !stadium;
   } else {
     op.kind = Op::Kind::Legs;
     op.legs = it;

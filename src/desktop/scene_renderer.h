@@ -57,6 +57,13 @@ class SceneRenderer {
   // On: a large panel or button is kept as its two ends and one strip of its plain middle, copied
   // side by side (the same pixels as the whole picture, a fraction of its memory). Off: whole.
   void setSlicedPictures(bool on) { slicedPictures_ = on; }
+  // On: the renderer draws into the window's own surface (SDL's software renderer), and the
+  // pictures that blend are kept as surfaces blitted straight into it by desktop/blend.h: their
+  // transparent pixels are skipped and their opaque ones copied, where the renderer blends every
+  // pixel of a texture. A world picture's tint is painted into it. No backdrop is composed then.
+  void setSurfacePictures(bool on) { surfaces_ = on; }
+  // Pictures blitted from surfaces since the start.
+  std::uint64_t surfaceBlits() const { return surfaceBlits_; }
   // The rectangles the last drawn frame changed, when it was drawn in part; nullptr when it
   // was drawn whole (present all of it).
   const std::vector<SDL_Rect>* partRects() const { return drewInPart_ ? &dirty_ : nullptr; }
@@ -103,6 +110,7 @@ class SceneRenderer {
     bool flip = false;
     float fill = 1;  // Sprite: the share shown from the left
     Uint8 r = 255, g = 255, b = 255, a = 255;
+    bool bakeTint = false;  // a world picture: its tint may be painted into it
     // Sprite and Strip: the picture; Strip also copies one edge strip of the stadium in stripBox.
     std::string_view sprite;
     TextureCache::Look look = TextureCache::Look::AsDrawn;
@@ -119,6 +127,7 @@ class SceneRenderer {
     TextStyle style;
     // Filled in when looked up.
     SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;  // instead of a texture (see setSurfacePictures)
     std::uint64_t textureId = 0;
     SDL_Rect src{};
     bool whole = true;    // src is the whole texture
@@ -150,6 +159,9 @@ class SceneRenderer {
   bool resolveTurned(Op& op);
   void finish(Op& op) const;
   void run(const Op& op);
+  // Draws op's surface straight into the window's pixels, clipped as the renderer would.
+  void blit(const Op& op);
+  SDL_Surface* windowSurface();
   bool composeBackdrop(const std::vector<std::size_t>& still);
   // Draws the live operations with their still part from the composed backdrop where it holds.
   void drawThroughBackdrop(const std::vector<std::size_t>& live, bool sameSize);
@@ -192,6 +204,8 @@ class SceneRenderer {
   bool partialFrames_ = false, drewInPart_ = false;
   bool paintedTurns_ = true;
   bool slicedPictures_ = true;
+  bool surfaces_ = false;
+  std::uint64_t surfaceBlits_ = 0;
   std::vector<std::pair<std::uint64_t, SDL_Rect>> lastShown_;
   std::vector<SDL_Rect> dirty_;
   const SDL_Rect* clip_ = nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "art/art.h"
+#include "desktop/blend.h"
 #include "desktop/layout.h"
 
 namespace kick::desktop {
@@ -30,6 +31,22 @@ constexpr std::size_t kLargePicture = 1u << 20;
 
 std::size_t bytesOf(const TextureCache::Ref& r) {
   return static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h) * 4;
+}
+
+void release(const TextureCache::Ref& r) {
+  if (r.texture) SDL_DestroyTexture(r.texture);
+  if (r.surface) {
+    dropBlendRuns(r.surface);
+    SDL_FreeSurface(r.surface);
+  }
+}
+
+// A picture that blends, kept to be blitted by desktop/blend.h, which skips its transparent
+// pixels and copies its opaque ones.
+SDL_Surface* blendedSurface(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (s) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+  return s;
 }
 }  // namespace
 
@@ -150,32 +167,47 @@ void TextureCache::keepOnDisk(std::string key, art::CachedPicture picture, bool 
 }
 
 void TextureCache::clear() {
-  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.ref.texture);
+  for (auto& [key, e] : entries_) release(e.ref);
   entries_.clear();
   sizesPerName_.clear();
   resizing_.clear();
   bytes_ = 0;
 }
 
-TextureCache::Ref TextureCache::upload(const std::uint32_t* pixels, int stride, int w, int h, bool opaque, Look look) {
+TextureCache::Ref TextureCache::upload(const std::uint32_t* pixels, int stride, int w, int h, bool opaque, Look look,
+                                       bool surface) {
   if (look == Look::Fading) opaque = false;
+  if (surface && !opaque) {
+    SDL_Surface* s = blendedSurface(w, h);
+    if (!s) return {};
+    for (int y = 0; y < h; ++y)
+      std::memcpy(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                  reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * stride,
+                  static_cast<std::size_t>(w) * 4);
+    return {nullptr, s, nextId_++, w, h, false};
+  }
   const Uint32 format = opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
   SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) return {};
   SDL_UpdateTexture(t, nullptr, pixels, stride);
   // Opaque pictures (stadiums) copy without blending: a plain copy on the software renderer.
   SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  return {t, nextId_++, w, h, opaque};
+  return {t, nullptr, nextId_++, w, h, opaque};
 }
 
 TextureCache::Ref TextureCache::loadStraight(std::string_view diskKey, int w, int h, Look look,
-                                             std::string_view version) {
+                                             std::string_view version, bool surface) {
   // The file's pixels go straight into the texture's own memory: no picture-sized buffer
   // between the disk and the texture (a full-window picture is 10 MB at 2400 x 1080).
   SDL_Texture* texture = nullptr;
+  SDL_Surface* blended = nullptr;
   bool opaque = false, locked = false;
   const bool ok = disk_->loadInto(diskKey, w, h, version, [&](int pw, int ph, bool pixelsOpaque) -> std::uint32_t* {
     opaque = pixelsOpaque && look != Look::Fading;
+    if (surface && !opaque) {
+      blended = blendedSurface(pw, ph);
+      return blended && blended->pitch == pw * 4 ? static_cast<std::uint32_t*>(blended->pixels) : nullptr;
+    }
     texture = SDL_CreateTexture(renderer_, opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888),
                                 SDL_TEXTUREACCESS_STREAMING, pw, ph);
     void* pixels = nullptr;
@@ -185,11 +217,12 @@ TextureCache::Ref TextureCache::loadStraight(std::string_view diskKey, int w, in
   });
   if (locked) SDL_UnlockTexture(texture);
   if (!ok) {
-    if (texture) SDL_DestroyTexture(texture);
+    release({texture, blended});
     return {};
   }
+  if (blended) return {nullptr, blended, nextId_++, w, h, false};
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  return {texture, nextId_++, w, h, opaque};
+  return {texture, nullptr, nextId_++, w, h, opaque};
 }
 
 void TextureCache::makeRoom(std::size_t bytes) {
@@ -218,7 +251,7 @@ void TextureCache::dropIdle(std::size_t bytes) {
 
 std::unordered_map<TextureCache::Key, TextureCache::Entry, TextureCache::Hash, TextureCache::Eq>::iterator
 TextureCache::drop(std::unordered_map<Key, Entry, Hash, Eq>::iterator it) {
-  SDL_DestroyTexture(it->second.ref.texture);
+  release(it->second.ref);
   bytes_ -= bytesOf(it->second.ref);
   if (auto n = sizesPerName_.find(it->first.name); n != sizesPerName_.end() && --n->second <= 0) sizesPerName_.erase(n);
   return entries_.erase(it);
@@ -229,15 +262,15 @@ SDL_Texture* TextureCache::get(std::string_view key, int w, int h, const Painter
 }
 
 TextureCache::Ref TextureCache::getRef(std::string_view key, int w, int h, const Painter& paint, Look look,
-                                       std::string_view version) {
-  return paintAndKeep(key, w, h, paint, look, {}, version);
+                                       std::string_view version, bool surface) {
+  return paintAndKeep(key, w, h, paint, look, {}, version, surface);
 }
 
 TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h, const Painter& paint, Look look,
-                                             std::string_view diskKey, std::string_view version) {
+                                             std::string_view diskKey, std::string_view version, bool surface) {
   w = std::clamp(w, 1, art::kMaxPictureSide);
   h = std::clamp(h, 1, art::kMaxPictureSide);
-  if (auto it = entries_.find(KeyView{key, w, h, look}); it != entries_.end()) {
+  if (auto it = entries_.find(KeyView{key, w, h, look, surface}); it != entries_.end()) {
     it->second.lastUsed = frame_;
     return it->second.ref;
   }
@@ -245,12 +278,13 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
   // the same pixels, so no second copy is made (a still one is composed into the backdrop). And
   // one that is not opaque was blendable as drawn already: fading it needs no copy of its own.
   if (look == Look::AsDrawn)
-    if (auto it = entries_.find(KeyView{key, w, h, Look::Fading}); it != entries_.end()) {
+    if (auto it = entries_.find(KeyView{key, w, h, Look::Fading, surface}); it != entries_.end()) {
       it->second.lastUsed = frame_;
       return it->second.ref;
     }
   if (look == Look::Fading)
-    if (auto it = entries_.find(KeyView{key, w, h, Look::AsDrawn}); it != entries_.end() && !it->second.ref.opaque) {
+    if (auto it = entries_.find(KeyView{key, w, h, Look::AsDrawn, surface});
+        it != entries_.end() && !it->second.ref.opaque) {
       it->second.lastUsed = frame_;
       return it->second.ref;
     }
@@ -270,27 +304,27 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
   bool pixelsOpaque = false;
   makeRoom(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   if (disk_ && directPixels_) {
-    t = loadStraight(diskKey_, w, h, look, version);
+    t = loadStraight(diskKey_, w, h, look, version, surface);
     pixelsOpaque = t.opaque;
   }
   if (t) {
     ++loaded_;
   } else if (disk_ && !directPixels_ && disk_->load(diskKey_, w, h, picture, version)) {
-    t = upload(picture.pixels.data(), w * 4, w, h, picture.opaque, look);
+    t = upload(picture.pixels.data(), w * 4, w, h, picture.opaque, look, surface);
     pixelsOpaque = picture.opaque;
     ++loaded_;
   } else {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(surface);
+    cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(canvas);
     paint(cr, w, h);
     cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
-    const int stride = cairo_image_surface_get_stride(surface);
+    cairo_surface_flush(canvas);
+    auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(canvas));
+    const int stride = cairo_image_surface_get_stride(canvas);
     bool opaque = true;
     for (int y = 0; y < h; ++y)
       opaque = unpremultiply(data + static_cast<std::ptrdiff_t>(y) * (stride / 4), w) && opaque;
-    t = upload(data, stride, w, h, opaque, look);
+    t = upload(data, stride, w, h, opaque, look, surface);
     pixelsOpaque = opaque;
     ++painted_;
     if (disk_ && t) {
@@ -303,13 +337,13 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
                     data + static_cast<std::ptrdiff_t>(y) * (stride / 4), static_cast<std::size_t>(w) * 4);
       keepOnDisk(diskKey_, std::move(picture), false, version);
     }
-    cairo_surface_destroy(surface);
+    cairo_surface_destroy(canvas);
   }
   if (t && pixelsOpaque && look != Look::OverColour) opaqueNames_.emplace(key);
   if (t) bytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   spentMs_ += static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
               static_cast<double>(SDL_GetPerformanceFrequency());
-  entries_.emplace(Key{std::string(key), w, h, look}, Entry{t, frame_});
+  entries_.emplace(Key{std::string(key), w, h, look, surface}, Entry{t, frame_});
   ++sizesPerName_[std::string(key)];
   return t;
 }
@@ -318,11 +352,12 @@ SDL_Texture* TextureCache::sprite(std::string_view name, float w, float h, Look 
   return spriteRef(name, w, h, look, under).texture;
 }
 
-TextureCache::Ref TextureCache::spriteRef(std::string_view name, float w, float h, Look look, SDL_Color under) {
+TextureCache::Ref TextureCache::spriteRef(std::string_view name, float w, float h, Look look, SDL_Color under,
+                                          bool surface) {
   if (name.empty()) return {};
   int pw = std::max(1, static_cast<int>(std::lround(w)));
   int ph = std::max(1, static_cast<int>(std::lround(h)));
-  if (auto it = entries_.find(KeyView{name, pw, ph, look}); it != entries_.end()) {
+  if (auto it = entries_.find(KeyView{name, pw, ph, look, surface}); it != entries_.end()) {
     it->second.lastUsed = frame_;
     return it->second.ref;
   }
@@ -331,7 +366,8 @@ TextureCache::Ref TextureCache::spriteRef(std::string_view name, float w, float 
   // together, or one after another, stay exact (a scaled copy is slower, and less sharp).
   bool newSize = true;
   for (Look held : {Look::AsDrawn, Look::OverColour, Look::Fading})
-    if (entries_.find(KeyView{name, pw, ph, held}) != entries_.end()) newSize = false;
+    for (bool kept : {false, true})
+      if (entries_.find(KeyView{name, pw, ph, held, kept}) != entries_.end()) newSize = false;
   if (newSize && art::knowsSprite(name)) {
     Resizing& r = resizing_[std::string(name)];
     if (r.lastFrame != frame_) r.streak = r.streak > 0 && frame_ - r.lastFrame <= kResizingFrames ? r.streak + 1 : 1;
@@ -340,6 +376,8 @@ TextureCache::Ref TextureCache::spriteRef(std::string_view name, float w, float 
         r.streak >= kExactSizesPerName && it != sizesPerName_.end() && it->second >= kExactSizesPerName) {
       pw = bucketedSize(w);
       ph = bucketedSize(h);
+      // Drawn scaled: a texture, which the renderer scales smoothly.
+      surface = false;
     }
   }
   if (!art::knowsSprite(name)) return {};
@@ -356,11 +394,11 @@ TextureCache::Ref TextureCache::spriteRef(std::string_view name, float w, float 
         art::drawSprite(name, cr, cw, ch);
       },
       look, look == Look::OverColour ? std::string_view(disk) : std::string_view(disk, std::strlen(disk) - 7),
-      art::pictureVersion(name));
+      art::pictureVersion(name), surface);
 }
 
 TextureCache::Ref TextureCache::spritePartRef(std::string_view name, int w, int h, SDL_Rect part, Look look,
-                                              SDL_Color under) {
+                                              SDL_Color under, bool surface) {
   if (name.empty() || !art::knowsSprite(name) || part.w < 1 || part.h < 1) return {};
   char key[160];
   std::snprintf(key, sizeof key, "%.*s@%dx%d+%d+%d", static_cast<int>(name.size()), name.data(), w, h, part.x, part.y);
@@ -376,13 +414,13 @@ TextureCache::Ref TextureCache::spritePartRef(std::string_view name, int w, int 
         cairo_translate(cr, -part.x, -part.y);
         art::drawSprite(name, cr, w, h);
       },
-      look, disk, art::pictureVersion(name));
+      look, disk, art::pictureVersion(name), surface);
   if (t && knownOpaque(key)) opaqueNames_.emplace(name);
   return t;
 }
 
 TextureCache::Ref TextureCache::slicePartRef(std::string_view name, int w, int h, SDL_Rect part, Look look,
-                                             SDL_Color under) {
+                                             SDL_Color under, bool surface) {
   if (name.empty() || part.w < 1 || part.h < 1) return {};
   // Asked for every frame, several times a panel: the key is written without a format string,
   // and the held picture found before anything else is made.
@@ -398,7 +436,7 @@ TextureCache::Ref TextureCache::slicePartRef(std::string_view name, int w, int h
   number(part.x);
   sliceKey_ += '+';
   number(part.y);
-  if (auto it = entries_.find(KeyView{sliceKey_, part.w, part.h, look}); it != entries_.end()) {
+  if (auto it = entries_.find(KeyView{sliceKey_, part.w, part.h, look, surface}); it != entries_.end()) {
     it->second.lastUsed = frame_;
     return it->second.ref;
   }
@@ -415,7 +453,7 @@ TextureCache::Ref TextureCache::slicePartRef(std::string_view name, int w, int h
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr);
       },
-      look, disk, art::pictureVersion(name));
+      look, disk, art::pictureVersion(name), surface);
 }
 
 cairo_surface_t* TextureCache::wholePicture(std::string_view name, int w, int h, Look look, SDL_Color under) {

@@ -41,28 +41,37 @@ class TextureCache {
   // picture being faded: the software renderer blends window-format textures very slowly).
   enum class Look { AsDrawn, OverColour, Fading };
 
-  // A texture and what the renderer needs to know of it.
+  // A picture and what the renderer needs to know of it: a texture, or (asked for with
+  // `surface`, and only for a picture that blends) an SDL surface to blit straight into the
+  // window's own pixels.
   struct Ref {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
     std::uint64_t id = 0;  // unique for the cache's life: a new picture is a new id
     int w = 0, h = 0;
     bool opaque = false;  // copied without blending
-    explicit operator bool() const { return texture != nullptr; }
+    explicit operator bool() const { return texture != nullptr || surface != nullptr; }
   };
-  // As sprite() and get(), with the texture's id, size and opacity.
-  Ref spriteRef(std::string_view name, float w, float h, Look look = Look::AsDrawn, SDL_Color under = {});
+  // As sprite() and get(), with the texture's id, size and opacity. surface: a picture that
+  // blends is kept as a surface instead of a texture (see Ref), blitted by desktop/blend.h,
+  // which skips its transparent pixels and copies its opaque ones where SDL's software renderer
+  // blends every pixel of a texture. Opaque pictures, and pictures drawn scaled (bucketed
+  // sizes), stay textures either way.
+  Ref spriteRef(std::string_view name, float w, float h, Look look = Look::AsDrawn, SDL_Color under = {},
+                bool surface = false);
   // version: the version of the painter's drawing, under which the picture is kept on disk.
   Ref getRef(std::string_view key, int w, int h, const Painter& paint, Look look = Look::AsDrawn,
-             std::string_view version = art::artVersion());
+             std::string_view version = art::artVersion(), bool surface = false);
   // Only the part `part` (in the picture's own pixels) of the sprite drawn at w x h: a backdrop
   // larger than the window keeps just what the window shows.
-  Ref spritePartRef(std::string_view name, int w, int h, SDL_Rect part, Look look = Look::AsDrawn,
-                    SDL_Color under = {});
+  Ref spritePartRef(std::string_view name, int w, int h, SDL_Rect part, Look look = Look::AsDrawn, SDL_Color under = {},
+                    bool surface = false);
   // One of the parts a picture is kept as (a panel's ends and a strip of its middle): the pixels
   // of that part of the sprite drawn whole at w x h, cut from it (a part drawn on its own may
   // come out a little different where its curves are). The whole one is painted once for all
   // its parts asked within a frame, and only where they are not on the disk.
-  Ref slicePartRef(std::string_view name, int w, int h, SDL_Rect part, Look look, SDL_Color under);
+  Ref slicePartRef(std::string_view name, int w, int h, SDL_Rect part, Look look, SDL_Color under,
+                   bool surface = false);
 
   // The art module's sprite `name` for drawing at w x h pixels (nullptr for an unknown name).
   // The texture may be a little larger than asked; draw it scaled into the destination.
@@ -129,28 +138,30 @@ class TextureCache {
     std::string name;
     int w, h;
     Look look;
+    bool surface;
   };
   struct KeyView {
     std::string_view name;
     int w, h;
     Look look;
+    bool surface;
   };
   struct Hash {
     using is_transparent = void;
     std::size_t operator()(const KeyView& k) const {
       return std::hash<std::string_view>{}(k.name) ^ (std::size_t(k.w) * 73856093u) ^ (std::size_t(k.h) * 19349663u) ^
-             (std::size_t(k.look) * 83492791u);
+             (std::size_t(k.look) * 83492791u) ^ (std::size_t(k.surface) * 2654435761u);
     }
-    std::size_t operator()(const Key& k) const { return (*this)(KeyView{k.name, k.w, k.h, k.look}); }
+    std::size_t operator()(const Key& k) const { return (*this)(KeyView{k.name, k.w, k.h, k.look, k.surface}); }
   };
   struct Eq {
     using is_transparent = void;
-    static KeyView view(const Key& k) { return {k.name, k.w, k.h, k.look}; }
+    static KeyView view(const Key& k) { return {k.name, k.w, k.h, k.look, k.surface}; }
     static KeyView view(const KeyView& k) { return k; }
     template <class A, class B>
     bool operator()(const A& a, const B& b) const {
       const KeyView x = view(a), y = view(b);
-      return x.w == y.w && x.h == y.h && x.look == y.look && x.name == y.name;
+      return x.w == y.w && x.h == y.h && x.look == y.look && x.surface == y.surface && x.name == y.name;
     }
   };
   struct Entry {
@@ -158,14 +169,14 @@ class TextureCache {
     std::uint64_t lastUsed = 0;
   };
 
-  Ref upload(const std::uint32_t* pixels, int stride, int w, int h, bool opaque, Look look);
-  Ref loadStraight(std::string_view diskKey, int w, int h, Look look, std::string_view version);
+  Ref upload(const std::uint32_t* pixels, int stride, int w, int h, bool opaque, Look look, bool surface);
+  Ref loadStraight(std::string_view diskKey, int w, int h, Look look, std::string_view version, bool surface);
   void makeRoom(std::size_t bytes);
   // Drops idle pictures, least recently used first, until `bytes` more fit the budget.
   void dropIdle(std::size_t bytes);
   std::unordered_map<Key, Entry, Hash, Eq>::iterator drop(std::unordered_map<Key, Entry, Hash, Eq>::iterator it);
   Ref paintAndKeep(std::string_view key, int w, int h, const Painter& paint, Look look, std::string_view diskKey,
-                   std::string_view version);
+                   std::string_view version, bool surface);
   // The sprite painted whole for slicePartRef, kept until the frame ends.
   cairo_surface_t* wholePicture(std::string_view name, int w, int h, Look look, SDL_Color under);
   void dropWholePicture();
