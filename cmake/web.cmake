@@ -69,6 +69,9 @@ function(kick_web_page target)
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     # The picture cache's folder (src/web/js/pictures.js) is Emscripten's file system in memory.
     -sFORCE_FILESYSTEM=1
+    # SDL's GL renderer uses no WebGL extension: turning every one on cost a phone 0.15 s of
+    # main() (a round trip to the GPU process each).
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # (SHELL: keeps CMake from folding the --pre-js options into one)
     "SHELL:--pre-js ${web}/js/pre.js" "SHELL:--pre-js ${web}/js/old-save.js" "SHELL:--pre-js ${web}/js/net.js"
     "SHELL:--pre-js ${web}/js/pictures.js" "SHELL:--pre-js ${web}/js/audio.js"

@@ -56,9 +56,9 @@ Module.monitorRunDependencies = function (left) { if (!left) loading.set(0.95); 
 
 // The save and the picture cache are opened and read from IndexedDB as soon as this script runs,
 // while the module downloads: a phone's IndexedDB takes a few hundred milliseconds to open and
-// answer, and main() needs the save, the first frame the pictures. The save is asked for first
-// (an origin's databases answer in the order they are asked, and the pictures are megabytes),
-// the pictures at once after it, not once it is read (a round trip less). The module's
+// answer, and main() needs the save, the first frame the pictures. The pictures are asked for
+// once the save is read: read side by side, their answer (megabytes, a quarter of a second of a
+// phone's main thread to take in) came first and held up the save, and main() with it. The module's
 // scripts take the answers (the save's checks: src/web/js/pre.js; the pictures' folder:
 // src/web/js/pictures.js); each database's layout is made here.
 Module.kickaboutStores = (function () {
@@ -116,7 +116,9 @@ Module.kickaboutStores = (function () {
   var save = none ? Promise.resolve({ error: 'none', none: true }) : open('kickabout', ['kv', 'aside', 'meta']).then(function (s) {
     return s.db ? new Promise(function (resolve) { readSave(s.db, resolve); }) : s;
   });
-  var pictures = none ? Promise.resolve({ error: 'none' }) : open('kickabout-pictures', ['files']).then(function (p) {
+  var pictures = none ? Promise.resolve({ error: 'none' }) : save.then(function () {
+    return open('kickabout-pictures', ['files']);
+  }).then(function (p) {
     return p.db ? new Promise(function (resolve) {
       readAll(p.db, ['files'], 'files', function (keys, values, error) {
         resolve(error ? { db: p.db, error: error } : { db: p.db, keys: keys, values: values });
@@ -129,27 +131,22 @@ Module.kickaboutStores = (function () {
 })();
 
 // The canvas's WebGL context, made while the module is still on its way: on a phone making it
-// takes the main thread a third to half a second (the GPU process makes the context, then every
-// extension is turned on), which main() would otherwise spend before the first frame. A canvas has
-// one context and getContext answers the one it has, so SDL's renderer later gets this one: the
-// attributes are exactly those SDL asks for through Emscripten's EGL (the browser test checks
-// it, with the pixels kept between frames that pre.js adds), the extensions those Emscripten
-// turns on. Made after the loading screen's first paint.
+// takes the main thread a third of a second (mostly waiting for the GPU process), which main()
+// would otherwise spend before the first frame. A canvas has one context and getContext answers
+// the one it has, so SDL's renderer later gets this one: the attributes are exactly those SDL
+// asks for through Emscripten's EGL, with the pixels kept between frames that pre.js adds (the
+// browser test checks it). No extension is turned on: SDL's renderer uses none
+// (cmake/web.cmake). Made after the loading screen's first paint.
 // Without WebGL nothing is made here, and SDL falls back to its software renderer as before.
 var earlyContext = (function () {
   var made = false;
   function make() {
     if (made) return;
     made = true;
-    var gl = null;
     try {
-      gl = Module.canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false,
+      Module.canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false,
         preserveDrawingBuffer: true });
     } catch (e) { /* no WebGL: SDL finds out itself */ }
-    if (!gl) return;
-    (gl.getSupportedExtensions() || []).forEach(function (ext) {
-      if (ext.indexOf('lose_context') < 0 && ext.indexOf('debug') < 0) gl.getExtension(ext);
-    });
   }
   requestAnimationFrame(function () { setTimeout(make, 0); });
   return make;
