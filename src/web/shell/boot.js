@@ -56,9 +56,9 @@ Module.monitorRunDependencies = function (left) { if (!left) loading.set(0.95); 
 
 // The save and the picture cache are opened and read from IndexedDB as soon as this script runs,
 // while the module downloads: a phone's IndexedDB takes a few hundred milliseconds to open and
-// answer, and main() needs the save, the first frame the pictures. The pictures are asked for
-// once the save is read: read side by side, their answer (megabytes, a quarter of a second of a
-// phone's main thread to take in) came first and held up the save, and main() with it. The module's
+// answer, and main() needs the save, the first frame the pictures. The pictures are read once
+// the save is: read side by side, their answer (megabytes, a quarter of a second of a phone's
+// main thread to take in) came first and held up the save, and main() with it. The module's
 // scripts take the answers (the save's checks: src/web/js/pre.js; the pictures' folder:
 // src/web/js/pictures.js); each database's layout is made here.
 Module.kickaboutStores = (function () {
@@ -113,17 +113,24 @@ Module.kickaboutStores = (function () {
     }, function (tx) { tx.objectStore('meta').get('movedOldSave').onsuccess = function (e) { moved = e.target.result; }; });
   }
   var none = typeof indexedDB === 'undefined';
+  // The save's database is asked for first; the pictures' is opened at once after it (its answer
+  // is small) and read the moment the save is, so that request is under way while main() runs.
+  var readPictures = function () {};
   var save = none ? Promise.resolve({ error: 'none', none: true }) : open('kickabout', ['kv', 'aside', 'meta']).then(function (s) {
-    return s.db ? new Promise(function (resolve) { readSave(s.db, resolve); }) : s;
+    if (!s.db) { readPictures(); return s; }
+    return new Promise(function (resolve) { readSave(s.db, function (read) { readPictures(); resolve(read); }); });
   });
-  var pictures = none ? Promise.resolve({ error: 'none' }) : save.then(function () {
-    return open('kickabout-pictures', ['files']);
-  }).then(function (p) {
-    return p.db ? new Promise(function (resolve) {
-      readAll(p.db, ['files'], 'files', function (keys, values, error) {
-        resolve(error ? { db: p.db, error: error } : { db: p.db, keys: keys, values: values });
+  var pictures = none ? Promise.resolve({ error: 'none' }) : new Promise(function (resolve) {
+    var saveIn = false, opened = null;
+    function go() {
+      if (!saveIn || !opened) return;
+      if (!opened.db) { resolve(opened); return; }
+      readAll(opened.db, ['files'], 'files', function (keys, values, error) {
+        resolve(error ? { db: opened.db, error: error } : { db: opened.db, keys: keys, values: values });
       });
-    }) : p;
+    }
+    open('kickabout-pictures', ['files']).then(function (p) { opened = p; go(); });
+    readPictures = function () { saveIn = true; go(); };
   });
   save.then(function () { mark('save read'); });
   pictures.then(function () { mark('pictures read'); });
