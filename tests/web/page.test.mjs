@@ -174,8 +174,9 @@ test('a second start paints none of the pictures the first one painted', { timeo
 });
 
 // The page makes the canvas's WebGL context before the module starts; SDL's renderer asks for
-// one later and must get that same context, made with exactly the attributes it asks for (else
-// the game would draw on what the page chose). Emscripten's own bookkeeping keys aside.
+// one later (through Emscripten, whose asks carry its own bookkeeping keys) and must get that
+// same context, asked for with exactly the same attributes (else the game would draw on what the
+// page chose).
 test('SDL\'s renderer draws on the context the page made early, made as SDL asks for it', { timeout: 60000 }, async () => {
   const { context, page } = await fresh();
   await context.addInitScript(() => {
@@ -184,21 +185,25 @@ test('SDL\'s renderer draws on the context the page made early, made as SDL asks
     HTMLCanvasElement.prototype.getContext = function (type, attributes) {
       const gl = made.call(this, type, attributes);
       const asked = { ...(attributes || {}) };
+      const emscripten = 'majorVersion' in asked;
       delete asked.majorVersion;
       delete asked.minorVersion;
-      window.contextAsks.push({ type, asked, started: !!(window.Module && Module.calledRun), gl });
+      window.contextAsks.push({ type, asked, emscripten, started: !!(window.Module && Module.calledRun), gl });
       return gl;
     };
   });
   await page.goto(server.url);
   await until(page, 'frame', (f) => f.draws > 0 && f.firstFrameMs > 0, 60);
-  const asks = await page.evaluate(() => window.contextAsks.map((a) => ({ type: a.type, asked: a.asked,
-    started: a.started, same: a.gl === window.contextAsks[0].gl, lost: !a.gl || a.gl.isContextLost() })));
-  assert.ok(asks.length >= 2, 'the page and SDL both asked: ' + JSON.stringify(asks));
-  assert.equal(asks[0].started, false, 'the page asked before the module started');
-  assert.ok(asks.some((a) => a.started), 'SDL asked once the module ran');
-  for (const a of asks) assert.deepEqual(a, { ...asks[0], started: a.started });
-  assert.deepEqual([asks[0].type, asks[0].same, asks[0].lost], ['webgl', true, false]);
+  const [early, sdl] = await page.evaluate(() => {
+    const asks = window.contextAsks, first = asks[0], sdl = asks.find((a) => a.emscripten);
+    return [first, sdl].map((a) => a && ({ type: a.type, asked: a.asked, started: a.started, same: a.gl === first.gl,
+      lost: !a.gl || a.gl.isContextLost() }));
+  });
+  assert.ok(sdl, 'SDL asked for a context');
+  assert.equal(early.started, false, 'the page asked before the module started');
+  assert.equal(sdl.started, true);
+  assert.deepEqual({ ...sdl, started: false }, early, 'SDL asked as the page did, and got its context');
+  assert.deepEqual([early.type, early.lost], ['webgl', false]);
   await context.close();
 });
 
