@@ -7,4 +7,5 @@ scripts/web/build.sh
 if [ ! -f tests/web/node_modules/playwright-core/package.json ]; then
   npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 fi
-node --test tests/web/
+# A test that fails while something it started still runs must not hold the whole run up.
+node --test --test-force-exit tests/web/

@@ -34,10 +34,10 @@ export async function loadGame(page, url) {
 }
 
 // The opening's panels are gone: the menu takes taps.
-export async function openingDone(page) {
-  await until(page, 'scene', (s) => s.scene === 'Menu', 30);
-  await until(page, 'get panelLoading', (o) => o.active === false, 20);
-  await until(page, 'get panelTransition', (o) => o.active === false, 10);
+export async function openingDone(page, frame) {
+  await until(page, 'scene', (s) => s.scene === 'Menu', 30, frame);
+  await until(page, 'get panelLoading', (o) => o.active === false, 20, frame);
+  await until(page, 'get panelTransition', (o) => o.active === false, 10, frame);
 }
 
 // A tap finishes the opening, if it still runs (`press`: how, a tap or a click).

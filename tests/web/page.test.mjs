@@ -6,7 +6,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { chromium, chromiumArgs, findChromium, finishOpening, hold, phone, query, removeProfile, serve, site, tap,
+import { chromium, chromiumArgs, findChromium, finishOpening, hold, openingDone, phone, query, removeProfile, serve, site, tap,
   tempProfile, until } from './helpers.mjs';
 
 let server, browser;
@@ -234,25 +234,30 @@ test('inside another site\'s frame the game loads and plays a match', { timeout:
     style="border:0;width:100vw;height:100vh;display:block"></iframe>
     <script>document.querySelector('iframe').src = new URLSearchParams(location.search).get('game');</script></body>`);
   const other = await serve(dir);
-  await page.goto(other.url.replace('127.0.0.1', 'localhost') + 'embed.html?game=' + encodeURIComponent(server.url));
-  const frame = await (await page.waitForSelector('iframe')).contentFrame();
-  await frame.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
-  await until(page, 'frame', (f) => f.draws > 0, 30, frame);
-  await tap(page, 'ButtonSkipOpening', frame);
-  await until(page, 'get panelTransition', (o) => o.active === false, 10, frame);
-  await tap(page, 'ButtonExhibition', frame);
-  await until(page, 'scene', (s) => s.scene === 'Exhibition', 20, frame);
-  await tap(page, 'ButtonNext', frame);
-  await until(page, 'scene', (s) => s.scene === 'Game', 20, frame);
-  const clock = await until(page, 'get txt_MatchTime', (o) => Number(o.text) < 90, 10, frame);
-  const start = await query(page, 'get Player', frame);
-  const lift = await hold(page, ['btnMoveRight'], frame);
-  await page.waitForTimeout(800);
-  await lift();
-  const moved = await query(page, 'get Player', frame);
-  assert.ok(moved.pos[0] > start.pos[0] + 0.5, `ran right: ${start.pos[0]} -> ${moved.pos[0]}`);
-  await until(page, 'get txt_MatchTime', (o) => Number(o.text) <= Number(clock.text) - 2, 10, frame);
-  await context.close();
-  await other.stop();
-  removeProfile(dir);
+  try {  // a failure must not leave the other site's server running (the test run would never end)
+    await page.goto(other.url.replace('127.0.0.1', 'localhost') + 'embed.html?game=' + encodeURIComponent(server.url));
+    const frame = await (await page.waitForSelector('iframe')).contentFrame();
+    await frame.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
+    await until(page, 'frame', (f) => f.draws > 0, 30, frame);
+    await tap(page, 'ButtonSkipOpening', frame);
+    // The opening is over only once its loading panel has gone too: on a slow machine the
+    // transition may not have begun yet when the tap is answered.
+    await openingDone(page, frame);
+    await tap(page, 'ButtonExhibition', frame);
+    await until(page, 'scene', (s) => s.scene === 'Exhibition', 20, frame);
+    await tap(page, 'ButtonNext', frame);
+    await until(page, 'scene', (s) => s.scene === 'Game', 20, frame);
+    const clock = await until(page, 'get txt_MatchTime', (o) => Number(o.text) < 90, 10, frame);
+    const start = await query(page, 'get Player', frame);
+    const lift = await hold(page, ['btnMoveRight'], frame);
+    await page.waitForTimeout(800);
+    await lift();
+    const moved = await query(page, 'get Player', frame);
+    assert.ok(moved.pos[0] > start.pos[0] + 0.5, `ran right: ${start.pos[0]} -> ${moved.pos[0]}`);
+    await until(page, 'get txt_MatchTime', (o) => Number(o.text) <= Number(clock.text) - 2, 10, frame);
+  } finally {
+    await context.close();
+    await other.stop();
+    removeProfile(dir);
+  }
 });
