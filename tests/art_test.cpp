@@ -136,6 +136,49 @@ TEST(Art, EverySpriteDrawsAVisiblePicture) {
   }
 }
 
+// A picture painted over several calls, a few steps each (a page's frames), comes out pixel for
+// pixel as one whole painting: every sprite at a small size, one step a call, and the large
+// ones at a phone's sizes with calls that stop after a few steps.
+TEST(Art, APicturePaintedInStepsIsThePictureWhole) {
+  struct Case {
+    std::string name;
+    int w, h;
+    int stepsPerCall;  // how many steps a call gets before its time is up
+  };
+  std::vector<Case> cases;
+  for (const std::string& name : art::spriteNames()) cases.push_back({name, 96, 64, 1});
+  for (const char* name : {"stadiums[0]", "stadiums[1]", "stadiums[2]"}) cases.push_back({name, 1373, 824, 37});
+  cases.push_back({"stadiums[2]", 1830, 1098, 5});
+  cases.push_back({"taraftar[7]", 691, 173, 3});
+  cases.push_back({"title_logo", 721, 240, 1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " at " + std::to_string(c.w) + " x " + std::to_string(c.h));
+    const art::Pixmap whole = art::renderSprite(c.name, c.w, c.h);
+    art::Pixmap stepped{c.w, c.h, std::vector<std::uint32_t>(whole.pixels.size(), 0u)};
+    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(stepped.pixels.data()),
+                                                             CAIRO_FORMAT_ARGB32, c.w, c.h, c.w * 4);
+    art::Steps steps;
+    int calls = 0;
+    do {
+      int asked = 0;
+      steps.beginCall([&asked, &c] { return ++asked >= c.stepsPerCall; });
+      cairo_t* cr = cairo_create(s);
+      art::drawSprite(c.name, cr, c.w, c.h, &steps);
+      cairo_destroy(cr);
+      ++calls;
+    } while (!steps.done() && calls < 100000);
+    cairo_surface_flush(s);
+    cairo_surface_destroy(s);
+    ASSERT_TRUE(steps.done());
+    if (c.name.starts_with("stadiums") || c.name.starts_with("taraftar")) {
+      EXPECT_GT(calls, 5);
+    }
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < whole.pixels.size(); ++i) differing += whole.pixels[i] != stepped.pixels[i];
+    EXPECT_EQ(differing, 0u) << "after " << calls << " calls";
+  }
+}
+
 TEST(Art, UnknownNamesDrawNothing) {
   for (const char* name : {"", "heads", "heads[36]", "heads[-1]", "heads[01]", "heads[ 1]", "Heads[0]",
                            "goal_banner[0]", "stadium[0]", "FlagTeam[18]", "balls[1", "icon_"}) {

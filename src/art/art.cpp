@@ -186,7 +186,7 @@ int straightEnds(std::string_view name, int w, int h) {
   return uiStraightEnds(f.index, w / f.list->designW, h / f.list->designH);
 }
 
-bool drawSprite(std::string_view name, cairo_t* cr, double w, double h) {
+bool drawSprite(std::string_view name, cairo_t* cr, double w, double h, Steps* steps) {
   const Found f = find(name);
   if (!f.list || cr == nullptr) return false;
   if (w <= 0 || h <= 0) return true;
@@ -199,7 +199,7 @@ bool drawSprite(std::string_view name, cairo_t* cr, double w, double h) {
   cairo_user_to_device_distance(cr, &vx, &vy);
   const double devicePerUnit = std::max(1e-6, std::min(std::hypot(ux, uy), std::hypot(vx, vy)));
   cairo_new_path(cr);
-  f.list->draw(Canvas{cr, 1.0 / devicePerUnit}, f.index);
+  f.list->draw(Canvas{cr, 1.0 / devicePerUnit, steps}, f.index);
   return true;
 }
 

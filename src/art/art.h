@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,48 @@ std::string_view pictureVersion(std::string_view sprite);
 // Natural aspect ratio (width / height) of a sprite, so renderers can keep its shape; 1 when unknown.
 double spriteAspect(std::string_view name);
 
+// A picture painted over several calls of its drawer on the same surface, a few steps a call, so
+// that painting a large one never holds a phone's frame up for long. A drawer that can stop
+// part-way wraps each piece of its drawing in `if (c.step())` (Canvas, paint.h): every pixel
+// it paints lies in some step, a step sets its own colour, path and line style, and every
+// random draw is made whether its step is painted or not. Each call runs the whole drawer
+// again: the steps painted by earlier calls are passed over, and once the call's `timeUp`
+// answers true no further step is painted (the first one left always is). The pixels come out
+// as one whole painting's. A drawer with no steps is painted whole by the first call.
+class Steps {
+ public:
+  // Before each call of the drawer.
+  void beginCall(std::function<bool()> timeUp) {
+    timeUp_ = std::move(timeUp);
+    next_ = 0;
+    ranThisCall_ = 0;
+    stopped_ = false;
+  }
+  // Whether the step now reached is painted in this call.
+  bool take() {
+    const int i = next_++;
+    if (i < painted_ || stopped_) return false;
+    if (ranThisCall_ > 0 && timeUp_ && timeUp_()) {
+      stopped_ = true;
+      return false;
+    }
+    ++ranThisCall_;
+    painted_ = i + 1;
+    return true;
+  }
+  // After a call: every step is painted.
+  bool done() const { return !stopped_; }
+  int painted() const { return painted_; }
+
+ private:
+  std::function<bool()> timeUp_;
+  int next_ = 0, painted_ = 0, ranThisCall_ = 0;
+  bool stopped_ = false;
+};
+
 // Draws sprite `name` into the box (0,0)-(w,h) of an existing cairo context. False when unknown.
-bool drawSprite(std::string_view name, cairo_t* cr, double w, double h);
+// With `steps`, only the steps of this call (see Steps).
+bool drawSprite(std::string_view name, cairo_t* cr, double w, double h, Steps* steps = nullptr);
 
 // For a picture with a plain middle (a panel, a button: straight edges, vertical gradients),
 // the width in pixels of each end drawn at w x h: every column between the two ends is the same,

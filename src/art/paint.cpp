@@ -1,5 +1,7 @@
 #include "art/paint.h"
 
+#include "art/art.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -64,6 +66,30 @@ Rgba outlineOf(Rgba c) {
 }
 
 double Canvas::line(double design, double minPixels) const { return std::max(design, minPixels * px); }
+
+bool Canvas::step() const { return steps == nullptr || steps->take(); }
+
+void fillRectInBands(const Canvas& c, double x, double y, double w, double h, int rows) {
+  cairo_t* cr = c.cr;
+  // Banded whether painted in steps or whole, so both paint the same (Cairo's compositing of
+  // a whole fill and of bands can differ by one in a few pixels). The bands meet at whole
+  // device rows, where neither covers part of a pixel.
+  double dx = x, top = y, dx1 = x + w, bottom = y + h;
+  cairo_user_to_device(cr, &dx, &top);
+  cairo_user_to_device(cr, &dx1, &bottom);
+  for (double from = top; from < bottom;) {
+    const double to = std::min(bottom, std::floor(from) + std::max(1, rows));
+    if (c.step()) {
+      double ux = 0, uy0 = from, uy1 = to;
+      cairo_device_to_user(cr, &ux, &uy0);
+      ux = 0;
+      cairo_device_to_user(cr, &ux, &uy1);
+      cairo_rectangle(cr, x, uy0, w, uy1 - uy0);
+      cairo_fill(cr);
+    }
+    from = to;
+  }
+}
 
 void setColor(cairo_t* cr, Rgba c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 

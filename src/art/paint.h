@@ -10,6 +10,8 @@
 
 namespace art {
 
+class Steps;
+
 // Colour with components 0..1, not premultiplied.
 struct Rgba {
   double r = 0, g = 0, b = 0, a = 1;
@@ -38,9 +40,12 @@ Rgba outlineOf(Rgba c);
 // The context a picture is drawn in: design units, and how many of them make one device pixel.
 struct Canvas {
   cairo_t* cr;
-  double px;  // one device pixel in design units; keeps hairlines visible at small sizes
+  double px;               // one device pixel in design units; keeps hairlines visible at small sizes
+  Steps* steps = nullptr;  // painted a few steps a call (art.h's Steps); none: whole
   // A line width of `design` units, but never thinner than `minPixels` device pixels.
   double line(double design, double minPixels = 1.0) const;
+  // True when the drawing up to the next step is painted now (always, painted whole).
+  bool step() const;
 };
 
 // Saves the cairo state for a scope.
@@ -68,6 +73,9 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
 void fillVertical(cairo_t* cr, double y0, double y1, Rgba top, Rgba bottom);
 // Fills the current path with a radial gradient (light spot at lx,ly fading to `edge` at radius r), keeping the path.
 void fillRadial(cairo_t* cr, double lx, double ly, double r, Rgba centre, Rgba edge);
+// Fills the rectangle with the current source in bands of at most `rows` device rows, each a
+// step (art.h's Steps): a fill too large for one step. An upright rectangle only (no rotation).
+void fillRectInBands(const Canvas& c, double x, double y, double w, double h, int rows);
 // Strokes the current path with colour and width, keeping the path.
 void strokeKeep(cairo_t* cr, Rgba c, double width);
 

@@ -25,6 +25,8 @@ constexpr double kRoofTop = 71, kRoofBottom = 89, kTierSplit = 176, kTierSplitBo
 constexpr double kMastX[2] = {236, 564};
 // The match's goal lines, x = -7 and +7 m, at the depth the footballers stand.
 constexpr double kGoalLineX = kW / 2 - 7 * kMetre;
+// The large gradients are painted in bands of this many rows when painted in steps.
+constexpr int kBandRows = 64;
 
 struct Mood {
   Rgba skyTop, skyMid, skyLow;
@@ -46,22 +48,28 @@ const Mood kMoods[3] = {
 
 void sky(const Canvas& c, const Mood& m, int index) {
   cairo_t* cr = c.cr;
-  cairo_rectangle(cr, 0, 0, kW, kRoofBottom + 20);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, kRoofBottom + 20);
-  addStop(p, 0, m.skyTop);
-  addStop(p, 0.6, m.skyMid);
-  addStop(p, 1, m.skyLow);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  if (c.step()) {
+    cairo_rectangle(cr, 0, 0, kW, kRoofBottom + 20);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, kRoofBottom + 20);
+    addStop(p, 0, m.skyTop);
+    addStop(p, 0.6, m.skyMid);
+    addStop(p, 1, m.skyLow);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+  }
   Rng rng(100 + static_cast<unsigned>(index));
   if (m.night) {
     for (int i = 0; i < 90; ++i) {
       cairo_new_sub_path(cr);
       cairo_arc(cr, rng.range(0, kW), rng.range(4, kRoofTop), rng.range(0.5, 1.4), 0, 2 * kPi);
     }
-    setColor(cr, hex(0xffffff, 0.8));
-    cairo_fill(cr);
+    if (c.step()) {
+      setColor(cr, hex(0xffffff, 0.8));
+      cairo_fill(cr);
+    }
+    cairo_new_path(cr);
+    if (!c.step()) return;
     // A crescent moon (a disc with an offset disc cut out, so the sky shows through the cut),
     // high enough that the menus' crop of the picture never shows a sliver of it.
     cairo_push_group(cr);
@@ -78,31 +86,34 @@ void sky(const Canvas& c, const Mood& m, int index) {
   }
   // Suns, glows and clouds keep off the side edges: a wide screen continues each side with the
   // other side's strip, which must not show them twice or cut in half.
-  if (index == 1) {
-    // The low sun, half behind the roof.
-    constexpr double kSunX = 620;
-    cairo_pattern_t* glow = cairo_pattern_create_radial(kSunX, kRoofTop + 8, 10, kSunX, kRoofTop + 8, 150);
-    addStop(glow, 0, hex(0xfff0a0, 0.9));
-    addStop(glow, 1, hex(0xffa040, 0.0));
-    cairo_rectangle(cr, 0, 0, kW, kRoofBottom + 20);
-    cairo_set_source(cr, glow);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glow);
-    cairo_arc(cr, kSunX, kRoofTop + 8, 28, 0, 2 * kPi);
-    setColor(cr, hex(0xfff4c0));
-    cairo_fill(cr);
-  } else {
-    cairo_pattern_t* glow = cairo_pattern_create_radial(150, 4, 5, 150, 4, 130);
-    addStop(glow, 0, hex(0xffffff, 0.8));
-    addStop(glow, 1, hex(0xffffff, 0.0));
-    cairo_rectangle(cr, 0, 0, kW, kRoofBottom);
-    cairo_set_source(cr, glow);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glow);
+  if (c.step()) {
+    if (index == 1) {
+      // The low sun, half behind the roof.
+      constexpr double kSunX = 620;
+      cairo_pattern_t* glow = cairo_pattern_create_radial(kSunX, kRoofTop + 8, 10, kSunX, kRoofTop + 8, 150);
+      addStop(glow, 0, hex(0xfff0a0, 0.9));
+      addStop(glow, 1, hex(0xffa040, 0.0));
+      cairo_rectangle(cr, 0, 0, kW, kRoofBottom + 20);
+      cairo_set_source(cr, glow);
+      cairo_fill(cr);
+      cairo_pattern_destroy(glow);
+      cairo_arc(cr, kSunX, kRoofTop + 8, 28, 0, 2 * kPi);
+      setColor(cr, hex(0xfff4c0));
+      cairo_fill(cr);
+    } else {
+      cairo_pattern_t* glow = cairo_pattern_create_radial(150, 4, 5, 150, 4, 130);
+      addStop(glow, 0, hex(0xffffff, 0.8));
+      addStop(glow, 1, hex(0xffffff, 0.0));
+      cairo_rectangle(cr, 0, 0, kW, kRoofBottom);
+      cairo_set_source(cr, glow);
+      cairo_fill(cr);
+      cairo_pattern_destroy(glow);
+    }
   }
   // Clouds: clusters of soft circles, lit from above (day) or below (sunset).
   for (int k = 0; k < 5; ++k) {
     const double cx = 120 + k * 140 + rng.range(-30, 30), cy = rng.range(20, 56), s = rng.range(0.7, 1.2);
+    if (!c.step()) continue;
     cairo_new_path(cr);
     for (int i = 0; i < 6; ++i) {
       cairo_new_sub_path(cr);
@@ -116,34 +127,37 @@ void sky(const Canvas& c, const Mood& m, int index) {
   }
 }
 
+// In two steps: the mast with its lamps, and their glow.
 void floodlight(const Canvas& c, double x, bool on) {
   cairo_t* cr = c.cr;
   constexpr double kBankTop = 12, kBankBottom = kBankTop + 30;
   const Rgba steel = on ? hex(0x2a3040) : hex(0x6a7280);
-  // Lattice mast, from the roof up to the bank of lamps.
-  cairo_move_to(cr, x - 7, kRoofTop + 4);
-  cairo_line_to(cr, x - 3, kBankBottom - 2);
-  cairo_move_to(cr, x + 7, kRoofTop + 4);
-  cairo_line_to(cr, x + 3, kBankBottom - 2);
-  for (double y = kBankBottom + 2; y < kRoofTop; y += 8) {
-    const double k = (y - kBankBottom) / (kRoofTop - kBankBottom);
-    cairo_move_to(cr, x - 3 - 4 * k, y);
-    cairo_line_to(cr, x + 3 + 4 * (k + 0.2), y + 8);
-  }
-  setColor(cr, steel);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
-  // The bank of lamps.
-  roundedRectPath(cr, x - 28, kBankTop, 56, kBankBottom - kBankTop, 3);
-  setColor(cr, steel);
-  cairo_fill(cr);
-  for (int r = 0; r < 3; ++r)
-    for (int k = 0; k < 6; ++k) {
-      roundedRectPath(cr, x - 25 + k * 8.5, kBankTop + 3 + r * 8.8, 7, 7, 1.5);
-      setColor(cr, on ? hex(0xfffbe8) : hex(0xb8c0cc));
-      cairo_fill(cr);
+  if (c.step()) {
+    // Lattice mast, from the roof up to the bank of lamps.
+    cairo_move_to(cr, x - 7, kRoofTop + 4);
+    cairo_line_to(cr, x - 3, kBankBottom - 2);
+    cairo_move_to(cr, x + 7, kRoofTop + 4);
+    cairo_line_to(cr, x + 3, kBankBottom - 2);
+    for (double y = kBankBottom + 2; y < kRoofTop; y += 8) {
+      const double k = (y - kBankBottom) / (kRoofTop - kBankBottom);
+      cairo_move_to(cr, x - 3 - 4 * k, y);
+      cairo_line_to(cr, x + 3 + 4 * (k + 0.2), y + 8);
     }
-  if (on) {
+    setColor(cr, steel);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // The bank of lamps.
+    roundedRectPath(cr, x - 28, kBankTop, 56, kBankBottom - kBankTop, 3);
+    setColor(cr, steel);
+    cairo_fill(cr);
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 6; ++k) {
+        roundedRectPath(cr, x - 25 + k * 8.5, kBankTop + 3 + r * 8.8, 7, 7, 1.5);
+        setColor(cr, on ? hex(0xfffbe8) : hex(0xb8c0cc));
+        cairo_fill(cr);
+      }
+  }
+  if (on && c.step()) {
     const double cy = (kBankTop + kBankBottom) / 2;
     cairo_pattern_t* glow = cairo_pattern_create_radial(x, cy, 8, x, cy, 120);
     addStop(glow, 0, hex(0xfff8dd, 0.85));
@@ -165,9 +179,11 @@ void crowd(const Canvas& c, double top, double bottom, unsigned seed, const Mood
   const Rgba skins[] = {hex(0xf1c8a7), hex(0xe8b894), hex(0xcb986e), hex(0xb07a53), hex(0x845838), hex(0x5c3c26)};
   const Rgba hairs[] = {hex(0x1e1814), hex(0x5a3a22), hex(0xdeba68), hex(0x34241a), hex(0xa84e26)};
   // Seat-row background.
-  cairo_rectangle(cr, 0, top, kW, bottom - top);
-  fillVertical(cr, top, bottom, hex(0x2b3140), hex(0x3c4456));
-  cairo_new_path(cr);
+  if (c.step()) {
+    cairo_rectangle(cr, 0, top, kW, bottom - top);
+    fillVertical(cr, top, bottom, hex(0x2b3140), hex(0x3c4456));
+    cairo_new_path(cr);
+  }
   for (double y = top + 8; y < bottom + 6;) {
     const double t = (y - top) / (bottom - top);
     const double size = 4.2 + 2.4 * t;  // head radius grows towards the front
@@ -176,6 +192,13 @@ void crowd(const Canvas& c, double top, double bottom, unsigned seed, const Mood
       const double jx = x + rng.range(-1, 1), jy = y + rng.range(-1.2, 1.2);
       const Rgba shirt = shirts[rng.below(12)];
       const bool armsUp = rng.uniform() < 0.08;
+      // Each supporter is a step of his own: his draws are made first, in the order they
+      // always were.
+      const Rgba skin = skins[rng.below(6)];
+      const bool hair = rng.uniform() < 0.7;
+      const Rgba hairColour = hair ? hairs[rng.below(5)] : Rgba{};
+      const bool flash = m.night && rng.uniform() < 0.02;
+      if (!c.step()) continue;
       if (armsUp) {
         cairo_move_to(cr, jx - size, jy + size);
         cairo_line_to(cr, jx - size * 1.5, jy - size * 1.6);
@@ -189,15 +212,15 @@ void crowd(const Canvas& c, double top, double bottom, unsigned seed, const Mood
       setColor(cr, shirt);
       cairo_fill(cr);
       cairo_arc(cr, jx, jy, size * 0.9, 0, 2 * kPi);
-      setColor(cr, skins[rng.below(6)]);
+      setColor(cr, skin);
       cairo_fill(cr);
-      if (rng.uniform() < 0.7) {
+      if (hair) {
         cairo_arc(cr, jx, jy - size * 0.2, size * 0.9, kPi * 1.05, kPi * 1.95);
         cairo_close_path(cr);
-        setColor(cr, hairs[rng.below(5)]);
+        setColor(cr, hairColour);
         cairo_fill(cr);
       }
-      if (m.night && rng.uniform() < 0.02) {
+      if (flash) {
         // A camera flash.
         cairo_arc(cr, jx, jy, size * 0.7, 0, 2 * kPi);
         setColor(cr, hex(0xffffff, 0.95));
@@ -206,6 +229,7 @@ void crowd(const Canvas& c, double top, double bottom, unsigned seed, const Mood
     }
     y += 4.2 + 2.4 * t + 5.2 + 2.6 * t;
   }
+  if (!c.step()) return;
   // Distance haze at the back, and shade under the roof or tier above.
   cairo_rectangle(cr, 0, top, kW, bottom - top);
   cairo_pattern_t* haze = cairo_pattern_create_linear(0, top, 0, bottom);
@@ -293,10 +317,13 @@ void boards(const Canvas& c, const Mood& m) {
                            {"TARAFTAR", 0x2b9348, 0xffffff},  {"LİG", 0xff7a1a, 0xffffff}};
   const double bw = kW / 6;
   // A wall of boards, each a glossy panel with bold lettering.
-  cairo_rectangle(cr, 0, kBoardsTop - 4, kW, kBoardsBottom - kBoardsTop + 7);
-  setColor(cr, hex(0x151821));
-  cairo_fill(cr);
+  if (c.step()) {
+    cairo_rectangle(cr, 0, kBoardsTop - 4, kW, kBoardsBottom - kBoardsTop + 7);
+    setColor(cr, hex(0x151821));
+    cairo_fill(cr);
+  }
   for (int i = 0; i < 6; ++i) {
+    if (!c.step()) continue;
     const Board& b = kBoards[i];
     const double x = i * bw + 2;
     roundedRectPath(cr, x, kBoardsTop, bw - 4, kBoardsBottom - kBoardsTop, 3);
@@ -308,7 +335,7 @@ void boards(const Canvas& c, const Mood& m) {
     setColor(cr, hex(0xffffff, 0.12));
     cairo_fill(cr);
   }
-  if (m.night) {
+  if (m.night && c.step()) {
     // Lit boards glow a little onto the grass.
     cairo_rectangle(cr, 0, kGrassTop, kW, 16);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, kGrassTop, 0, kGrassTop + 16);
@@ -328,42 +355,50 @@ double spread(double x, double y) { return kW / 2 + (x - kW / 2) * (y - kVanishY
 void pitch(const Canvas& c, const Mood& m) {
   cairo_t* cr = c.cr;
   const double top = kGrassTop, bottom = kH;
-  cairo_rectangle(cr, 0, top, kW, bottom - top);
-  setColor(cr, m.grassA);
-  cairo_fill(cr);
-  // Mowing stripes a metre wide on the footballers' line, fanning out towards the viewer;
-  // one is centred on the halfway line.
-  const double stripe = kMetre;
-  for (int i = -12; i <= 12; i += 2) {
-    const double x0 = kW / 2 + (i - 0.5) * stripe, x1 = x0 + stripe;
-    cairo_move_to(cr, spread(x0, top), top);
-    cairo_line_to(cr, spread(x1, top), top);
-    cairo_line_to(cr, spread(x1, bottom), bottom);
-    cairo_line_to(cr, spread(x0, bottom), bottom);
-    cairo_close_path(cr);
+  // In four steps: the grass, its depth, its blades, the lines.
+  if (c.step()) {
+    cairo_rectangle(cr, 0, top, kW, bottom - top);
+    setColor(cr, m.grassA);
+    cairo_fill(cr);
+    // Mowing stripes a metre wide on the footballers' line, fanning out towards the viewer;
+    // one is centred on the halfway line.
+    const double stripe = kMetre;
+    for (int i = -12; i <= 12; i += 2) {
+      const double x0 = kW / 2 + (i - 0.5) * stripe, x1 = x0 + stripe;
+      cairo_move_to(cr, spread(x0, top), top);
+      cairo_line_to(cr, spread(x1, top), top);
+      cairo_line_to(cr, spread(x1, bottom), bottom);
+      cairo_line_to(cr, spread(x0, bottom), bottom);
+      cairo_close_path(cr);
+    }
+    setColor(cr, m.grassB);
+    cairo_fill(cr);
   }
-  setColor(cr, m.grassB);
-  cairo_fill(cr);
   // Depth: the far side of the pitch is darker, and so is the nearest strip, out of the light.
-  cairo_rectangle(cr, 0, top, kW, bottom - top);
-  cairo_pattern_t* depth = cairo_pattern_create_linear(0, top, 0, bottom);
-  addStop(depth, 0, hex(0x000000, 0.28));
-  addStop(depth, 0.18, hex(0x000000, 0.04));
-  addStop(depth, 0.7, hex(0x000000, 0.04));
-  addStop(depth, 1, hex(0x000000, 0.16));
-  cairo_set_source(cr, depth);
-  cairo_fill(cr);
-  cairo_pattern_destroy(depth);
-  // Grass texture: short blades, longer nearer the viewer.
-  Rng rng(77);
-  for (int i = 0; i < 1400; ++i) {
-    const double x = rng.range(0, kW), y = rng.range(top + 2, bottom - 3);
-    cairo_move_to(cr, x, y);
-    cairo_rel_line_to(cr, rng.range(-1, 1), -rng.range(1.5, 3.5) * (y - top + 40) / 140);
+  if (c.step()) {
+    cairo_rectangle(cr, 0, top, kW, bottom - top);
+    cairo_pattern_t* depth = cairo_pattern_create_linear(0, top, 0, bottom);
+    addStop(depth, 0, hex(0x000000, 0.28));
+    addStop(depth, 0.18, hex(0x000000, 0.04));
+    addStop(depth, 0.7, hex(0x000000, 0.04));
+    addStop(depth, 1, hex(0x000000, 0.16));
+    cairo_set_source(cr, depth);
+    cairo_fill(cr);
+    cairo_pattern_destroy(depth);
   }
-  setColor(cr, hex(0x0c3a12, 0.22));
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
+  // Grass texture: short blades, longer nearer the viewer.
+  if (c.step()) {
+    Rng rng(77);
+    for (int i = 0; i < 1400; ++i) {
+      const double x = rng.range(0, kW), y = rng.range(top + 2, bottom - 3);
+      cairo_move_to(cr, x, y);
+      cairo_rel_line_to(cr, rng.range(-1, 1), -rng.range(1.5, 3.5) * (y - top + 40) / 140);
+    }
+    setColor(cr, hex(0x0c3a12, 0.22));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  }
+  if (!c.step()) return;
 
   // White lines: far and near touchlines, the goal lines under the goals, the halfway line, the
   // boxes and the centre circle. The circle and the boxes sit in the middle of the pitch's depth.
@@ -414,6 +449,7 @@ void nightLights(const Canvas& c) {
   cairo_t* cr = c.cr;
   // Beams from the two masts, and the pitch brightest in the middle.
   for (double x : kMastX) {
+    if (!c.step()) continue;
     cairo_move_to(cr, x - 20, 30);
     cairo_line_to(cr, x + 20, 30);
     cairo_line_to(cr, kW / 2 + (x < kW / 2 ? 220 : -220) + 180, kH);
@@ -429,9 +465,8 @@ void nightLights(const Canvas& c) {
   cairo_pattern_t* spot = cairo_pattern_create_radial(kW / 2, kGround + 40, 20, kW / 2, kGround + 40, 430);
   addStop(spot, 0, hex(0xffffff, 0.12));
   addStop(spot, 1, hex(0x000000, 0.25));
-  cairo_rectangle(cr, 0, kGrassTop, kW, kH - kGrassTop);
   cairo_set_source(cr, spot);
-  cairo_fill(cr);
+  fillRectInBands(c, 0, kGrassTop, kW, kH - kGrassTop, kBandRows);
   cairo_pattern_destroy(spot);
 }
 
@@ -445,18 +480,21 @@ void drawStadium(const Canvas& c, int index) {
   cairo_rectangle(cr, 0, 0, kW, kH);
   cairo_clip(cr);
   cairo_new_path(cr);
+  // Painted in steps (art.h's Steps): the crowd a supporter a step, the rest a part a step.
   sky(c, m, index);
   for (double x : kMastX) floodlight(c, x, m.night);
   // The top rows settle to the plain sky colour: a taller screen repeats the top row upwards,
   // which must not streak a glow or a star.
-  cairo_rectangle(cr, 0, 0, kW, 10);
-  fillVertical(cr, 0, 10, m.skyTop, withAlpha(m.skyTop, 0));
-  cairo_new_path(cr);
+  if (c.step()) {
+    cairo_rectangle(cr, 0, 0, kW, 10);
+    fillVertical(cr, 0, 10, m.skyTop, withAlpha(m.skyTop, 0));
+    cairo_new_path(cr);
+  }
   crowd(c, kRoofBottom + 6, kTierSplit, 11 + static_cast<unsigned>(index), m);
   crowd(c, kTierSplitBottom + 2, kBoardsTop - 4, 21 + static_cast<unsigned>(index), m);
-  tierBalcony(c);
-  roof(c, m);
-  if (m.lightAlpha > 0) {
+  if (c.step()) tierBalcony(c);
+  if (c.step()) roof(c, m);
+  if (m.lightAlpha > 0 && c.step()) {
     // Evening light tints the stands.
     cairo_rectangle(cr, 0, kRoofTop, kW, kBoardsTop - kRoofTop);
     setColor(cr, withAlpha(m.light, m.lightAlpha));

@@ -28,6 +28,8 @@ void bannerPath(cairo_t* cr, double top, double bottom, double wave) {
   cairo_close_path(cr);
 }
 
+// One fan, a step of his own (art.h's Steps): his draws are made first, in the order they always
+// were, and he is painted only in his step.
 void fan(const Canvas& c, double x, double y, double s, const kick::TeamInfo& t, int kind, Rng& rng, int team) {
   cairo_t* cr = c.cr;
   const Rgba shirt = fromRgb(t.shirt), trim = fromRgb(t.trim);
@@ -35,6 +37,8 @@ void fan(const Canvas& c, double x, double y, double s, const kick::TeamInfo& t,
   const Rgba skins[] = {hex(0xf1c8a7), hex(0xe8b894), hex(0xcb986e), hex(0xb07a53), hex(0x845838), hex(0x5c3c26)};
   const Rgba skin = skins[rng.below(6)];
   const double lean = rng.range(-0.15, 0.15);
+  const bool hat = rng.uniform() < 0.35;
+  if (!c.step()) return;
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   // Arms up: both hands high, or one holding a scarf or a flag on a stick.
@@ -101,7 +105,7 @@ void fan(const Canvas& c, double x, double y, double s, const kick::TeamInfo& t,
   setColor(cr, hex(0x5a1010));
   cairo_fill(cr);
   // A hat in the team's colours for some.
-  if (rng.uniform() < 0.35) {
+  if (hat) {
     cairo_arc(cr, x + lean * 10 * s, y - 12 * s, 10.5 * s, kPi, 2 * kPi);
     cairo_close_path(cr);
     setColor(cr, trim);
@@ -130,17 +134,20 @@ void drawSupporters(const Canvas& c, int team) {
   cairo_clip(cr);
   cairo_new_path(cr);
 
-  // The stand behind: dark, with a glow in the team's colour.
-  cairo_rectangle(cr, 0, 0, kW, kH);
-  fillVertical(cr, 0, kH, mix(darker(shirt, 0.75), hex(0x0b1020), 0.5), mix(darker(shirt, 0.45), hex(0x151b2e), 0.4));
-  cairo_new_path(cr);
-  cairo_pattern_t* glow = cairo_pattern_create_radial(kW / 2, kH * 0.5, 20, kW / 2, kH * 0.5, kW * 0.55);
-  addStop(glow, 0, withAlpha(lighter(shirt, 0.2), 0.35));
-  addStop(glow, 1, withAlpha(shirt, 0.0));
-  cairo_rectangle(cr, 0, 0, kW, kH);
-  cairo_set_source(cr, glow);
-  cairo_fill(cr);
-  cairo_pattern_destroy(glow);
+  // The stand behind: dark, with a glow in the team's colour. Painted in steps: the stand, each
+  // fan, the banner.
+  if (c.step()) {
+    cairo_rectangle(cr, 0, 0, kW, kH);
+    fillVertical(cr, 0, kH, mix(darker(shirt, 0.75), hex(0x0b1020), 0.5), mix(darker(shirt, 0.45), hex(0x151b2e), 0.4));
+    cairo_new_path(cr);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(kW / 2, kH * 0.5, 20, kW / 2, kH * 0.5, kW * 0.55);
+    addStop(glow, 0, withAlpha(lighter(shirt, 0.2), 0.35));
+    addStop(glow, 1, withAlpha(shirt, 0.0));
+    cairo_rectangle(cr, 0, 0, kW, kH);
+    cairo_set_source(cr, glow);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+  }
 
   // Two rows of fans, the back row smaller.
   Rng rng(500 + static_cast<unsigned>(team));
@@ -152,7 +159,10 @@ void drawSupporters(const Canvas& c, int team) {
     }
   }
 
-  // The banner with the flag and the name.
+  // The banner with the flag and the name, in the round caps and joins the fans left.
+  if (!c.step()) return;
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   const double top = 112, bottom = 190;
   cairo_new_path(cr);
   bannerPath(cr, top + 4, bottom + 4, 6);

@@ -103,23 +103,24 @@ void logo(const Canvas& c) {
   cairo_translate(cr, 300, 104);
   cairo_rotate(cr, -0.05);
   // A pitch-green ribbon behind the word.
-  cairo_move_to(cr, -290, -30);
-  cairo_curve_to(cr, -120, -52, 120, -62, 290, -44);
-  cairo_line_to(cr, 280, 58);
-  cairo_curve_to(cr, 120, 44, -120, 52, -282, 70);
-  cairo_close_path(cr);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  fillVertical(cr, -60, 70, hex(0x4cd45a), hex(0x1a7a2e));
-  strokeKeep(cr, hex(0x0b2a12), outlineWidth(c, 5));
-  cairo_new_path(cr);
-  {
-    // Mowing stripes on the ribbon.
-    Saved clip(cr);
+  auto ribbon = [cr] {
     cairo_move_to(cr, -290, -30);
     cairo_curve_to(cr, -120, -52, 120, -62, 290, -44);
     cairo_line_to(cr, 280, 58);
     cairo_curve_to(cr, 120, 44, -120, 52, -282, 70);
     cairo_close_path(cr);
+  };
+  if (c.step()) {
+    ribbon();
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    fillVertical(cr, -60, 70, hex(0x4cd45a), hex(0x1a7a2e));
+    strokeKeep(cr, hex(0x0b2a12), outlineWidth(c, 5));
+    cairo_new_path(cr);
+  }
+  if (c.step()) {
+    // Mowing stripes on the ribbon.
+    Saved clip(cr);
+    ribbon();
     cairo_clip(cr);
     cairo_new_path(cr);
     for (int i = -5; i <= 5; i += 2) {
@@ -129,7 +130,9 @@ void logo(const Canvas& c) {
     cairo_fill(cr);
   }
 
-  // The word, with the dot of its i replaced by a ball.
+  // The word, with the dot of its i replaced by a ball. Painted in steps (art.h's Steps), each
+  // with the word's path made afresh; the joins are the ribbon's.
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   const char* word = "Kıckabout";  // dotless ı: the ball is its dot
   useFont(cr, 104);
   cairo_text_extents_t all, k;
@@ -140,21 +143,36 @@ void logo(const Canvas& c) {
   cairo_text_extents_t i1;
   cairo_text_extents(cr, "ı", &i1);
   const double x0 = -all.x_advance / 2, base = 36;
-  cairo_move_to(cr, x0 + 5, base + 7);
-  cairo_text_path(cr, word);
-  setColor(cr, hex(0x000000, 0.4));
-  cairo_fill(cr);
-  cairo_move_to(cr, x0, base);
-  cairo_text_path(cr, word);
-  strokeKeep(cr, hex(0x10163a), outlineWidth(c, 18));
-  strokeKeep(cr, hex(0xffffff), outlineWidth(c, 7));
-  cairo_pattern_t* face = cairo_pattern_create_linear(0, base - 80, 0, base);
-  addStop(face, 0, hex(0xfffbd0));
-  addStop(face, 0.5, hex(0xffd23f));
-  addStop(face, 1, hex(0xff8a00));
-  cairo_set_source(cr, face);
-  cairo_fill(cr);
-  cairo_pattern_destroy(face);
+  auto wordPath = [&](double x, double y) {
+    cairo_move_to(cr, x, y);
+    cairo_text_path(cr, word);
+  };
+  if (c.step()) {
+    wordPath(x0 + 5, base + 7);
+    setColor(cr, hex(0x000000, 0.4));
+    cairo_fill(cr);
+  }
+  if (c.step()) {
+    wordPath(x0, base);
+    strokeKeep(cr, hex(0x10163a), outlineWidth(c, 18));
+    cairo_new_path(cr);
+  }
+  if (c.step()) {
+    wordPath(x0, base);
+    strokeKeep(cr, hex(0xffffff), outlineWidth(c, 7));
+    cairo_new_path(cr);
+  }
+  if (c.step()) {
+    wordPath(x0, base);
+    cairo_pattern_t* face = cairo_pattern_create_linear(0, base - 80, 0, base);
+    addStop(face, 0, hex(0xfffbd0));
+    addStop(face, 0.5, hex(0xffd23f));
+    addStop(face, 1, hex(0xff8a00));
+    cairo_set_source(cr, face);
+    cairo_fill(cr);
+    cairo_pattern_destroy(face);
+  }
+  if (!c.step()) return;
   const double ballX = x0 + k.x_advance + i1.x_bearing + i1.width / 2, ballR = 17;
   const double ballY = base + i1.y_bearing - ballR - 8;
   cairo_arc(cr, ballX, ballY, ballR + 5, 0, 2 * kPi);
