@@ -371,6 +371,100 @@ TEST_F(DesktopTest, PicturesMadeWithinABudgetFillTheScreenInOverFramesAndEndAsOn
   }
 }
 
+// A page paints a large backdrop a few steps a frame: meanwhile the screen keeps the last frame
+// it showed (never the new screen without its backdrop, nor a half-painted one), and once every
+// picture is whole the frame is the one drawn at once.
+TEST_F(DesktopTest, ABackdropPaintedInStepsKeepsTheLastFrameUntilItIsWhole) {
+  engine.loadSceneNow("Menu");
+  h.frames(400);  // past the opening
+  frontend.invalidate();
+  const auto menu = frame();
+  auto& textures = frontend.scene().textures();
+  textures.clear();
+  textures.setFrameBudget(0.5);
+  engine.loadSceneNow("Exhibition");
+  int held = 0, frames = 0;
+  bool shownOnce = false;
+  for (; frames < 5000; ++frames) {
+    const std::uint64_t deferred = textures.deferred();
+    const bool drew = frontend.draw();
+    int w = 0, hh = 0;
+    const auto shown = frontend.readPixels(w, hh);
+    if (!drew && !shownOnce) {
+      ++held;
+      EXPECT_FALSE(difference(shown, menu, kWidth).any()) << "frame " << frames;
+    }
+    shownOnce = shownOnce || drew;
+    if (textures.deferred() == deferred) break;  // every picture made
+  }
+  EXPECT_GT(held, 3) << "the backdrop came over several frames";
+  frontend.invalidate();
+  const auto stepped = frame();
+  textures.clear();
+  textures.setFrameBudget(0);
+  frontend.invalidate();
+  EXPECT_FALSE(difference(frame(), stepped, kWidth).any());
+}
+
+// A match never waits for its stadium: while it is painted in steps the frames go on, the
+// backdrop's colour where the stadium will be, and once it is whole the frame is the one drawn
+// at once.
+TEST_F(DesktopTest, AMatchShowsItsPlayUnderAPlainFillUntilItsStadiumIsWhole) {
+  startMatch();
+  auto& textures = frontend.scene().textures();
+  textures.clear();
+  textures.setFrameBudget(0.5);
+  int plain = 0;
+  for (int frames = 0; frames < 5000; ++frames) {
+    const std::uint64_t deferred = textures.deferred();
+    frontend.invalidate();
+    ASSERT_TRUE(frontend.draw()) << "frame " << frames;
+    int w = 0, hh = 0;
+    const auto shown = frontend.readPixels(w, hh);
+    const SDL_Color c = desktop::kBackdrop;
+    if (shown[0] == (0xff000000u | c.r << 16 | c.g << 8 | c.b)) ++plain;
+    if (textures.deferred() == deferred) break;
+  }
+  EXPECT_GT(plain, 3) << "the stadium came over several frames";
+  frontend.invalidate();
+  const auto stepped = frame();
+  textures.clear();
+  textures.setFrameBudget(0);
+  frontend.invalidate();
+  EXPECT_FALSE(difference(frame(), stepped, kWidth).any());
+}
+
+// With a budget for pictures, a menu standing still paints ahead the backdrops of the screens it
+// leads to: the exhibition set-up and the shop then show in their first frame, their backdrop
+// whole (their smaller pictures still come in over the next frames). A menu left at once has
+// painted nothing ahead, and the screen waits for its backdrop.
+TEST_F(DesktopTest, AStillMenuPaintsTheNextScreensBackdropsAhead) {
+  auto& textures = frontend.scene().textures();
+  textures.setFrameBudget(4);
+  engine.loadSceneNow("Menu");
+  for (int i = 0; i < 400; ++i) {  // the opening
+    h.frames(1);
+    frontend.draw();
+  }
+  const struct {
+    const char* scene;
+    int menuFrames;  // on the menu before the tap
+    bool showsAtOnce;
+  } cases[] = {{"Exhibition", 1, false}, {"Exhibition", 600, true}, {"Shop", 600, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " after " + std::to_string(c.menuFrames) + " frames");
+    textures.clear();
+    engine.loadSceneNow("Menu");
+    for (int i = 0; i < c.menuFrames; ++i) {
+      h.frames(1);
+      frontend.draw();
+    }
+    engine.loadSceneNow(c.scene);
+    h.frames(1);
+    EXPECT_EQ(frontend.draw(), c.showsAtOnce);
+  }
+}
+
 TEST_F(DesktopTest, TurkishLettersAllHaveGlyphs) {
   for (bool bold : {false, true}) EXPECT_TRUE(frontend.scene().texts().covers("çğıİöşüÇĞÖŞÜ Duraklatıldı", bold));
   EXPECT_FALSE(frontend.scene().texts().covers("\xe4\xb8\x80", false));  // a CJK ideograph: no glyph

@@ -517,6 +517,7 @@ std::uint64_t Frontend::framesInPart() const { return scene_->framesInPart(); }
 std::uint64_t Frontend::picturesPainted() const { return scene_->textures().painted(); }
 std::uint64_t Frontend::picturesLoaded() const { return scene_->textures().loaded(); }
 std::uint64_t Frontend::picturesDeferred() const { return scene_->textures().deferred(); }
+void Frontend::setPicturesInSteps(bool on) { scene_->textures().setPaintInSteps(on); }
 
 void Frontend::setBackground(bool away) {
   // Minimising and hiding both arrive; the game hears of each change once.

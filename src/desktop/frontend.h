@@ -119,6 +119,9 @@ class Frontend {
   std::uint64_t picturesLoaded() const;
   // How many pictures a frame's budget put off to a later frame so far.
   std::uint64_t picturesDeferred() const;
+  // Whether large pictures are painted a few steps a frame within the frames' budget for making
+  // pictures (FrontendConfig::pictureBudgetMs), or each whole at once.
+  void setPicturesInSteps(bool on);
   // What covers the scene as last drawn (an advert card, the rating dialog).
   const std::vector<OverlayItem>& overlay() const { return overlay_; }
   Engine& engine() { return engine_; }

@@ -147,6 +147,7 @@ bool SceneRenderer::draw(Engine& engine, bool force) {
 
   // The frame as operations: the walk over the scene decides what shows where.
   ops_.clear();
+  ahead_.clear();
   collectWorld();
   const bool background = hasBackground();
   if (!background || !backgroundFillsWindow()) {
@@ -185,22 +186,44 @@ bool SceneRenderer::draw(Engine& engine, bool force) {
   live.reserve(ops_.size() - first);
   std::vector<std::uint64_t> frame;
   frame.reserve(ops_.size() - first);
+  bool backdropPending = false, stadiumPending = false;
+  const std::uint64_t deferredBefore = textures_.deferred();
   for (std::size_t i = first; i < ops_.size(); ++i) {
-    if (!resolve(ops_[i])) continue;
+    const std::uint64_t deferred = textures_.deferred();
+    if (!resolve(ops_[i])) {
+      const Op& op = ops_[i];
+      const bool pending = op.look == TextureCache::Look::OverColour &&
+                           (op.kind == Op::Kind::Sprite || op.kind == Op::Kind::Strip) &&
+                           textures_.deferred() != deferred;
+      (op.stadium ? stadiumPending : backdropPending) |= pending;
+      continue;
+    }
     finish(ops_[i]);
     live.push_back(i);
     frame.push_back(ops_[i].signature);
   }
+  // A frame that has all of its own pictures paints ahead the next screens' backdrops.
+  if (textures_.deferred() == deferredBefore) paintAhead();
   // The same frame again (a still menu, a paused match): nothing to draw.
   if (!force && w == lastW_ && h == lastH_ && frame == lastFrame_) return false;
   const bool sameSize = w == lastW_ && h == lastH_;
+  // A backdrop still being painted (a page paints a large one over several frames): a screen
+  // keeps the last frame until it is whole, rather than show itself without it. A match never
+  // waits (its clock runs): the backdrop's colour stands in for its stadium until it is whole,
+  // as it does where there is no last frame to keep.
+  if (backdropPending && sameSize && framesDrawn_ > 0) return false;
+  const bool plain = backdropPending || stadiumPending;
+  if (plain) {
+    SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
+    SDL_RenderClear(renderer_);
+  }
 
   if (partialFrames_) {
     // The window keeps the last frame: only what changed is drawn again (or all of it).
     std::vector<std::pair<std::uint64_t, SDL_Rect>> shown;
     shown.reserve(live.size());
     for (std::size_t i : live) shown.emplace_back(ops_[i].signature, ops_[i].bounds);
-    drewInPart_ = !force && sameSize && !lastShown_.empty() && drawPart(live, shown);
+    drewInPart_ = !force && !plain && sameSize && !lastShown_.empty() && drawPart(live, shown);
     if (drewInPart_) {
       ++framesInPart_;
     } else {
@@ -580,10 +603,10 @@ bool SceneRenderer::resolve(Op& op) {
       }
       if (paintedTurns_ && (op.angle != 0 || op.flip) && op.fill >= 1 && op.look != TextureCache::Look::OverColour)
         return resolveTurned(op);
+      SDL_Rect shown{0, 0, 0, 0};
       // A picture reaching well past the window (a backdrop stretched to the screen's shape)
       // is kept only as far as the window shows it.
       const int pw = static_cast<int>(op.dst.w), ph = static_cast<int>(op.dst.h);
-      SDL_Rect shown{0, 0, 0, 0};
       const SDL_Rect whole{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), pw, ph};
       const SDL_Rect window{0, 0, fit_.width, fit_.height};
       const bool partOnly = op.angle == 0 && !op.flip && op.fill >= 1 && op.dst.w == pw && op.dst.h == ph &&
@@ -691,6 +714,40 @@ bool SceneRenderer::resolve(Op& op) {
     }
   }
   return false;
+}
+
+TextureCache::Ref SceneRenderer::spriteFor(const Op& op, std::string_view sprite, SDL_Rect& shown) {
+  // A picture reaching well past the window (a backdrop stretched to the screen's shape) is
+  // kept only as far as the window shows it (`shown`, else empty).
+  const int pw = static_cast<int>(op.dst.w), ph = static_cast<int>(op.dst.h);
+  shown = {0, 0, 0, 0};
+  const SDL_Rect whole{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), pw, ph};
+  const SDL_Rect window{0, 0, fit_.width, fit_.height};
+  const bool partOnly = op.angle == 0 && !op.flip && op.fill >= 1 && op.dst.w == pw && op.dst.h == ph &&
+                        SDL_IntersectRect(&whole, &window, &shown) &&
+                        static_cast<double>(shown.w) * shown.h < kPartOf * static_cast<double>(pw) * ph;
+  if (!partOnly) {
+    shown = {0, 0, 0, 0};
+    return textures_.spriteRef(sprite, op.dst.w, op.dst.h, op.look, kBackdrop, surfaces_);
+  }
+  return textures_.spritePartRef(sprite, pw, ph, {shown.x - whole.x, shown.y - whole.y, shown.w, shown.h}, op.look,
+                                 kBackdrop, surfaces_);
+}
+
+void SceneRenderer::paintAhead() {
+  // After the frame's own pictures, in what is left of its budget; the ones made are looked up
+  // every frame after, so they stay held until the next screen shows them.
+  // Only behind a backdrop that is itself on screen (not under the opening's panel).
+  for (const auto& [op, sprites] : ahead_) {
+    if (!ops_[op].texture) continue;
+    Op where = ops_[op];
+    where.dst = where.wanted;
+    for (const Sprite& sprite : *sprites) {
+      if (textures_.overBudget()) return;
+      SDL_Rect shown;
+      spriteFor(where, sprite, shown);
+    }
+  }
 }
 
 bool SceneRenderer::resolveTurned(Op& op) {
@@ -954,6 +1011,7 @@ void SceneRenderer::addWorldItem(const WorldItem& it, bool stadium) {
     op.look = stadium   ? TextureCache::Look::OverColour
               : c.a < 1 ? TextureCache::Look::Fading
                         : TextureCache::Look::AsDrawn;
+    op.stadium = stadium;
     op.r = byte(c.r), op.g = byte(c.g), op.b = byte(c.b), op.a = byte(c.a);
     op.bakeTint = !stadium;
   } else {
@@ -1079,6 +1137,10 @@ void SceneRenderer::addImage(const Image& img, const GameObject& o, const PixelR
   op.angle = -o.rotation();
   op.flip = o.worldScale().x < 0;
   addPicture(op);
+  if (!img.paintAhead.empty() && textures_.frameBudget() > 0) {
+    ops_.back().wanted = op.dst;
+    ahead_.emplace_back(ops_.size() - 1, &img.paintAhead);
+  }
 }
 
 void SceneRenderer::addPicture(const Op& op) {

@@ -105,8 +105,10 @@ class SceneRenderer {
   struct Op {
     enum class Kind : std::uint8_t { Clear, Fill, Sprite, Legs, Text, Strip };
     Kind kind = Kind::Clear;
-    SDL_FRect dst{};  // Text: the label's box, until its image is placed in it
-    float angle = 0;  // degrees clockwise
+    SDL_FRect dst{};       // Text: the label's box, until its image is placed in it
+    SDL_FRect wanted{};    // a backdrop that paints ahead: dst as the walk made it
+    bool stadium = false;  // the world's backdrop (its strips copy it too)
+    float angle = 0;       // degrees clockwise
     bool flip = false;
     float fill = 1;  // Sprite: the share shown from the left
     Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -156,6 +158,12 @@ class SceneRenderer {
   std::size_t lastCover() const;
   // Looks up the texture of op; false when there is nothing to draw.
   bool resolve(Op& op);
+  // The texture of `sprite` drawn where op draws its own (only the part the window shows of a
+  // picture reaching well past it: `shown`, else empty).
+  TextureCache::Ref spriteFor(const Op& op, std::string_view sprite, SDL_Rect& shown);
+  // Paints ahead, within the frame's budget, the pictures the shown backdrops name for the next
+  // screens (Image::paintAhead).
+  void paintAhead();
   bool resolveTurned(Op& op);
   void finish(Op& op) const;
   void run(const Op& op);
@@ -187,6 +195,8 @@ class SceneRenderer {
   double now_ = 0;
   Uint32 windowFormat_;
   std::vector<Op> ops_;
+  // The backdrops of this frame that name pictures to paint ahead, with those names.
+  std::vector<std::pair<std::size_t, const std::vector<Sprite>*>> ahead_;
   // The last frame drawn: its operations' signatures in order, and as a set.
   std::vector<std::uint64_t> lastFrame_;
   std::vector<std::pair<std::uint64_t, int>> ages_;  // signature, frames shown unchanged; sorted

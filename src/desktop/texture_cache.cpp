@@ -28,6 +28,9 @@ constexpr std::uint64_t kResizingFrames = 10;
 // Over the budget, a picture of at least this many bytes goes once a frame's look-ups pass it
 // by; a smaller one once its screen is left.
 constexpr std::size_t kLargePicture = 1u << 20;
+// A picture painted in steps of at least this many pixels is finished (made straight alpha and
+// uploaded) a band of rows at a time.
+constexpr std::size_t kBandedFrom = 256u << 10;
 
 std::size_t bytesOf(const TextureCache::Ref& r) {
   return static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h) * 4;
@@ -47,6 +50,21 @@ SDL_Surface* blendedSurface(int w, int h) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (s) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
   return s;
+}
+
+// The straight-alpha pixels of a surface, rows without gaps, as the picture cache keeps them.
+art::CachedPicture pictureOf(cairo_surface_t* surface, int w, int h, bool opaque) {
+  art::CachedPicture picture;
+  picture.width = w;
+  picture.height = h;
+  picture.opaque = opaque;
+  picture.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
+  const int stride = cairo_image_surface_get_stride(surface) / 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(picture.pixels.data() + static_cast<std::ptrdiff_t>(y) * w,
+                data + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(w) * 4);
+  return picture;
 }
 }  // namespace
 
@@ -169,6 +187,11 @@ void TextureCache::keepOnDisk(std::string key, art::CachedPicture picture, bool 
 void TextureCache::clear() {
   for (auto& [key, e] : entries_) release(e.ref);
   entries_.clear();
+  for (auto& [key, p] : painting_) {
+    cairo_surface_destroy(p.surface);
+    release(p.texture);
+  }
+  painting_.clear();
   sizesPerName_.clear();
   resizing_.clear();
   bytes_ = 0;
@@ -186,10 +209,16 @@ TextureCache::Ref TextureCache::upload(const std::uint32_t* pixels, int stride, 
                   static_cast<std::size_t>(w) * 4);
     return {nullptr, s, nextId_++, w, h, false};
   }
+  const Ref t = makeTexture(w, h, opaque, look);
+  if (t) SDL_UpdateTexture(t.texture, nullptr, pixels, stride);
+  return t;
+}
+
+TextureCache::Ref TextureCache::makeTexture(int w, int h, bool opaque, Look look) {
+  if (look == Look::Fading) opaque = false;
   const Uint32 format = opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
   SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) return {};
-  SDL_UpdateTexture(t, nullptr, pixels, stride);
   // Opaque pictures (stadiums) copy without blending: a plain copy on the software renderer.
   SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return {t, nullptr, nextId_++, w, h, opaque};
@@ -263,10 +292,59 @@ SDL_Texture* TextureCache::get(std::string_view key, int w, int h, const Painter
 
 TextureCache::Ref TextureCache::getRef(std::string_view key, int w, int h, const Painter& paint, Look look,
                                        std::string_view version, bool surface) {
-  return paintAndKeep(key, w, h, paint, look, {}, version, surface);
+  return paintAndKeep(
+      key, w, h, [&paint](cairo_t* cr, int pw, int ph, art::Steps*) { paint(cr, pw, ph); }, look, {}, version, surface);
 }
 
-TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h, const Painter& paint, Look look,
+bool TextureCache::paintInSteps(Painting& p, int w, int h, Look look, bool surface, const SteppedPainter& paint,
+                                Uint64 started) {
+  // As many steps as the frame's time left allows, on a surface kept from one frame to the
+  // next (a drawing without steps is painted whole by its first call); then its rows are made
+  // straight alpha and uploaded a band at a time, so finishing a full-screen picture does not
+  // hold a frame up either. The texture is handed out only once every row is in.
+  const double left = budgetMs_ - spentMs_;
+  const double tick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  auto timeUp = [started, left, tick] {
+    return static_cast<double>(SDL_GetPerformanceCounter() - started) * tick >= left;
+  };
+  if (!p.surface) p.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (!p.painted) {
+    p.steps.beginCall(timeUp);
+    cairo_t* cr = cairo_create(p.surface);
+    paint(cr, w, h, inSteps_ ? &p.steps : nullptr);
+    cairo_destroy(cr);
+    if (!p.steps.done()) return false;
+    p.painted = true;
+    cairo_surface_flush(p.surface);
+  }
+  auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(p.surface));
+  const int stride = cairo_image_surface_get_stride(p.surface) / 4;
+  constexpr int kRows = 16;
+  // A small picture is finished with its painting: one look-up makes it whole, as ever.
+  const bool banded = inSteps_ && static_cast<std::size_t>(w) * static_cast<std::size_t>(h) >= kBandedFrom;
+  while (p.rows < h) {  // straight alpha, a band at a time
+    if (banded && timeUp()) return false;
+    for (const int end = std::min(h, p.rows + kRows); p.rows < end; ++p.rows)
+      p.opaque = unpremultiply(data + static_cast<std::ptrdiff_t>(p.rows) * stride, w) && p.opaque;
+  }
+  if (surface && !p.opaque) {  // kept as a surface to blend (see Ref): made at once
+    p.texture = upload(data, stride * 4, w, h, p.opaque, look, true);
+    return true;
+  }
+  if (!p.texture.texture) {
+    p.texture = makeTexture(w, h, p.opaque, look);
+    if (!p.texture.texture) return true;  // no texture: given up, as upload() would
+  }
+  while (p.uploaded < h) {  // uploaded a band at a time
+    if (banded && timeUp()) return false;
+    const SDL_Rect rows{0, p.uploaded, w, std::min(kRows, h - p.uploaded)};
+    SDL_UpdateTexture(p.texture.texture, &rows, data + static_cast<std::ptrdiff_t>(p.uploaded) * stride, stride * 4);
+    p.uploaded += rows.h;
+  }
+  return true;
+}
+
+TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h, const SteppedPainter& paint, Look look,
                                              std::string_view diskKey, std::string_view version, bool surface) {
   w = std::clamp(w, 1, art::kMaxPictureSide);
   h = std::clamp(h, 1, art::kMaxPictureSide);
@@ -303,20 +381,38 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
   Ref t;
   bool pixelsOpaque = false;
   makeRoom(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  if (disk_ && directPixels_) {
+  // One being painted in steps is not on the disk (looked for when it was begun).
+  const bool begun = painting_.find(KeyView{key, w, h, look, surface}) != painting_.end();
+  if (disk_ && directPixels_ && !begun) {
     t = loadStraight(diskKey_, w, h, look, version, surface);
     pixelsOpaque = t.opaque;
   }
   if (t) {
     ++loaded_;
-  } else if (disk_ && !directPixels_ && disk_->load(diskKey_, w, h, picture, version)) {
+  } else if (disk_ && !directPixels_ && !begun && disk_->load(diskKey_, w, h, picture, version)) {
     t = upload(picture.pixels.data(), w * 4, w, h, picture.opaque, look, surface);
     pixelsOpaque = picture.opaque;
     ++loaded_;
+  } else if (budgetMs_ > 0) {
+    auto it = painting_.try_emplace(Key{std::string(key), w, h, look, surface}).first;
+    Painting& p = it->second;
+    p.lastUsed = frame_;
+    if (!paintInSteps(p, w, h, look, surface, paint, started)) {  // the rest in the next frames
+      spentMs_ += static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
+                  static_cast<double>(SDL_GetPerformanceFrequency());
+      ++deferred_;
+      return {};
+    }
+    t = p.texture;
+    pixelsOpaque = p.opaque;
+    ++painted_;
+    if (disk_ && t) keepOnDisk(diskKey_, pictureOf(p.surface, w, h, p.opaque), false, version);
+    cairo_surface_destroy(p.surface);
+    painting_.erase(it);
   } else {
     cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(canvas);
-    paint(cr, w, h);
+    paint(cr, w, h, nullptr);
     cairo_destroy(cr);
     cairo_surface_flush(canvas);
     auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(canvas));
@@ -386,12 +482,12 @@ TextureCache::Ref TextureCache::spriteRef(std::string_view name, float w, float 
                 under.g, under.b);
   return paintAndKeep(
       name, pw, ph,
-      [name, look, under](cairo_t* cr, int cw, int ch) {
-        if (look == Look::OverColour) {
+      [name, look, under](cairo_t* cr, int cw, int ch, art::Steps* steps) {
+        if (look == Look::OverColour && (!steps || steps->take())) {
           cairo_set_source_rgb(cr, under.r / 255.0, under.g / 255.0, under.b / 255.0);
           cairo_paint(cr);
         }
-        art::drawSprite(name, cr, cw, ch);
+        art::drawSprite(name, cr, cw, ch, steps);
       },
       look, look == Look::OverColour ? std::string_view(disk) : std::string_view(disk, std::strlen(disk) - 7),
       art::pictureVersion(name), surface);
@@ -406,13 +502,13 @@ TextureCache::Ref TextureCache::spritePartRef(std::string_view name, int w, int 
   std::snprintf(disk, sizeof disk, "part:%s:%02x%02x%02x", key, under.r, under.g, under.b);
   const Ref t = paintAndKeep(
       key, part.w, part.h,
-      [name, look, under, w, h, part](cairo_t* cr, int, int) {
-        if (look == Look::OverColour) {
+      [name, look, under, w, h, part](cairo_t* cr, int, int, art::Steps* steps) {
+        if (look == Look::OverColour && (!steps || steps->take())) {
           cairo_set_source_rgb(cr, under.r / 255.0, under.g / 255.0, under.b / 255.0);
           cairo_paint(cr);
         }
         cairo_translate(cr, -part.x, -part.y);
-        art::drawSprite(name, cr, w, h);
+        art::drawSprite(name, cr, w, h, steps);
       },
       look, disk, art::pictureVersion(name), surface);
   if (t && knownOpaque(key)) opaqueNames_.emplace(name);
@@ -446,7 +542,7 @@ TextureCache::Ref TextureCache::slicePartRef(std::string_view name, int w, int h
   std::snprintf(disk, sizeof disk, "%s:%02x%02x%02x", key.c_str(), under.r, under.g, under.b);
   return paintAndKeep(
       key, part.w, part.h,
-      [this, name, look, under, w, h, part](cairo_t* cr, int, int) {
+      [this, name, look, under, w, h, part](cairo_t* cr, int, int, art::Steps*) {
         cairo_surface_t* whole = wholePicture(name, w, h, look, under);
         if (!whole) return;
         cairo_set_source_surface(cr, whole, -part.x, -part.y);
@@ -484,6 +580,15 @@ void TextureCache::dropWholePicture() {
 
 void TextureCache::endFrame() {
   dropWholePicture();
+  // A picture half painted that no frame has asked for in a while (its screen was left).
+  for (auto it = painting_.begin(); it != painting_.end();)
+    if (frame_ - it->second.lastUsed > kIdleFrames) {
+      cairo_surface_destroy(it->second.surface);
+      release(it->second.texture);
+      it = painting_.erase(it);
+    } else {
+      ++it;
+    }
   if (entries_.size() > kSoftLimit)
     for (auto it = entries_.begin(); it != entries_.end();)
       it = frame_ - it->second.lastUsed > kIdleFrames ? drop(it) : std::next(it);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "art/art.h"
 #include "art/picture_cache.h"
 
 namespace kick::desktop {
@@ -24,6 +25,9 @@ class TextureCache {
  public:
   // Paints a picture into a transparent w x h Cairo context.
   using Painter = std::function<void(cairo_t*, int w, int h)>;
+  // The same, a few steps a call when `steps` is given (art::Steps): painted again on the same
+  // surface until every step is painted.
+  using SteppedPainter = std::function<void(cairo_t*, int w, int h, art::Steps* steps)>;
 
   // Opaque pictures are kept in opaqueFormat (the window's own, where it is a 32-bit RGB one) so
   // that copying them is a plain copy of memory on the software renderer.
@@ -118,9 +122,19 @@ class TextureCache {
   // for the first time never holds a frame up for all its pictures: once a frame has spent
   // that much, a picture not held yet is left for the next frame (its reference is empty and
   // nothing is drawn for it; the frame after tries again). At least one is made each frame.
+  // A sprite whose drawing comes in steps (art::Steps, the stadiums and the crowd) is painted
+  // a few steps a frame within the same budget, on a surface kept until it is whole; only then
+  // is it a texture, so no frame ever shows it half painted.
   void setFrameBudget(double ms) { budgetMs_ = ms; }
-  // Pictures left for a later frame since the start; true while this frame's budget is spent.
+  double frameBudget() const { return budgetMs_; }
+  // Off: within the budget, each picture is still painted and finished whole by one look-up
+  // (before a page's first frame, when the steps would only put it off).
+  void setPaintInSteps(bool on) { inSteps_ = on; }
+  // Pictures left for a later frame since the start (a frame that paints some steps of one
+  // counts it too); true while this frame's budget is spent.
   std::uint64_t deferred() const { return deferred_; }
+  // Pictures being painted in steps just now.
+  std::size_t paintingNow() const { return painting_.size(); }
   bool overBudget() const { return budgetMs_ > 0 && spentMs_ >= budgetMs_; }
   // Other work of the frame's kind that counts against the budget (the labels': they are never
   // put off, as a label that changes would blink).
@@ -168,6 +182,17 @@ class TextureCache {
     Ref ref;
     std::uint64_t lastUsed = 0;
   };
+  // A picture painted in steps, until it is whole and uploaded.
+  struct Painting {
+    cairo_surface_t* surface = nullptr;
+    art::Steps steps;
+    bool painted = false;  // every step is painted
+    int rows = 0;          // rows made straight alpha
+    bool opaque = true;    // so far
+    Ref texture;           // made once every row is straight alpha
+    int uploaded = 0;      // rows uploaded
+    std::uint64_t lastUsed = 0;
+  };
 
   Ref upload(const std::uint32_t* pixels, int stride, int w, int h, bool opaque, Look look, bool surface);
   Ref loadStraight(std::string_view diskKey, int w, int h, Look look, std::string_view version, bool surface);
@@ -175,15 +200,20 @@ class TextureCache {
   // Drops idle pictures, least recently used first, until `bytes` more fit the budget.
   void dropIdle(std::size_t bytes);
   std::unordered_map<Key, Entry, Hash, Eq>::iterator drop(std::unordered_map<Key, Entry, Hash, Eq>::iterator it);
-  Ref paintAndKeep(std::string_view key, int w, int h, const Painter& paint, Look look, std::string_view diskKey,
+  Ref paintAndKeep(std::string_view key, int w, int h, const SteppedPainter& paint, Look look, std::string_view diskKey,
                    std::string_view version, bool surface);
   // The sprite painted whole for slicePartRef, kept until the frame ends.
   cairo_surface_t* wholePicture(std::string_view name, int w, int h, Look look, SDL_Color under);
   void dropWholePicture();
+  // Goes on with a picture painted in steps within the frame's budget; true once it is whole
+  // and uploaded (p.texture, empty when no texture could be made).
+  bool paintInSteps(Painting& p, int w, int h, Look look, bool surface, const SteppedPainter& paint, Uint64 started);
+  Ref makeTexture(int w, int h, bool opaque, Look look);
 
   SDL_Renderer* renderer_;
   Uint32 opaqueFormat_;
   std::unordered_map<Key, Entry, Hash, Eq> entries_;
+  std::unordered_map<Key, Painting, Hash, Eq> painting_;
   std::unordered_map<std::string, int> sizesPerName_;
   // When a name was last made at a new size, and in how many frames close together it was.
   struct Resizing {
@@ -198,6 +228,7 @@ class TextureCache {
   std::size_t bytes_ = 0, budget_ = std::size_t(-1);
   std::uint64_t nextId_ = 1;
   bool directPixels_ = false;
+  bool inSteps_ = true;
   std::function<void()> writeHere_;
   bool trimmed_ = false;
   std::uintmax_t diskBudget_ = 192u << 20;

@@ -20,7 +20,7 @@ namespace kick {
 namespace {
 using namespace kit;
 
-constexpr const char* kBackdrop = "stadiums[2]";
+constexpr const char* kBackdrop = kExhibitionBackdrop;
 constexpr const char* kNextScene = scene::kMatch;
 
 constexpr Vec2 kTitlePos{0, -40};

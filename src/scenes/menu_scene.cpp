@@ -363,7 +363,7 @@ void opening(Engine& e, Menu& menu) {
 void buildMenuScene(Engine& e) {
   addTeamCatalogue(e);
   addAdManager(e);
-  addBackdrop(e, {.sprite = kBackdrop});
+  addBackdrop(e, {.sprite = kBackdrop, .ahead = {kExhibitionBackdrop, kShopBackdrop}});
 
   auto& menu = e.createObject("Menu").add<Menu>();
 

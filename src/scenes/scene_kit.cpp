@@ -120,6 +120,7 @@ void addBackdrop(Engine& e, const BackdropParams& params) {
   Image& back =
       uiImage(e, {.name = params.name, .parent = params.parent, .size = params.size, .sprite = params.sprite});
   back.opaque = true;
+  back.paintAhead = params.ahead;
   back.gameObject().add<BackdropFit>();
   uiImage(e, {.name = params.shadeName, .parent = params.parent, .size = kBleed, .color = params.shade});
 }

@@ -104,7 +104,12 @@ struct BackdropParams {
   Sprite sprite{};
   Color shade = kPitchShade;
   Vec2 size = kBackdropSize;
+  // The backdrops of the screens reached from this one (Image::paintAhead).
+  std::vector<Sprite> ahead = {};
 };
+// The backdrops of the screens the menu leads to, which it paints ahead.
+inline constexpr const char* kExhibitionBackdrop = "stadiums[2]";
+inline constexpr const char* kShopBackdrop = "stadiums[1]";
 void addBackdrop(Engine& e, const BackdropParams& params);
 // A canvas-sized block centred on the screen, to hold a screen's widgets.
 GameObject& canvasBlock(Engine& e, const std::string& name, GameObject* parent = nullptr);

@@ -17,7 +17,7 @@ namespace kick {
 namespace {
 using namespace kit;
 
-constexpr const char* kBackdrop = "stadiums[1]";
+constexpr const char* kBackdrop = kShopBackdrop;
 
 constexpr Vec2 kTitlePos{0, -40};
 constexpr Vec2 kTitleSize{400, 50};

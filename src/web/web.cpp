@@ -133,6 +133,9 @@ class WebApp {
       if (!picturesIn_) return;
       last_ = now - kStep * 1000;  // one game frame owed: this animation frame draws
     }
+    // Until the first frame shows, the loading screen covers the canvas: its pictures are made
+    // whole, one or more a frame, not a few steps a frame (which would only put it off).
+    frontend_->setPicturesInSteps(firstFrameTold_);
     const std::uint64_t deferred = frontend_->picturesDeferred();
     owed_ += (now - last_) / 1000.0;
     last_ = now;

@@ -41,6 +41,10 @@ class Image : public Component {
   // A backdrop: meant to hide all that lies under it, so it is drawn opaque (over the screen's
   // clear colour where its picture has gaps) and nothing under it is drawn at all.
   bool opaque = false;
+  // Pictures the screens reached from here show in this backdrop's place: a front end that
+  // makes pictures over several frames (a page) paints them while this screen stands still, so
+  // the next screen shows at once.
+  std::vector<Sprite> paintAhead;
   // Fades the drawn alpha to target over duration seconds (real time when ignoreTimeScale).
   void crossFadeAlpha(float target, float duration, bool ignoreTimeScale);
   // The alpha the fade has reached now (1 when never faded).
