@@ -95,18 +95,6 @@ test('held run and jump fingers move the footballer while the clock runs down', 
   await until(page, 'get txt_MatchTime', (o) => Number(o.text) <= Number(clock.text) - 1, 5);
 });
 
-// The canvas keeps its pixels, so a match's frames draw only under what moved: after a run
-// across the pitch, the canvas must be exactly what a whole drawing of the same moment gives.
-test('frames drawn in part leave the canvas as whole frames would', { timeout: 30000 }, async () => {
-  const lift = await hold(page, ['btnMoveLeft']);
-  await page.waitForTimeout(1500);
-  const check = await query(page, 'drawcheck');
-  await lift();
-  assert.ok(check.inPart > 30, `frames drawn in part: ${check.inPart}`);
-  assert.ok(check.pixels > 0, 'the canvas was read');
-  assert.equal(check.differ, 0, `pixels unlike a whole drawing: ${check.differ} of ${check.pixels}`);
-});
-
 // A thumb on "run left" slid onto "run right" runs right at once, without a lift.
 test('a thumb sliding from run left onto run right turns the footballer', { timeout: 60000 }, async () => {
   const left = await centre(page, 'btnMoveLeft'), right = await centre(page, 'btnMoveRight');
@@ -127,6 +115,22 @@ test('pause stops the clock and resume starts it again', { timeout: 60000 }, asy
   assert.equal((await query(page, 'get txt_MatchTime')).text, paused.text);
   await tap(page, 'ButtonResume');
   await until(page, 'get txt_MatchTime', (o) => Number(o.text) < Number(paused.text), 5);
+});
+
+// The canvas keeps its pixels, so a match's frames draw only under what moved: after runs to
+// and fro, the canvas must be exactly what a whole drawing of the same moment gives. (The
+// footballer ends about where he began: the tests after this one need room to run.)
+test('frames drawn in part leave the canvas as whole frames would', { timeout: 30000 }, async () => {
+  let lift = await hold(page, ['btnMoveLeft']);
+  await page.waitForTimeout(700);
+  await lift();
+  lift = await hold(page, ['btnMoveRight']);
+  await page.waitForTimeout(700);
+  const check = await query(page, 'drawcheck');
+  await lift();
+  assert.ok(check.inPart > 30, `frames drawn in part: ${check.inPart}`);
+  assert.ok(check.pixels > 0, 'the canvas was read');
+  assert.equal(check.differ, 0, `pixels unlike a whole drawing: ${check.differ} of ${check.pixels}`);
 });
 
 // The rest of the match plays out on the page's own clock: about 90 s, plus 2 s for each goal.
