@@ -80,6 +80,17 @@ class DesktopTest : public GameFixture {
     EXPECT_EQ(hh, kHeight);
     return px;
   }
+  // Once pictures that came in over frames are all made, the frame is the one drawn with every
+  // picture made at once.
+  void expectAsDrawnAtOnce() {
+    auto& textures = frontend.scene().textures();
+    frontend.invalidate();
+    const auto stepped = frame();
+    textures.clear();
+    textures.setFrameBudget(0);
+    frontend.invalidate();
+    EXPECT_FALSE(difference(frame(), stepped, kWidth).any());
+  }
   // What changes on screen when the named object is hidden.
   Changed footprint(const std::string& name) {
     GameObject* o = engine.find(name);
@@ -398,12 +409,7 @@ TEST_F(DesktopTest, ABackdropPaintedInStepsKeepsTheLastFrameUntilItIsWhole) {
     if (textures.deferred() == deferred) break;  // every picture made
   }
   EXPECT_GT(held, 3) << "the backdrop came over several frames";
-  frontend.invalidate();
-  const auto stepped = frame();
-  textures.clear();
-  textures.setFrameBudget(0);
-  frontend.invalidate();
-  EXPECT_FALSE(difference(frame(), stepped, kWidth).any());
+  expectAsDrawnAtOnce();
 }
 
 // A match never waits for its stadium: while it is painted in steps the frames go on, the
@@ -426,12 +432,7 @@ TEST_F(DesktopTest, AMatchShowsItsPlayUnderAPlainFillUntilItsStadiumIsWhole) {
     if (textures.deferred() == deferred) break;
   }
   EXPECT_GT(plain, 3) << "the stadium came over several frames";
-  frontend.invalidate();
-  const auto stepped = frame();
-  textures.clear();
-  textures.setFrameBudget(0);
-  frontend.invalidate();
-  EXPECT_FALSE(difference(frame(), stepped, kWidth).any());
+  expectAsDrawnAtOnce();
 }
 
 // With a budget for pictures, a menu standing still paints ahead the backdrops of the screens it
