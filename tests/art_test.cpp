@@ -7,12 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -329,13 +332,19 @@ TEST(Art, ContactSheetIsWritten) {
 
 // --- the picture cache on disk ----------------------------------------------------------------
 
-class PictureCacheTest : public testing::Test {
+// Every case for a plain cache and for one that keeps its folder's names in memory (a page's).
+class PictureCacheTest : public testing::TestWithParam<bool> {
  protected:
+  static std::string testName() {
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return name;
+  }
   PictureCacheTest()
       : folder(std::filesystem::path(testing::TempDir()) /
-               ("pictures-" + std::to_string(::getpid()) + "-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
+               ("pictures-" + std::to_string(::getpid()) + "-" + testName())),
         cache(folder) {
+    if (GetParam()) cache.keepIndex();
     std::filesystem::remove_all(folder);
     picture.width = 40;
     picture.height = 30;
@@ -358,7 +367,7 @@ class PictureCacheTest : public testing::Test {
   art::CachedPicture picture;
 };
 
-TEST_F(PictureCacheTest, AStoredPictureComesBackWhole) {
+TEST_P(PictureCacheTest, AStoredPictureComesBackWhole) {
   art::CachedPicture back;
   EXPECT_FALSE(cache.load("stadiums[0]", 40, 30, back));
   ASSERT_TRUE(cache.store("stadiums[0]", picture));
@@ -371,7 +380,7 @@ TEST_F(PictureCacheTest, AStoredPictureComesBackWhole) {
 }
 
 // A damaged or stale entry is never shown: it reads as missing and is gone, to be repainted.
-TEST_F(PictureCacheTest, DamagedOrStaleEntriesAreDroppedNotTrusted) {
+TEST_P(PictureCacheTest, DamagedOrStaleEntriesAreDroppedNotTrusted) {
   const std::string version(art::artVersion());
   const long versionAt = 40 + static_cast<long>(std::string("stadiums[0]").size());
   const struct {
@@ -420,7 +429,7 @@ void writeEntry(const std::filesystem::path& path, std::string_view key, int w, 
 
 // Whatever sits at an entry's name is looked at before it is read: nothing there can block the
 // start, lead outside the folder or have memory taken for a size the file does not hold.
-TEST_F(PictureCacheTest, AnEntryThatIsNotWhatItClaimsIsNeverRead) {
+TEST_P(PictureCacheTest, AnEntryThatIsNotWhatItClaimsIsNeverRead) {
   const auto entry = cache.fileFor("stadiums[0]", 40, 30);
   const auto labelEntry = cache.fileFor("text:label", 0, 0);
   const std::filesystem::path elsewhere = folder.string() + "-elsewhere.pic";
@@ -449,10 +458,12 @@ TEST_F(PictureCacheTest, AnEntryThatIsNotWhatItClaimsIsNeverRead) {
     std::filesystem::create_directories(folder);
     c.make();
     const bool linked = std::filesystem::exists(elsewhere);
+    art::PictureCache fresh(folder);  // a start that finds the folder so
+    if (GetParam()) fresh.keepIndex();
     const std::string key = c.w == 0 ? "text:label" : "stadiums[0]";
     const auto at = cache.fileFor(key, c.w, c.h);
     art::CachedPicture back;
-    EXPECT_FALSE(cache.load(key, c.w, c.h, back)) << c.what;
+    EXPECT_FALSE(fresh.load(key, c.w, c.h, back)) << c.what;
     EXPECT_EQ(back.pixels.capacity(), 0u) << c.what << ": memory was taken for the claimed size";
     // The cache's own name is freed for a fresh entry; what a link pointed at is left alone.
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at))) << c.what;
@@ -463,7 +474,7 @@ TEST_F(PictureCacheTest, AnEntryThatIsNotWhatItClaimsIsNeverRead) {
 
 // Each picture is kept under the version of its own drawing: a change to the stadium's file
 // repaints stadiums, not balls, so versions differ between drawers and agree within one.
-TEST_F(PictureCacheTest, EachPictureIsKeptUnderItsOwnDrawingsVersion) {
+TEST_P(PictureCacheTest, EachPictureIsKeptUnderItsOwnDrawingsVersion) {
   const std::string_view stadium = art::pictureVersion("stadiums[0]");
   EXPECT_EQ(stadium, art::pictureVersion("stadiums[2]"));
   EXPECT_EQ(art::pictureVersion("icon_coin"), art::pictureVersion("icon_pause")) << "one drawer, one version";
@@ -480,7 +491,7 @@ TEST_F(PictureCacheTest, EachPictureIsKeptUnderItsOwnDrawingsVersion) {
   EXPECT_TRUE(cache.load("stadiums[0]", 40, 30, back, stadium));
 }
 
-TEST_F(PictureCacheTest, TrimKeepsTheNewestWithinTheBudget) {
+TEST_P(PictureCacheTest, TrimKeepsTheNewestWithinTheBudget) {
   for (int i = 0; i < 5; ++i) {
     ASSERT_TRUE(cache.store("heads[" + std::to_string(i) + "]", picture));
     std::filesystem::last_write_time(cache.fileFor("heads[" + std::to_string(i) + "]", 40, 30),
@@ -492,7 +503,59 @@ TEST_F(PictureCacheTest, TrimKeepsTheNewestWithinTheBudget) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(cache.load("heads[" + std::to_string(i) + "]", 40, 30, back), i >= 3) << i;
 }
 
-TEST_F(PictureCacheTest, AnUnwritableFolderOnlyMeansNoCache) {
+// Written a piece at a time (a page's frames), an entry is exactly the one store() writes, and
+// it shows under its name only once whole; one given up half way leaves nothing behind.
+TEST_P(PictureCacheTest, APictureWrittenInPiecesIsTheEntryWrittenAtOnce) {
+  art::CachedPicture large;
+  large.width = 300;
+  large.height = 500;  // a few pieces' worth, and a count of pixels that is no multiple of 8 on a row
+  for (int i = 0; i < large.width * large.height; ++i)
+    large.pixels.push_back(static_cast<std::uint32_t>(i) * 2654435761u);
+  const auto whole = folder.string() + "-whole";
+  art::PictureCache atOnce(whole);
+  ASSERT_TRUE(atOnce.store("stadiums[1]", large));
+  const auto bytes = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto entry = cache.fileFor("stadiums[1]", 300, 500);
+  auto writing = cache.beginStore("stadiums[1]", large.pixels.data(), 300, 500, false);
+  ASSERT_TRUE(writing);
+  int steps = 1;
+  while (!writing->step([] { return true; })) {
+    ++steps;
+    EXPECT_FALSE(std::filesystem::exists(entry)) << "step " << steps;
+  }
+  EXPECT_GT(steps, 4);
+  ASSERT_TRUE(writing->written());
+  EXPECT_EQ(bytes(entry), bytes(atOnce.fileFor("stadiums[1]", 300, 500)));
+  art::CachedPicture back;
+  ASSERT_TRUE(cache.load("stadiums[1]", 300, 500, back));
+  EXPECT_EQ(back.pixels, large.pixels);
+
+  writing = cache.beginStore("stadiums[2]", large.pixels.data(), 300, 500, false);
+  for (int i = 0; i < 4; ++i) ASSERT_FALSE(writing->step([] { return true; }));
+  writing.reset();
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "only the first entry";
+  EXPECT_FALSE(cache.load("stadiums[2]", 300, 500, back));
+  std::filesystem::remove_all(whole);
+}
+
+// What another hand puts in the folder (the page, copying pictures in from IndexedDB) is found
+// once the cache has looked again, even by one that keeps its folder's names in memory.
+TEST_P(PictureCacheTest, AnEntryWrittenBesideTheCacheIsFoundAfterItLooksAgain) {
+  // The folder as a start finds it, last changed a while ago.
+  std::filesystem::create_directories(folder);
+  std::filesystem::last_write_time(folder, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  art::CachedPicture back;
+  EXPECT_FALSE(cache.load("heads[4]", 40, 30, back));
+  ASSERT_TRUE(art::PictureCache(folder).store("heads[4]", picture));
+  cache.recheck();
+  ASSERT_TRUE(cache.load("heads[4]", 40, 30, back));
+  EXPECT_EQ(back.pixels, picture.pixels);
+}
+
+TEST_P(PictureCacheTest, AnUnwritableFolderOnlyMeansNoCache) {
   std::filesystem::create_directories(folder.parent_path());
   { std::ofstream(folder) << "a file where the folder should be"; }
   EXPECT_FALSE(cache.store("stadiums[0]", picture));
@@ -501,6 +564,9 @@ TEST_F(PictureCacheTest, AnUnwritableFolderOnlyMeansNoCache) {
   std::filesystem::remove(folder);
   EXPECT_FALSE(art::PictureCache({}).store("stadiums[0]", picture));
 }
+
+INSTANTIATE_TEST_SUITE_P(Caches, PictureCacheTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "Indexed" : "Plain"; });
 
 }  // namespace
 

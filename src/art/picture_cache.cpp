@@ -70,30 +70,54 @@ void removeQuietly(const fs::path& p) {
   std::error_code ec;
   fs::remove(p, ec);
 }
+
+// The checksum in four independent lanes, so the multiplies overlap; a picture may be summed in
+// pieces of any multiple of 8 pixels, the last piece taking what is left.
+constexpr std::uint64_t kLaneMul = 0x9fb21c651e98df25ULL;
+void startLanes(std::uint64_t (&l)[4], std::size_t count) {
+  l[0] = 0x9e3779b97f4a7c15ULL;
+  l[1] = 0xc2b2ae3d27d4eb4fULL;
+  l[2] = 0x165667b19e3779f9ULL;
+  l[3] = 0x27d4eb2f165667c5ULL ^ count;
+}
+void sumPixels(std::uint64_t (&l)[4], const std::uint32_t* pixels, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w[4];
+    std::memcpy(w, pixels + i, sizeof w);
+    for (int k = 0; k < 4; ++k) {
+      l[k] = (l[k] ^ w[k]) * kLaneMul;
+      l[k] ^= l[k] >> 29;
+    }
+  }
+  for (; i < n; ++i) l[0] = (l[0] ^ pixels[i]) * kLaneMul, l[0] ^= l[0] >> 29;
+}
+std::uint64_t endLanes(const std::uint64_t (&l)[4]) { return mix(l[0] ^ mix(l[1] ^ mix(l[2] ^ mix(l[3])))); }
+
+// Writes all of it, whatever the system takes per call.
+bool writeAll(int fd, const void* data, std::size_t n) {
+  const auto* p = static_cast<const char*>(data);
+  while (n > 0) {
+    const ssize_t put = ::write(fd, p, n);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    p += put;
+    n -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// Pixels summed or written per step of a Writing: a quarter of a megabyte.
+constexpr std::size_t kPiece = std::size_t{1} << 16;
 }  // namespace
 
 std::string_view artVersion() { return kArtSourceDigest; }
 
 std::uint64_t pixelChecksum(const std::uint32_t* pixels, std::size_t count) {
-  // Four independent lanes so the multiplies overlap.
-  std::uint64_t a = 0x9e3779b97f4a7c15ULL, b = 0xc2b2ae3d27d4eb4fULL, c = 0x165667b19e3779f9ULL,
-                d = 0x27d4eb2f165667c5ULL ^ count;
-  std::size_t i = 0;
-  constexpr std::uint64_t k = 0x9fb21c651e98df25ULL;
-  for (; i + 8 <= count; i += 8) {
-    std::uint64_t w[4];
-    std::memcpy(w, pixels + i, sizeof w);
-    a = (a ^ w[0]) * k;
-    b = (b ^ w[1]) * k;
-    c = (c ^ w[2]) * k;
-    d = (d ^ w[3]) * k;
-    a ^= a >> 29;
-    b ^= b >> 29;
-    c ^= c >> 29;
-    d ^= d >> 29;
-  }
-  for (; i < count; ++i) a = (a ^ pixels[i]) * k, a ^= a >> 29;
-  return mix(a ^ mix(b ^ mix(c ^ mix(d))));
+  std::uint64_t lanes[4];
+  startLanes(lanes, count);
+  sumPixels(lanes, pixels, count);
+  return endLanes(lanes);
 }
 
 PictureCache::PictureCache(fs::path folder) : folder_(std::move(folder)) {}
@@ -128,18 +152,19 @@ bool PictureCache::loadInto(std::string_view key, int w, int h, std::string_view
   const bool anySize = w == 0 && h == 0;
   if (!enabled() || (!anySize && (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide))) return false;
   const fs::path path = fileFor(key, w, h);
+  if (!mayHold(path)) return false;
   // Whatever sits at the name is looked at before it is read: a named pipe would block a plain
   // open for good, a link may lead anywhere. Neither is an entry this cache wrote.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ELOOP) removeQuietly(path);
+    if (errno == ELOOP) forget(path);
     return false;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < static_cast<off_t>(sizeof(Header)) ||
       static_cast<std::uintmax_t>(st.st_size) > kMaxEntryBytes) {
     ::close(fd);
-    removeQuietly(path);
+    forget(path);
     return false;
   }
   File f(::fdopen(fd, "rb"));
@@ -178,51 +203,155 @@ bool PictureCache::loadInto(std::string_view key, int w, int h, std::string_view
   }
   // Stale (drawn by another version of the art) or damaged: never shown, repainted instead.
   f.reset();
-  removeQuietly(path);
+  forget(path);
   return false;
 }
 
 bool PictureCache::store(std::string_view key, const CachedPicture& p, bool byKeyAlone,
                          std::string_view version) const {
-  if (!enabled() || p.width <= 0 || p.height <= 0 || p.width > kMaxSide || p.height > kMaxSide || key.size() > kMaxKey)
+  if (p.pixels.size() <
+      static_cast<std::size_t>(std::max(0, p.width)) * static_cast<std::size_t>(std::max(0, p.height)))
     return false;
-  const std::size_t count = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
-  if (p.pixels.size() < count) return false;
-  std::error_code ec;
-  fs::create_directories(folder_, ec);
-  const fs::path path = byKeyAlone ? fileFor(key, 0, 0) : fileFor(key, p.width, p.height);
-  // A name of our own process and thread: two writers never share a temporary file.
+  const auto writing = beginStore(key, p.pixels.data(), p.width, p.height, p.opaque, byKeyAlone, version);
+  return writing && writing->step([] { return false; }) && writing->written();
+}
+
+std::unique_ptr<PictureCache::Writing> PictureCache::beginStore(std::string_view key, const std::uint32_t* pixels,
+                                                                int w, int h, bool opaque, bool byKeyAlone,
+                                                                std::string_view version) const {
+  if (!enabled() || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || key.size() > kMaxKey ||
+      version.size() > kMaxKey)
+    return nullptr;
+  return std::unique_ptr<Writing>(new Writing(*this, key, pixels, w, h, opaque, byKeyAlone, version));
+}
+
+PictureCache::Writing::Writing(const PictureCache& cache, std::string_view key, const std::uint32_t* pixels, int w,
+                               int h, bool opaque, bool byKeyAlone, std::string_view version)
+    : cache_(cache), key_(key), version_(version), pixels_(pixels), w_(w), h_(h), opaque_(opaque) {
+  path_ = byKeyAlone ? cache.fileFor(key, 0, 0) : cache.fileFor(key, w, h);
+  // A name of our own process and writing: two writers never share a temporary file.
   char suffix[48];
-  std::snprintf(suffix, sizeof suffix, ".tmp%ld-%p", static_cast<long>(getpid()), static_cast<const void*>(&p));
-  fs::path temp = path;
-  temp += suffix;
-  Header hd{};
-  std::memcpy(hd.magic, kMagic, sizeof kMagic);
-  hd.width = p.width;
-  hd.height = p.height;
-  hd.flags = p.opaque ? kOpaque : 0;
-  hd.keyLength = static_cast<std::uint32_t>(key.size());
-  hd.versionLength = static_cast<std::uint32_t>(version.size());
-  hd.checksum = headerChecksum(hd, pixelChecksum(p.pixels.data(), count));
-  bool ok;
-  {
-    // A name of our own, made here: never a file or link someone left under it.
-    removeQuietly(temp);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    File f(fd >= 0 ? ::fdopen(fd, "wb") : nullptr);
-    if (fd >= 0 && !f) ::close(fd);
-    ok = f && std::fwrite(&hd, sizeof hd, 1, f.get()) == 1 &&
-         std::fwrite(key.data(), 1, key.size(), f.get()) == key.size() &&
-         std::fwrite(version.data(), 1, version.size(), f.get()) == version.size() &&
-         std::fwrite(p.pixels.data(), sizeof(std::uint32_t), count, f.get()) == count;
-    if (f && std::fclose(f.release()) != 0) ok = false;
+  std::snprintf(suffix, sizeof suffix, ".tmp%ld-%p", static_cast<long>(getpid()), static_cast<const void*>(this));
+  temp_ = path_;
+  temp_ += suffix;
+  startLanes(lanes_, static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+}
+
+PictureCache::Writing::~Writing() {
+  if (fd_ >= 0) ::close(fd_);
+  if (stage_ == Stage::Pixels) removeQuietly(temp_);
+}
+
+bool PictureCache::Writing::step(const std::function<bool()>& timeUp) {
+  const std::size_t count = static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_);
+  while (stage_ != Stage::Written && stage_ != Stage::Failed) {
+    switch (stage_) {
+      case Stage::Checksum: {
+        const std::size_t n = std::min(kPiece, count - done_);
+        sumPixels(lanes_, pixels_ + done_, n);
+        done_ += n;
+        if (done_ == count) stage_ = Stage::Open, done_ = 0;
+        break;
+      }
+      case Stage::Open: {
+        Header hd{};
+        std::memcpy(hd.magic, kMagic, sizeof kMagic);
+        hd.width = w_;
+        hd.height = h_;
+        hd.flags = opaque_ ? kOpaque : 0;
+        hd.keyLength = static_cast<std::uint32_t>(key_.size());
+        hd.versionLength = static_cast<std::uint32_t>(version_.size());
+        hd.checksum = headerChecksum(hd, endLanes(lanes_));
+        std::error_code ec;
+        fs::create_directories(cache_.folder_, ec);
+        // A name of our own, made here: never a file or link someone left under it.
+        removeQuietly(temp_);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        cache_.sawOwnChange();
+        stage_ = Stage::Pixels;
+        // Its whole size at once: a file in memory (a page's) then never grows piece by piece,
+        // copied each time.
+        if (fd_ < 0 || ::ftruncate(fd_, static_cast<off_t>(entryBytes(hd, w_, h_))) != 0 ||
+            !writeAll(fd_, &hd, sizeof hd) || !writeAll(fd_, key_.data(), key_.size()) ||
+            !writeAll(fd_, version_.data(), version_.size()))
+          stage_ = Stage::Failed;
+        break;
+      }
+      case Stage::Pixels: {
+        const std::size_t n = std::min(kPiece, count - done_);
+        if (!writeAll(fd_, pixels_ + done_, n * sizeof(std::uint32_t))) {
+          stage_ = Stage::Failed;
+          break;
+        }
+        done_ += n;
+        if (done_ == count) stage_ = finish() ? Stage::Written : Stage::Failed;
+        break;
+      }
+      case Stage::Written:
+      case Stage::Failed: break;
+    }
+    if (stage_ == Stage::Failed) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = -1;
+      removeQuietly(temp_);
+      cache_.sawOwnChange();
+    }
+    if (stage_ != Stage::Written && stage_ != Stage::Failed && timeUp()) return false;
   }
-  if (ok) {
-    fs::rename(temp, path, ec);
-    ok = !ec;
+  return true;
+}
+
+bool PictureCache::Writing::finish() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) return false;
+  std::error_code ec;
+  fs::rename(temp_, path_, ec);
+  if (ec) return false;
+  cache_.noteEntry(path_, true);
+  return true;
+}
+
+bool PictureCache::mayHold(const fs::path& path) const {
+  if (!indexed_) return true;
+  if (!names_) {
+    names_.emplace();
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder_, ec))
+      if (e.path().extension() == ".pic") names_->insert(e.path().filename().string());
+    std::error_code ec2;
+    const auto stamp = fs::last_write_time(folder_, ec2);
+    stamp_ = ec2 ? std::nullopt : std::optional(stamp);
   }
-  if (!ok) removeQuietly(temp);
-  return ok;
+  return names_->count(path.filename().string()) != 0;
+}
+
+void PictureCache::noteEntry(const fs::path& path, bool present) const {
+  if (!indexed_ || !names_) return;
+  if (present)
+    names_->insert(path.filename().string());
+  else
+    names_->erase(path.filename().string());
+  sawOwnChange();
+}
+
+void PictureCache::sawOwnChange() const {
+  if (!indexed_ || !names_) return;
+  std::error_code ec;
+  const auto stamp = fs::last_write_time(folder_, ec);
+  stamp_ = ec ? std::nullopt : std::optional(stamp);
+}
+
+void PictureCache::forget(const fs::path& path) const {
+  removeQuietly(path);
+  noteEntry(path, false);
+}
+
+void PictureCache::recheck() const {
+  if (!indexed_ || !names_) return;
+  std::error_code ec;
+  const auto stamp = fs::last_write_time(folder_, ec);
+  if (ec || !stamp_ || stamp != *stamp_) names_.reset();
 }
 
 void PictureCache::trim(std::uintmax_t maxBytes) const {
@@ -257,7 +386,7 @@ void PictureCache::trim(std::uintmax_t maxBytes) const {
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.written < b.written; });
   for (const Entry& e : entries) {
     if (total <= maxBytes) break;
-    removeQuietly(e.path);
+    forget(e.path);
     total -= e.bytes;
   }
 }

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace art {
@@ -57,6 +60,48 @@ class PictureCache {
   // byKeyAlone: found again by the key alone (load with w = h = 0).
   bool store(std::string_view key, const CachedPicture& picture, bool byKeyAlone = false,
              std::string_view version = artVersion()) const;
+
+  // A picture being kept a piece at a time, for a caller with no thread to spare (a page, whose
+  // one thread also runs the browser's frames): its checksum first, then the file, a piece per
+  // step; the entry shows under its name only once whole, exactly as store() writes it.
+  class Writing {
+   public:
+    ~Writing();  // unfinished: its temporary file goes
+    Writing(const Writing&) = delete;
+    Writing& operator=(const Writing&) = delete;
+    // Goes on a piece at a time until timeUp() says so (asked after each piece); true once
+    // finished, written or given up.
+    bool step(const std::function<bool()>& timeUp);
+    bool written() const { return stage_ == Stage::Written; }
+
+   private:
+    friend class PictureCache;
+    enum class Stage { Checksum, Open, Pixels, Written, Failed };
+    Writing(const PictureCache& cache, std::string_view key, const std::uint32_t* pixels, int w, int h, bool opaque,
+            bool byKeyAlone, std::string_view version);
+    bool finish();
+    const PictureCache& cache_;
+    std::string key_, version_;
+    const std::uint32_t* pixels_;
+    int w_, h_;
+    bool opaque_;
+    std::filesystem::path path_, temp_;
+    Stage stage_ = Stage::Checksum;
+    std::size_t done_ = 0;  // pixels summed or written so far
+    std::uint64_t lanes_[4] = {};
+    int fd_ = -1;
+  };
+  // pixels: w x h straight-alpha pixels, rows without gaps, held unchanged until the writing
+  // ends. Nothing is written until its steps are taken; nullptr when it cannot be kept at all.
+  std::unique_ptr<Writing> beginStore(std::string_view key, const std::uint32_t* pixels, int w, int h, bool opaque,
+                                      bool byKeyAlone = false, std::string_view version = artVersion()) const;
+  // Keeps the names of the folder's entries in memory (a folder only this game writes: a
+  // page's), so a picture that is not there is known missing without asking the file system,
+  // which on a page walks the path in JavaScript each time. recheck() looks once whether the
+  // folder changed since (someone else wrote there: the page, filling it from IndexedDB) and
+  // reads its names again if so.
+  void keepIndex() { indexed_ = true; }
+  void recheck() const;
   // Removes the least recently written entries until the folder holds at most maxBytes.
   void trim(std::uintmax_t maxBytes) const;
 
@@ -64,7 +109,18 @@ class PictureCache {
   std::filesystem::path fileFor(std::string_view key, int w, int h) const;
 
  private:
+  // False when the index knows the entry is not there (an index is read first if need be).
+  bool mayHold(const std::filesystem::path& path) const;
+  void noteEntry(const std::filesystem::path& path, bool present) const;
+  // Removes an entry's file (never what a link there points at).
+  void forget(const std::filesystem::path& path) const;
+  // The folder changed by our own hand: the index still knows what it holds.
+  void sawOwnChange() const;
+
   std::filesystem::path folder_;
+  bool indexed_ = false;
+  mutable std::optional<std::unordered_set<std::string>> names_;
+  mutable std::optional<std::filesystem::file_time_type> stamp_;  // the folder's, as the index knows it
 };
 
 // A 64-bit checksum of the pixels (a word-at-a-time multiply-xor mix: fast enough to check a
