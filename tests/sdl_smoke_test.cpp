@@ -1220,30 +1220,56 @@ TEST(DesktopBlend, AFadedOrTintedPictureBlendsAsItsAlphaAndTintSay) {
   SDL_FreeSurface(picture);
 }
 
+// Written on a thread of their own (a window's) or, as a page writes them, by the caller a piece
+// at a time once the frame is drawn, painted in steps within a frame budget and handed over as
+// the painted surfaces themselves: either way a second start paints nothing and shows the same
+// pixels, read back from the disk.
 TEST(DesktopCache, ASecondStartPaintsNothingItPaintedBefore) {
   const auto folder =
       std::filesystem::path(testing::TempDir()) / ("kickabout-cache-test-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  std::vector<std::uint32_t> pixels[2];
-  std::uint64_t painted[2] = {}, loaded[2] = {};
-  for (int run = 0; run < 2; ++run) {
-    Menu::isLoading = false;  // each start shows the opening
-    Engine engine{EngineConfig{.seed = 7, .quietLog = true}};
-    registerGame(engine);
-    Frontend frontend(engine, {.width = 640, .height = 360, .offscreen = true, .sound = false, .cacheFolder = folder});
-    ASSERT_TRUE(frontend.ok()) << frontend.error();
-    engine.loadSceneNow("Menu");
-    frontend.draw();
-    int w = 0, h = 0;
-    pixels[run] = frontend.readPixels(w, h);
-    painted[run] = frontend.scene().textures().painted();
-    loaded[run] = frontend.scene().textures().loaded();
-    frontend.scene().textures().flushDisk();
+  auto entries = [&folder] {
+    std::error_code ec;
+    return std::distance(std::filesystem::directory_iterator(folder, ec), std::filesystem::directory_iterator());
+  };
+  for (const bool page : {false, true}) {
+    SCOPED_TRACE(page ? "written by the caller, as a page does" : "written on a thread");
+    std::filesystem::remove_all(folder);
+    std::vector<std::uint32_t> pixels[2];
+    std::uint64_t painted[2] = {}, loaded[2] = {};
+    for (int run = 0; run < 2; ++run) {
+      Menu::isLoading = false;  // each start shows the opening
+      int writes = 0;
+      Engine engine{EngineConfig{.seed = 7, .quietLog = true}};
+      registerGame(engine);
+      Frontend frontend(engine,
+                        {.width = 640, .height = 360, .offscreen = true, .sound = false, .cacheFolder = folder});
+      ASSERT_TRUE(frontend.ok()) << frontend.error();
+      desktop::TextureCache& textures = frontend.scene().textures();
+      if (page) {
+        textures.writeInCaller([&writes] { ++writes; });
+        textures.setFrameBudget(1000);
+      }
+      engine.loadSceneNow("Menu");
+      // Until every picture is made (a frame's budget may leave some for the next).
+      for (int frame = 0; frame < 100 && (frame == 0 || textures.paintingNow() > 0); ++frame) frontend.draw(true);
+      int w = 0, h = 0;
+      pixels[run] = frontend.readPixels(w, h);
+      painted[run] = textures.painted();
+      loaded[run] = textures.loaded();
+      if (page && run == 0) {
+        EXPECT_EQ(entries(), 0) << "nothing is written while frames are drawn";
+        textures.setFrameBudget(0);
+        frontend.writePictures();
+        EXPECT_EQ(writes, 1);
+        EXPECT_GT(entries(), 0);
+      }
+      frontend.writeAllPictures();
+    }
+    EXPECT_GT(painted[0], 0u);
+    EXPECT_EQ(painted[1], 0u);
+    EXPECT_EQ(loaded[1], painted[0]);
+    EXPECT_FALSE(difference(pixels[0], pixels[1], 640).any());
   }
-  EXPECT_GT(painted[0], 0u);
-  EXPECT_EQ(painted[1], 0u);
-  EXPECT_EQ(loaded[1], painted[0]);
-  EXPECT_FALSE(difference(pixels[0], pixels[1], 640).any());
   std::filesystem::remove_all(folder);
   Menu::isLoading = false;
 }

@@ -518,6 +518,8 @@ std::uint64_t Frontend::picturesPainted() const { return scene_->textures().pain
 std::uint64_t Frontend::picturesLoaded() const { return scene_->textures().loaded(); }
 std::uint64_t Frontend::picturesDeferred() const { return scene_->textures().deferred(); }
 void Frontend::setPicturesInSteps(bool on) { scene_->textures().setPaintInSteps(on); }
+void Frontend::writePictures() { scene_->textures().writeWithinBudget(); }
+void Frontend::writeAllPictures() { scene_->textures().flushDisk(); }
 
 void Frontend::setBackground(bool away) {
   // Minimising and hiding both arrive; the game hears of each change once.

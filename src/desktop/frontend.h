@@ -122,6 +122,10 @@ class Frontend {
   // Whether large pictures are painted a few steps a frame within the frames' budget for making
   // pictures (FrontendConfig::pictureBudgetMs), or each whole at once.
   void setPicturesInSteps(bool on);
+  // A page's pictures painted lately go to the picture cache: a piece at a time in what this
+  // frame left of its budget for making pictures, or all of them now (the page is going away).
+  void writePictures();
+  void writeAllPictures();
   // What covers the scene as last drawn (an advert card, the rating dialog).
   const std::vector<OverlayItem>& overlay() const { return overlay_; }
   Engine& engine() { return engine_; }

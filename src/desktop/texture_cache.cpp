@@ -5,9 +5,11 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -49,6 +51,22 @@ void release(const TextureCache::Ref& r) {
 SDL_Surface* blendedSurface(int w, int h) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (s) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+  return s;
+}
+
+// A surface whose memory is not cleared first, for a painting that covers every pixel before
+// anything else (a picture over a colour): clearing a full-screen one took a phone 20 ms.
+cairo_surface_t* unclearedSurface(int w, int h) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+  auto* data = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(stride) * static_cast<std::size_t>(h)));
+  if (!data) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, stride);
+  static cairo_user_data_key_t owned;
+  if (cairo_surface_set_user_data(s, &owned, data, std::free) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    std::free(data);
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  }
   return s;
 }
 
@@ -157,12 +175,73 @@ TextureCache::TextureCache(SDL_Renderer* renderer, Uint32 opaqueFormat, const st
 
 TextureCache::~TextureCache() {
   writer_.reset();
+  writePending(false);  // what was handed over is written: the next start finds it
   clear();
   dropWholePicture();
 }
 
+void TextureCache::beginFrame() {
+  ++frame_;
+  spentMs_ = 0;
+  // The page may have filled the folder meanwhile (from IndexedDB).
+  if (disk_ && writeHere_) disk_->recheck();
+}
+
+void TextureCache::writeInCaller(std::function<void()> written) {
+  writeHere_ = std::move(written);
+  if (disk_) disk_->keepIndex();
+}
+
 void TextureCache::flushDisk() {
   if (writer_) writer_->flush();
+  writePending(false);
+}
+
+void TextureCache::writePending(bool withinBudget) {
+  if (pending_.empty() || !disk_) return;
+  const bool limited = withinBudget && budgetMs_ > 0;
+  if (limited && spentMs_ >= budgetMs_) return;
+  const Uint64 started = SDL_GetPerformanceCounter();
+  const double tick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  const double left = budgetMs_ - spentMs_;
+  auto elapsed = [started, tick] { return static_cast<double>(SDL_GetPerformanceCounter() - started) * tick; };
+  const std::function<bool()> timeUp = [&] { return limited && elapsed() >= left; };
+  if (!trimmed_) disk_->trim(diskBudget_);
+  trimmed_ = true;
+  bool wrote = false;
+  while (!pending_.empty()) {
+    PendingWrite& job = pending_.front();
+    if (!job.writing) {
+      const std::uint32_t* pixels =
+          job.surface ? reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(job.surface))
+                      : job.picture.pixels.data();
+      job.writing = disk_->beginStore(job.key, pixels, job.picture.width, job.picture.height, job.picture.opaque,
+                                      job.byKeyAlone, job.version);
+    }
+    if (job.writing && !job.writing->step(timeUp)) break;
+    if (job.surface) cairo_surface_destroy(job.surface);
+    pending_.pop_front();
+    wrote = true;
+    if (timeUp()) break;
+  }
+  spentMs_ += elapsed();
+  if (wrote && writeHere_) writeHere_();
+}
+
+void TextureCache::keepSurfaceOnDisk(cairo_surface_t* surface, int w, int h, bool opaque, std::string_view version) {
+  if (!writeHere_ || cairo_image_surface_get_stride(surface) != w * 4) {
+    keepOnDisk(diskKey_, pictureOf(surface, w, h, opaque), false, version);
+    cairo_surface_destroy(surface);
+    return;
+  }
+  PendingWrite job;
+  job.key = diskKey_;
+  job.surface = surface;
+  job.picture.width = w;
+  job.picture.height = h;
+  job.picture.opaque = opaque;
+  job.version = version;
+  pending_.push_back(std::move(job));
 }
 
 bool TextureCache::loadFromDisk(std::string_view key, int w, int h, art::CachedPicture& out,
@@ -173,11 +252,14 @@ bool TextureCache::loadFromDisk(std::string_view key, int w, int h, art::CachedP
 void TextureCache::keepOnDisk(std::string key, art::CachedPicture picture, bool byKeyAlone, std::string_view version) {
   if (!disk_) return;
   if (writeHere_) {
-    // No threads (a page): written at once, to a folder in memory; the page copies it on.
-    if (!trimmed_) disk_->trim(diskBudget_);
-    trimmed_ = true;
-    disk_->store(key, picture, byKeyAlone, version);
-    if (writeHere_) writeHere_();
+    // No threads (a page): written later, a piece at a time, in what frames leave of their
+    // budget, to a folder in memory; the page copies it on.
+    PendingWrite job;
+    job.key = std::move(key);
+    job.picture = std::move(picture);
+    job.byKeyAlone = byKeyAlone;
+    job.version = version;
+    pending_.push_back(std::move(job));
     return;
   }
   if (!writer_) writer_ = std::make_unique<PictureWriter>(*disk_, diskBudget_);
@@ -254,6 +336,16 @@ TextureCache::Ref TextureCache::loadStraight(std::string_view diskKey, int w, in
   return {texture, nullptr, nextId_++, w, h, opaque};
 }
 
+bool TextureCache::loadUncleared(std::string_view diskKey, int w, int h, std::string_view version,
+                                 std::unique_ptr<std::uint32_t[]>& pixels, bool& opaque) {
+  // The file's pixels fill the buffer whole: clearing it first cost a phone's frame milliseconds.
+  return disk_->loadInto(diskKey, w, h, version, [&](int pw, int ph, bool pixelsOpaque) {
+    opaque = pixelsOpaque;
+    pixels.reset(new (std::nothrow) std::uint32_t[static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph)]);
+    return pixels.get();
+  });
+}
+
 void TextureCache::makeRoom(std::size_t bytes) {
   // Past the budget, the pictures this frame has not used go before a new one is made, least
   // recently used first, so two screens' backdrops are not held at once while one replaces the
@@ -307,7 +399,8 @@ bool TextureCache::paintInSteps(Painting& p, int w, int h, Look look, bool surfa
   auto timeUp = [started, left, tick] {
     return static_cast<double>(SDL_GetPerformanceCounter() - started) * tick >= left;
   };
-  if (!p.surface) p.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (!p.surface)
+    p.surface = p.coversAll ? unclearedSurface(w, h) : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   if (!p.painted) {
     p.steps.beginCall(timeUp);
     cairo_t* cr = cairo_create(p.surface);
@@ -345,7 +438,8 @@ bool TextureCache::paintInSteps(Painting& p, int w, int h, Look look, bool surfa
 }
 
 TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h, const SteppedPainter& paint, Look look,
-                                             std::string_view diskKey, std::string_view version, bool surface) {
+                                             std::string_view diskKey, std::string_view version, bool surface,
+                                             bool coversAll) {
   w = std::clamp(w, 1, art::kMaxPictureSide);
   h = std::clamp(h, 1, art::kMaxPictureSide);
   if (auto it = entries_.find(KeyView{key, w, h, look, surface}); it != entries_.end()) {
@@ -376,8 +470,16 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
     ++deferred_;
     return {};
   }
+  // A new screen's first frame has spent its time building the screen: its large pictures begin
+  // in the next one (they show only once whole anyway), so the two never add up in one frame.
+  if (budgetMs_ > 0 && inSteps_ && frame_ == screenStart_ &&
+      static_cast<std::size_t>(w) * static_cast<std::size_t>(h) >= kBandedFrom) {
+    ++deferred_;
+    return {};
+  }
   const Uint64 started = SDL_GetPerformanceCounter();
   art::CachedPicture picture;
+  std::unique_ptr<std::uint32_t[]> read;
   Ref t;
   bool pixelsOpaque = false;
   makeRoom(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -389,14 +491,15 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
   }
   if (t) {
     ++loaded_;
-  } else if (disk_ && !directPixels_ && !begun && disk_->load(diskKey_, w, h, picture, version)) {
-    t = upload(picture.pixels.data(), w * 4, w, h, picture.opaque, look, surface);
-    pixelsOpaque = picture.opaque;
+  } else if (disk_ && !directPixels_ && !begun && loadUncleared(diskKey_, w, h, version, read, pixelsOpaque)) {
+    t = upload(read.get(), w * 4, w, h, pixelsOpaque, look, surface);
+    read.reset();
     ++loaded_;
   } else if (budgetMs_ > 0) {
     auto it = painting_.try_emplace(Key{std::string(key), w, h, look, surface}).first;
     Painting& p = it->second;
     p.lastUsed = frame_;
+    p.coversAll = coversAll;
     if (!paintInSteps(p, w, h, look, surface, paint, started)) {  // the rest in the next frames
       spentMs_ += static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
                   static_cast<double>(SDL_GetPerformanceFrequency());
@@ -406,8 +509,10 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
     t = p.texture;
     pixelsOpaque = p.opaque;
     ++painted_;
-    if (disk_ && t) keepOnDisk(diskKey_, pictureOf(p.surface, w, h, p.opaque), false, version);
-    cairo_surface_destroy(p.surface);
+    if (disk_ && t)
+      keepSurfaceOnDisk(p.surface, w, h, p.opaque, version);
+    else
+      cairo_surface_destroy(p.surface);
     painting_.erase(it);
   } else {
     cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -490,7 +595,7 @@ TextureCache::Ref TextureCache::spriteRef(std::string_view name, float w, float 
         art::drawSprite(name, cr, cw, ch, steps);
       },
       look, look == Look::OverColour ? std::string_view(disk) : std::string_view(disk, std::strlen(disk) - 7),
-      art::pictureVersion(name), surface);
+      art::pictureVersion(name), surface, look == Look::OverColour);
 }
 
 TextureCache::Ref TextureCache::spritePartRef(std::string_view name, int w, int h, SDL_Rect part, Look look,
@@ -510,7 +615,7 @@ TextureCache::Ref TextureCache::spritePartRef(std::string_view name, int w, int 
         cairo_translate(cr, -part.x, -part.y);
         art::drawSprite(name, cr, w, h, steps);
       },
-      look, disk, art::pictureVersion(name), surface);
+      look, disk, art::pictureVersion(name), surface, look == Look::OverColour);
   if (t && knownOpaque(key)) opaqueNames_.emplace(name);
   return t;
 }

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -83,20 +84,22 @@ class TextureCache {
   SDL_Texture* sprite(std::string_view name, float w, float h, Look look = Look::AsDrawn, SDL_Color under = {});
   // A texture of exactly w x h pixels under `key`, painted by `paint` the first time.
   SDL_Texture* get(std::string_view key, int w, int h, const Painter& paint, Look look = Look::AsDrawn);
-  // Writes pictures in the caller instead of on a thread of their own (a page has no threads),
-  // and calls `written` after each; budget: what the folder may hold (the least recently
-  // written go beyond it).
-  void writeInCaller(std::function<void()> written) { writeHere_ = std::move(written); }
+  // Writes pictures in the caller instead of on a thread of their own (a page has no threads):
+  // a picture handed to the disk waits for writeWithinBudget(), and `written` is called after
+  // those calls that wrote some. The folder is then the game's alone: the names of its entries
+  // are kept in memory (art::PictureCache::keepIndex).
+  void writeInCaller(std::function<void()> written);
+  // Writes pictures handed to the disk, a piece at a time, in what is left of this frame's
+  // budget for making pictures (all of them when there is no budget): writing a full-screen
+  // picture held a phone's frame for tens of milliseconds.
+  void writeWithinBudget() { writePending(true); }
   void setDiskBudget(std::uintmax_t bytes) { diskBudget_ = bytes; }
   // On: pictures read from the disk go straight into the textures' own memory (a streaming
   // texture of SDL's software renderer is plain memory; a GL one would keep a second copy).
   void setDirectPixels(bool on) { directPixels_ = on; }
   // Begins a frame's look-ups: a texture not looked up since counts as unused by this frame, and
   // the frame's budget for making pictures starts afresh (a frame found unchanged ends early).
-  void beginFrame() {
-    ++frame_;
-    spentMs_ = 0;
-  }
+  void beginFrame();
   // The frame just begun is a new screen's first: pictures of the screens before it no longer
   // count as recently used.
   void beginScreen() { screenStart_ = frame_; }
@@ -139,7 +142,8 @@ class TextureCache {
   // Other work of the frame's kind that counts against the budget (the labels': they are never
   // put off, as a label that changes would blink).
   void spend(double ms) { spentMs_ += ms; }
-  // Waits until every picture handed to the disk has been written (tests, and the end of a run).
+  // Waits until every picture handed to the disk has been written, or writes them (in the
+  // caller): tests, the end of a run, a page going to the background.
   void flushDisk();
   // The pictures kept on disk, for other caches of this front end (labels): false when there is
   // no such picture or no disk; keeping hands the picture to the writer thread.
@@ -186,22 +190,41 @@ class TextureCache {
   struct Painting {
     cairo_surface_t* surface = nullptr;
     art::Steps steps;
-    bool painted = false;  // every step is painted
-    int rows = 0;          // rows made straight alpha
-    bool opaque = true;    // so far
-    Ref texture;           // made once every row is straight alpha
-    int uploaded = 0;      // rows uploaded
+    bool painted = false;    // every step is painted
+    int rows = 0;            // rows made straight alpha
+    bool opaque = true;      // so far
+    Ref texture;             // made once every row is straight alpha
+    int uploaded = 0;        // rows uploaded
+    bool coversAll = false;  // see paintAndKeep
     std::uint64_t lastUsed = 0;
   };
 
+  // A picture handed to the disk in the caller's thread, until it is written.
+  struct PendingWrite {
+    std::string key;
+    art::CachedPicture picture;          // its pixels, or
+    cairo_surface_t* surface = nullptr;  // the painted surface itself, made straight alpha
+    bool byKeyAlone = false;
+    std::string_view version;
+    std::unique_ptr<art::PictureCache::Writing> writing;
+  };
+  void writePending(bool withinBudget);
+  // Hands a painted surface (straight alpha already) to the disk: on a page, the surface itself
+  // waits to be written, not a copy of it.
+  void keepSurfaceOnDisk(cairo_surface_t* surface, int w, int h, bool opaque, std::string_view version);
+
   Ref upload(const std::uint32_t* pixels, int stride, int w, int h, bool opaque, Look look, bool surface);
   Ref loadStraight(std::string_view diskKey, int w, int h, Look look, std::string_view version, bool surface);
+  bool loadUncleared(std::string_view diskKey, int w, int h, std::string_view version,
+                     std::unique_ptr<std::uint32_t[]>& pixels, bool& opaque);
   void makeRoom(std::size_t bytes);
   // Drops idle pictures, least recently used first, until `bytes` more fit the budget.
   void dropIdle(std::size_t bytes);
   std::unordered_map<Key, Entry, Hash, Eq>::iterator drop(std::unordered_map<Key, Entry, Hash, Eq>::iterator it);
+  // coversAll: the painting's first step paints every pixel opaque (a picture over a colour), so
+  // its surface need not be cleared first.
   Ref paintAndKeep(std::string_view key, int w, int h, const SteppedPainter& paint, Look look, std::string_view diskKey,
-                   std::string_view version, bool surface);
+                   std::string_view version, bool surface, bool coversAll = false);
   // The sprite painted whole for slicePartRef, kept until the frame ends.
   cairo_surface_t* wholePicture(std::string_view name, int w, int h, Look look, SDL_Color under);
   void dropWholePicture();
@@ -234,6 +257,7 @@ class TextureCache {
   std::uintmax_t diskBudget_ = 192u << 20;
   std::unique_ptr<art::PictureCache> disk_;
   std::unique_ptr<PictureWriter> writer_;
+  std::deque<PendingWrite> pending_;
   std::string diskKey_;  // reused
   cairo_surface_t* whole_ = nullptr;
   std::string wholeKey_, sliceKey_;

@@ -189,6 +189,8 @@ class WebApp {
       firstFrameMs_ = emscripten_get_now();  // since the navigation began
       webFirstFrame();
     }
+    // Pictures painted lately go to the picture cache in what the frame left of its budget.
+    if (steps > 0) frontend_->writePictures();
     // The clips one a frame once the first frames are on screen; the sound mixed for the speaker.
     sound_->pump(firstFrameTold_ && frames_ >= kSoundAfterFrames);
     // What this frame's game frames changed goes to IndexedDB now, in one transaction.
@@ -278,6 +280,7 @@ class WebApp {
       app->frontend_->releaseAllInput();
       app->seam_.appPaused(true);
       app->engine_->store().flush();  // after the game's own background hooks have written what they keep
+      app->frontend_->writeAllPictures();  // the page copies them on (src/web/js/pictures.js)
     } else {
       app->seam_.appPaused(false);
       app->last_ = emscripten_get_now();  // the hidden time is not owed
