@@ -85,9 +85,21 @@ async function tap(page, what) {
     await page.touchscreen.tap(what[0] * phone.viewport.width, what[1] * phone.viewport.height);
   }
 }
-const openingOver = async (page, seconds = 60) => {
-  await until(page, 'get panelLoading', (o) => o.active === false, seconds);
-  await until(page, 'get panelTransition', (o) => o.active === false, seconds);
+// Waits for the game's answer as until() does, asking only every quarter of a second: at 4x CPU
+// each question holds the page's one thread for 10 to 30 ms, which a tour would otherwise count
+// among the frames it measures.
+async function seldom(page, line, check, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < end) {
+    try { last = await query(page, line); if (check(last)) return last; } catch (e) { last = String(e); }
+    await page.waitForTimeout(250);
+  }
+  throw new Error(`"${line}" never matched; last answer: ${JSON.stringify(last)}`);
+}
+const openingOver = async (page, seconds = 60, wait = until) => {
+  await wait(page, 'get panelLoading', (o) => o.active === false, seconds);
+  await wait(page, 'get panelTransition', (o) => o.active === false, seconds);
 };
 
 // One visit: loading screen, first frame and taps, in ms.
@@ -148,7 +160,7 @@ async function tour(url) {
   r.startUp = (await frames(page, first, first + 3000)).longest;
   const skip = await now(page);
   await tap(page, [0.5, 0.06]);
-  await openingOver(page);
+  await openingOver(page, 60, seldom);
   await page.waitForTimeout(1000);
   const idle = await now(page);
   r.menu = (await frames(page, skip, idle)).longest;
@@ -157,13 +169,13 @@ async function tour(url) {
   const show = async (button, scene, key) => {
     const t = await now(page);
     await tap(page, button);
-    await until(page, 'scene', (a) => a.scene === scene, 30);
+    await seldom(page, 'scene', (a) => a.scene === scene, 30);
     await page.waitForTimeout(3000);
     r[key] = (await frames(page, t, t + 3500)).longest;
   };
   await show('MarketeGit', 'Shop', 'shop');
   await tap(page, 'MenuyeGit');
-  await until(page, 'scene', (a) => a.scene === 'Menu', 30);
+  await seldom(page, 'scene', (a) => a.scene === 'Menu', 30);
   await page.waitForTimeout(1500);
   await show('ButtonExhibition', 'Exhibition', 'exhibition');
   await show('ButtonNext', 'Game', 'match');
@@ -172,7 +184,7 @@ async function tour(url) {
   const m = await frames(page, play, play + 10000, [20, 33]);
   [r.over20, r.over33] = m.over;
   r.matchLongest = m.longest;
-  await until(page, 'scene', (a) => a.scene === 'EndGame', 240);
+  await seldom(page, 'scene', (a) => a.scene === 'EndGame', 240);
   const end = await now(page);
   await page.waitForTimeout(3000);
   r.result = (await frames(page, end - 1000, end + 3000)).longest;

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <sstream>
 
 #include "ads/house_cards.h"
 #include "automation/bots.h"
@@ -287,12 +289,21 @@ int runApp(const AppOptions& o) {
   WebOptions w;
   // A friend's link opens the room screen, which joins its room at once.
   w.scene = o.scene.empty() && net::pageInviteWaiting() ? scene::kOnline : o.scene;
-  w.look = [&e = *engine](const std::string& line, std::ostream& out) {
-    Harness harness(e);
-    ScriptRunner runner(harness, out);
-    addGameCommands(runner);
-    if (!runner.looksOnly(line)) return false;
-    runner.runLine(line, 1);
+  // The page's tests ask often, while frames run: one runner, made at the first question, answers
+  // them all (made anew each time, its commands took a phone a tenth of a frame to set up).
+  struct Looks {
+    explicit Looks(Engine& e) : harness(e), runner(harness, answer) { addGameCommands(runner); }
+    Harness harness;
+    std::ostringstream answer;
+    ScriptRunner runner;
+  };
+  w.look = [&e = *engine, looks = std::shared_ptr<Looks>()](const std::string& line, std::ostream& out) mutable {
+    if (!looks) looks = std::make_shared<Looks>(e);
+    if (!looks->runner.looksOnly(line)) return false;
+    looks->answer.str({});
+    looks->answer.clear();
+    looks->runner.runLine(line, 1);
+    out << looks->answer.str();
     return true;
   };
   return runWeb(std::move(engine), w);
