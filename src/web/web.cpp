@@ -279,7 +279,7 @@ class WebApp {
       // No finger or key stays held while the page is away; the game hears it went away.
       app->frontend_->releaseAllInput();
       app->seam_.appPaused(true);
-      app->engine_->store().flush();  // after the game's own background hooks have written what they keep
+      app->engine_->store().flush();       // after the game's own background hooks have written what they keep
       app->frontend_->writeAllPictures();  // the page copies them on (src/web/js/pictures.js)
     } else {
       app->seam_.appPaused(false);
