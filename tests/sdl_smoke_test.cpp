@@ -22,6 +22,7 @@
 #include "desktop/input.h"
 #include "desktop/layout.h"
 #include "desktop/overlay_layout.h"
+#include "desktop/packed.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/synth.h"
 #include "desktop/text_cache.h"
@@ -1220,10 +1221,129 @@ TEST(DesktopBlend, AFadedOrTintedPictureBlendsAsItsAlphaAndTintSay) {
   SDL_FreeSurface(picture);
 }
 
+// A packed picture gives back its exact pixels, whatever part is read and in whatever order
+// (tiles coming and going from their slots), and read back from its words; damaged words are
+// refused.
+TEST(DesktopPacked, APackedPictureReadsBackItsExactPixels) {
+  using desktop::PackedPicture;
+  constexpr int T = PackedPicture::kTile;
+  // Plain areas, rows repeating the row above, columns repeating, and noise, with a picture of
+  // more tiles than there are slots among them (some read again after their slot was taken).
+  const struct {
+    int w, h;
+    const char* what;
+  } pictures[] = {
+      {1, 1, "one pixel"}, {63, 65, "stripes"}, {130, 70, "noise"}, {T * 24 + 5, T * 17 + 3, "sky and grass"}};
+  for (const auto& pic : pictures) {
+    SCOPED_TRACE(pic.what);
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(pic.w) * pic.h);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < pic.h; ++y)
+      for (int x = 0; x < pic.w; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        const std::uint32_t noise = 0xff000000u | (seed >> 8);
+        std::uint32_t& p = px[static_cast<std::size_t>(y) * pic.w + x];
+        if (std::string_view(pic.what) == "stripes")
+          p = 0xff000000u | ((x / 3) % 2 ? 0x20a040 : 0x30b050);
+        else if (std::string_view(pic.what) == "noise")
+          p = noise;
+        else
+          p = y < pic.h / 3 ? 0xff000000u | (y * 3) : (x + y) % 7 == 0 ? noise : 0xff1f7a2e;
+      }
+    const auto packed = PackedPicture::pack(px.data(), pic.w, pic.w, pic.h);
+    ASSERT_NE(packed, nullptr);
+    const auto words = packed->words();
+    const auto again = PackedPicture::fromWords(words.data(), words.size());
+    ASSERT_NE(again, nullptr);
+    for (PackedPicture* p : {packed.get(), again.get()}) {
+      // Every tile's pixels, then rectangles across tiles and past the picture's edges, twice.
+      std::vector<SDL_Rect> rects;
+      for (int y = 0; y < pic.h; y += T)
+        for (int x = 0; x < pic.w; x += T) rects.push_back({x + 1, y + 1, T - 2, T - 2});
+      for (int i = 0; i < 40; ++i) rects.push_back({(i * 37) % pic.w - 5, (i * 53) % pic.h - 3, 1 + i * 11, 1 + i * 7});
+      rects.push_back({0, 0, pic.w, pic.h});
+      for (int pass = 0; pass < 2; ++pass)
+        for (const SDL_Rect& r : rects) {
+          std::vector<std::uint32_t> out(static_cast<std::size_t>(r.w) * r.h, 0);
+          p->read(r, out.data(), r.w);
+          for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w; ++x) {
+              const int sx = r.x + x, sy = r.y + y;
+              const bool inside = sx >= 0 && sy >= 0 && sx < pic.w && sy < pic.h;
+              const std::uint32_t want = inside ? px[static_cast<std::size_t>(sy) * pic.w + sx] : 0;
+              ASSERT_EQ(out[static_cast<std::size_t>(y) * r.w + x], want) << sx << "," << sy;
+            }
+        }
+    }
+  }
+  // Words cut short, a run reaching past its tile, another size: refused, never unpacked.
+  std::vector<std::uint32_t> px(100 * 70, 0xff336699u);
+  const auto words = PackedPicture::pack(px.data(), 100, 100, 70)->words();
+  EXPECT_EQ(PackedPicture::fromWords(words.data(), words.size() - 1), nullptr);
+  auto longRun = words;  // 2 x 2 tiles: the second (36 pixels wide) begins with a run of 64
+  reinterpret_cast<std::uint8_t*>(longRun.data() + 4 + 5)[words[4 + 1]] = 0x3f;
+  EXPECT_EQ(PackedPicture::fromWords(longRun.data(), longRun.size()), nullptr);
+  auto wider = words;
+  wider[1] = 200;
+  EXPECT_EQ(PackedPicture::fromWords(wider.data(), wider.size()), nullptr);
+}
+
+// At a phone's size the stadium and the menu's backdrop are held packed and copied from their
+// tiles under what moves: after many frames drawn so, the window is exactly the frame drawn
+// whole from the pictures as textures, on a wide window and on a tall one (whose stadium's top
+// and bottom rows are stretched).
+TEST(DesktopPacked, ScreensDrawnFromPackedPicturesLookAsFromTheirTextures) {
+  const struct {
+    int w, h;
+    const char* scene;
+    int frames;
+  } cases[] = {{2400, 1080, "Game", 240}, {2400, 1080, "Menu", 420}, {1920, 1440, "Game", 120}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    resetGameStatics();
+    Engine engine{EngineConfig{.seed = 7, .quietLog = true}};
+    registerGame(engine);
+    Harness h{engine};
+    Frontend frontend(engine, {.width = c.w, .height = c.h, .offscreen = true, .sound = false});
+    ASSERT_TRUE(frontend.ok()) << frontend.error();
+    engine.loadSceneNow(c.scene);
+    for (int i = 0; i < c.frames; ++i) {
+      if (i % 60 == 0) {
+        h.up(i % 120 ? "btnMoveLeft" : "btnMoveRight");
+        h.down(i % 120 ? "btnMoveRight" : "btnMoveLeft");
+      }
+      h.frames(1);
+      frontend.draw();
+      frontend.present();
+    }
+    int w = 0, hh = 0;
+    const auto shown = frontend.readPixels(w, hh);
+    // The same moment drawn whole from a cold cache, the pictures packed and not.
+    auto& textures = frontend.scene().textures();
+    auto drawnWhole = [&](bool packed, std::size_t& bytes) {
+      frontend.scene().setPackedPictures(packed);
+      textures.clear();
+      textures.setFrameBudget(0);
+      frontend.invalidate();
+      frontend.draw();
+      bytes = textures.bytes();
+      return frontend.readPixels(w, hh);
+    };
+    std::size_t packedBytes = 0, wholeBytes = 0;
+    EXPECT_FALSE(difference(drawnWhole(true, packedBytes), shown, c.w).any());
+    const auto whole = drawnWhole(false, wholeBytes);
+    EXPECT_LT(packedBytes + (2u << 20), wholeBytes) << "the packed pictures hold much less";
+    const Changed d = difference(shown, whole, c.w);
+    EXPECT_FALSE(d.any()) << "differs in " << d.x0 << "," << d.y0 << " - " << d.x1 << "," << d.y1;
+  }
+  resetGameStatics();
+}
+
 // Written on a thread of their own (a window's) or, as a page writes them, by the caller a piece
 // at a time once the frame is drawn, painted in steps within a frame budget and handed over as
 // the painted surfaces themselves: either way a second start paints nothing and shows the same
-// pixels, read back from the disk.
+// pixels, read back from the disk. At a phone's size the menu's backdrop is held packed, and
+// kept on disk packed.
 TEST(DesktopCache, ASecondStartPaintsNothingItPaintedBefore) {
   const auto folder =
       std::filesystem::path(testing::TempDir()) / ("kickabout-cache-test-" + std::to_string(::getpid()));
@@ -1231,8 +1351,14 @@ TEST(DesktopCache, ASecondStartPaintsNothingItPaintedBefore) {
     std::error_code ec;
     return std::distance(std::filesystem::directory_iterator(folder, ec), std::filesystem::directory_iterator());
   };
-  for (const bool page : {false, true}) {
-    SCOPED_TRACE(page ? "written by the caller, as a page does" : "written on a thread");
+  const struct {
+    bool page;
+    int w, h;
+    int frames;  // game frames first: 400 are past the opening, and the backdrop shows
+  } cases[] = {{false, 640, 360, 0}, {true, 640, 360, 0}, {false, 2400, 1080, 400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.page ? "written by the caller, as a page does" : "written on a thread") + ", " +
+                 std::to_string(c.w) + "x" + std::to_string(c.h));
     std::filesystem::remove_all(folder);
     std::vector<std::uint32_t> pixels[2];
     std::uint64_t painted[2] = {}, loaded[2] = {};
@@ -1242,21 +1368,23 @@ TEST(DesktopCache, ASecondStartPaintsNothingItPaintedBefore) {
       Engine engine{EngineConfig{.seed = 7, .quietLog = true}};
       registerGame(engine);
       Frontend frontend(engine,
-                        {.width = 640, .height = 360, .offscreen = true, .sound = false, .cacheFolder = folder});
+                        {.width = c.w, .height = c.h, .offscreen = true, .sound = false, .cacheFolder = folder});
       ASSERT_TRUE(frontend.ok()) << frontend.error();
       desktop::TextureCache& textures = frontend.scene().textures();
-      if (page) {
+      if (c.page) {
         textures.writeInCaller([&writes] { ++writes; });
         textures.setFrameBudget(1000);
       }
       engine.loadSceneNow("Menu");
+      Harness h{engine};
+      h.frames(c.frames);
       // Until every picture is made (a frame's budget may leave some for the next).
       for (int frame = 0; frame < 100 && (frame == 0 || textures.paintingNow() > 0); ++frame) frontend.draw(true);
-      int w = 0, h = 0;
-      pixels[run] = frontend.readPixels(w, h);
+      int w = 0, hh = 0;
+      pixels[run] = frontend.readPixels(w, hh);
       painted[run] = textures.painted();
       loaded[run] = textures.loaded();
-      if (page && run == 0) {
+      if (c.page && run == 0) {
         EXPECT_EQ(entries(), 0) << "nothing is written while frames are drawn";
         textures.setFrameBudget(0);
         frontend.writePictures();
@@ -1268,7 +1396,7 @@ TEST(DesktopCache, ASecondStartPaintsNothingItPaintedBefore) {
     EXPECT_GT(painted[0], 0u);
     EXPECT_EQ(painted[1], 0u);
     EXPECT_EQ(loaded[1], painted[0]);
-    EXPECT_FALSE(difference(pixels[0], pixels[1], 640).any());
+    EXPECT_FALSE(difference(pixels[0], pixels[1], c.w).any());
   }
   std::filesystem::remove_all(folder);
   Menu::isLoading = false;

@@ -12,6 +12,7 @@
 
 #include "art/art.h"
 #include "desktop/blend.h"
+#include "desktop/packed.h"
 #include "platform/core/log.h"
 #include "platform/ui/widgets.h"
 
@@ -41,7 +42,7 @@ constexpr std::size_t kTextureBudget = 4u << 20;
 // most kPatchMax bytes and all of them kPatchBudget; one unused for kPatchIdleFrames drawn
 // frames goes.
 constexpr int kPatchAfter = 3;
-constexpr std::size_t kPatchMax = 1u << 20, kPatchBudget = 3u << 20;
+constexpr std::size_t kPatchMax = 1u << 20, kPatchBudget = 2u << 20;
 constexpr std::uint64_t kPatchIdleFrames = 300;
 // A turned picture is drawn at one of this many angles (5.6 degrees apart).
 constexpr int kTurnSteps = 64;
@@ -361,6 +362,15 @@ bool integral(const SDL_FRect& r) {
   return r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.w == std::floor(r.w) && r.h == std::floor(r.h);
 }
 
+template <class O>
+bool clipsExactly(const O& op) {
+  // Drawn clipped, the same pixels as drawn whole within the clip: no scaled or turned copy.
+  const bool whole = op.dst.x == std::floor(op.dst.x) && op.dst.y == std::floor(op.dst.y);
+  const bool oneToOne = op.kind == O::Kind::Text || op.kind == O::Kind::Legs ||
+                        (op.src.w == static_cast<int>(op.dst.w) && op.src.h == static_cast<int>(op.dst.h));
+  return op.kind == O::Kind::Clear || op.kind == O::Kind::Fill || (op.angle == 0 && !op.flip && whole && oneToOne);
+}
+
 bool touches(const std::vector<SDL_Rect>& rects, const SDL_Rect& r) {
   for (const SDL_Rect& d : rects)
     if (SDL_HasIntersection(&d, &r)) return true;
@@ -394,13 +404,7 @@ bool SceneRenderer::drawPart(const std::vector<std::size_t>& live,
   for (bool grew = true; grew;) {
     grew = false;
     for (std::size_t k = 0; k < now.size(); ++k) {
-      const Op& op = ops_[live[k]];
-      const bool whole = op.dst.x == std::floor(op.dst.x) && op.dst.y == std::floor(op.dst.y);
-      const bool oneToOne = op.kind == Op::Kind::Text || op.kind == Op::Kind::Legs ||
-                            (op.src.w == static_cast<int>(op.dst.w) && op.src.h == static_cast<int>(op.dst.h));
-      const bool exact =
-          op.kind == Op::Kind::Clear || op.kind == Op::Kind::Fill || (op.angle == 0 && !op.flip && whole && oneToOne);
-      if (exact || now[k].second.w <= 0 || !touches(dirty_, now[k].second)) continue;
+      if (clipsExactly(ops_[live[k]]) || now[k].second.w <= 0 || !touches(dirty_, now[k].second)) continue;
       bool inside = false;
       for (const SDL_Rect& d : dirty_) {
         SDL_Rect u;
@@ -430,9 +434,32 @@ bool SceneRenderer::drawPart(const std::vector<std::size_t>& live,
       if (patch[k]) {
         SDL_RenderCopy(renderer_, patch[k], nullptr, &now[k].second);
         ++patchesCopied_;
-      } else {
+        continue;
+      }
+      // Under a later patch (opaque over its bounds) nothing shows: what clips exactly is drawn
+      // only round it (the stadium under the crowd, which moves a few pixels at a time).
+      const SDL_Rect* cover = nullptr;
+      if (clipsExactly(ops_[live[k]]))
+        for (std::size_t m = k + 1; m < now.size() && !cover; ++m)
+          if (patch[m] && SDL_HasIntersection(&r, &now[m].second)) cover = &now[m].second;
+      if (!cover) {
+        run(ops_[live[k]]);
+        continue;
+      }
+      SDL_Rect in;
+      SDL_IntersectRect(&r, cover, &in);
+      const SDL_Rect round[4] = {{r.x, r.y, r.w, in.y - r.y},
+                                 {r.x, in.y + in.h, r.w, r.y + r.h - (in.y + in.h)},
+                                 {r.x, in.y, in.x - r.x, in.h},
+                                 {in.x + in.w, in.y, r.x + r.w - (in.x + in.w), in.h}};
+      for (const SDL_Rect& part : round) {
+        if (part.w <= 0 || part.h <= 0 || !SDL_HasIntersection(&part, &now[k].second)) continue;
+        SDL_RenderSetClipRect(renderer_, &part);
+        clip_ = &part;
         run(ops_[live[k]]);
       }
+      SDL_RenderSetClipRect(renderer_, &r);
+      clip_ = &r;
     }
   }
   clip_ = nullptr;
@@ -638,6 +665,7 @@ bool SceneRenderer::resolve(Op& op) {
       }
       op.texture = t.texture;
       op.surface = t.surface;
+      op.packed = t.packed;
       op.textureId = t.id;
       op.opaque = t.opaque;
       op.src = {0, 0, t.w, t.h};
@@ -682,7 +710,7 @@ bool SceneRenderer::resolve(Op& op) {
       const SDL_FRect& d = op.stripBox;
       const TextureCache::Ref t =
           textures_.spriteRef(op.sprite, d.w, d.h, TextureCache::Look::OverColour, kBackdrop, surfaces_);
-      if (!t || !t.texture) return false;
+      if (!t || (!t.texture && !t.packed)) return false;
       const int tw = t.w, th = t.h;
       const auto sx = [&](float px) { return std::clamp(static_cast<int>(std::ceil(px * tw / d.w)), 1, tw); };
       switch (op.strip) {
@@ -693,6 +721,7 @@ bool SceneRenderer::resolve(Op& op) {
       }
       if (op.src.w < 1 || op.src.h < 1) return false;
       op.texture = t.texture;
+      op.packed = t.packed;
       op.textureId = t.id;
       op.opaque = true;
       op.whole = false;
@@ -739,7 +768,7 @@ void SceneRenderer::paintAhead() {
   // every frame after, so they stay held until the next screen shows them.
   // Only behind a backdrop that is itself on screen (not under the opening's panel).
   for (const auto& [op, sprites] : ahead_) {
-    if (!ops_[op].texture) continue;
+    if (!ops_[op].texture && !ops_[op].packed) continue;
     Op where = ops_[op];
     where.dst = where.wanted;
     for (const Sprite& sprite : *sprites) {
@@ -861,6 +890,10 @@ void SceneRenderer::run(const Op& op) {
       SDL_RenderCopyF(renderer_, op.texture, nullptr, &op.dst);
       return;
     default:
+      if (op.packed) {
+        copyPacked(op);
+        return;
+      }
       if (op.surface) {
         blit(op);
         return;
@@ -896,6 +929,34 @@ void SceneRenderer::blit(const Op& op) {
   }
   SDL_SetClipRect(window, nullptr);
   ++surfaceBlits_;
+}
+
+void SceneRenderer::copyPacked(const Op& op) {
+  SDL_RenderFlush(renderer_);  // what the renderer still holds lies under this
+  SDL_Surface* window = windowSurface();
+  if (!window) return;
+  const SDL_Rect src = op.whole ? SDL_Rect{0, 0, op.packed->width(), op.packed->height()} : op.src;
+  if (op.angle == 0 && !op.flip && integral(op.dst) && src.w == static_cast<int>(op.dst.w) &&
+      src.h == static_cast<int>(op.dst.h) && window->format->BytesPerPixel == 4) {
+    SDL_SetClipRect(window, clip_);
+    op.packed->copyTo(window, src, static_cast<int>(op.dst.x), static_cast<int>(op.dst.y));
+    SDL_SetClipRect(window, nullptr);
+    return;
+  }
+  // Stretched (the stadium's top and bottom rows on a taller window): the renderer scales a
+  // texture of just the part copied, as it would the picture's own.
+  if (SDL_Texture* t = SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_STREAMING, src.w, src.h)) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+      op.packed->read(src, static_cast<std::uint32_t*>(pixels), pitch / 4);
+      SDL_UnlockTexture(t);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+      copy(renderer_, t, nullptr, op.dst, op.angle, op.flip);
+      SDL_RenderFlush(renderer_);
+    }
+    SDL_DestroyTexture(t);
+  }
 }
 
 // --- world --------------------------------------------------------------------------------------

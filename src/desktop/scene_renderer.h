@@ -61,7 +61,16 @@ class SceneRenderer {
   // pictures that blend are kept as surfaces blitted straight into it by desktop/blend.h: their
   // transparent pixels are skipped and their opaque ones copied, where the renderer blends every
   // pixel of a texture. A world picture's tint is painted into it. No backdrop is composed then.
-  void setSurfacePictures(bool on) { surfaces_ = on; }
+  void setSurfacePictures(bool on) {
+    surfaces_ = on;
+    textures_.setPackLarge(surfaces_ && packed_);
+  }
+  // On (with surfaces): a large opaque picture (a stadium, a backdrop) is held packed and copied
+  // from its tiles (desktop/packed.h), the same pixels in a sixth of the memory. Off: a texture.
+  void setPackedPictures(bool on) {
+    packed_ = on;
+    textures_.setPackLarge(surfaces_ && packed_);
+  }
   // Pictures blitted from surfaces since the start.
   std::uint64_t surfaceBlits() const { return surfaceBlits_; }
   // The rectangles the last drawn frame changed, when it was drawn in part; nullptr when it
@@ -130,6 +139,7 @@ class SceneRenderer {
     // Filled in when looked up.
     SDL_Texture* texture = nullptr;
     SDL_Surface* surface = nullptr;  // instead of a texture (see setSurfacePictures)
+    PackedPicture* packed = nullptr;  // instead of a texture (see setPackedPictures)
     std::uint64_t textureId = 0;
     SDL_Rect src{};
     bool whole = true;    // src is the whole texture
@@ -169,6 +179,8 @@ class SceneRenderer {
   void run(const Op& op);
   // Draws op's surface straight into the window's pixels, clipped as the renderer would.
   void blit(const Op& op);
+  // Copies op's packed picture into the window's pixels, clipped as the renderer would.
+  void copyPacked(const Op& op);
   SDL_Surface* windowSurface();
   bool composeBackdrop(const std::vector<std::size_t>& still);
   // Draws the live operations with their still part from the composed backdrop where it holds.
@@ -215,6 +227,7 @@ class SceneRenderer {
   bool paintedTurns_ = true;
   bool slicedPictures_ = true;
   bool surfaces_ = false;
+  bool packed_ = true;
   std::uint64_t surfaceBlits_ = 0;
   std::vector<std::pair<std::uint64_t, SDL_Rect>> lastShown_;
   std::vector<SDL_Rect> dirty_;

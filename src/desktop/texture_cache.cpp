@@ -16,6 +16,7 @@
 #include "art/art.h"
 #include "desktop/blend.h"
 #include "desktop/layout.h"
+#include "desktop/packed.h"
 
 namespace kick::desktop {
 
@@ -33,12 +34,16 @@ constexpr std::size_t kLargePicture = 1u << 20;
 // A picture painted in steps of at least this many pixels is finished (made straight alpha and
 // uploaded) a band of rows at a time.
 constexpr std::size_t kBandedFrom = 256u << 10;
+// A packed picture is kept on disk as a picture of words this wide.
+constexpr std::size_t kPackedRow = 4096;
 
 std::size_t bytesOf(const TextureCache::Ref& r) {
+  if (r.packed) return r.packed->bytes();
   return static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h) * 4;
 }
 
 void release(const TextureCache::Ref& r) {
+  delete r.packed;
   if (r.texture) SDL_DestroyTexture(r.texture);
   if (r.surface) {
     dropBlendRuns(r.surface);
@@ -282,6 +287,11 @@ void TextureCache::clear() {
 TextureCache::Ref TextureCache::upload(const std::uint32_t* pixels, int stride, int w, int h, bool opaque, Look look,
                                        bool surface) {
   if (look == Look::Fading) opaque = false;
+  if (opaque && packs(w, h, surface)) {
+    Ref t{nullptr, nullptr, nextId_++, w, h, true};
+    t.packed = PackedPicture::pack(pixels, stride / 4, w, h).release();
+    return t.packed ? t : Ref{};
+  }
   if (surface && !opaque) {
     SDL_Surface* s = blendedSurface(w, h);
     if (!s) return {};
@@ -294,6 +304,10 @@ TextureCache::Ref TextureCache::upload(const std::uint32_t* pixels, int stride, 
   const Ref t = makeTexture(w, h, opaque, look);
   if (t) SDL_UpdateTexture(t.texture, nullptr, pixels, stride);
   return t;
+}
+
+bool TextureCache::packs(int w, int h, bool surface) const {
+  return packLarge_ && surface && PackedPicture::worthPacking(w, h);
 }
 
 TextureCache::Ref TextureCache::makeTexture(int w, int h, bool opaque, Look look) {
@@ -312,9 +326,14 @@ TextureCache::Ref TextureCache::loadStraight(std::string_view diskKey, int w, in
   // between the disk and the texture (a full-window picture is 10 MB at 2400 x 1080).
   SDL_Texture* texture = nullptr;
   SDL_Surface* blended = nullptr;
+  std::vector<std::uint32_t> toPack;  // a picture held packed is read whole once, then packed
   bool opaque = false, locked = false;
   const bool ok = disk_->loadInto(diskKey, w, h, version, [&](int pw, int ph, bool pixelsOpaque) -> std::uint32_t* {
     opaque = pixelsOpaque && look != Look::Fading;
+    if (opaque && packs(pw, ph, surface)) {
+      toPack.resize(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
+      return toPack.data();
+    }
     if (surface && !opaque) {
       blended = blendedSurface(pw, ph);
       return blended && blended->pitch == pw * 4 ? static_cast<std::uint32_t*>(blended->pixels) : nullptr;
@@ -332,6 +351,7 @@ TextureCache::Ref TextureCache::loadStraight(std::string_view diskKey, int w, in
     return {};
   }
   if (blended) return {nullptr, blended, nextId_++, w, h, false};
+  if (!toPack.empty()) return upload(toPack.data(), w * 4, w, h, true, look, surface);
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return {texture, nullptr, nextId_++, w, h, opaque};
 }
@@ -420,7 +440,7 @@ bool TextureCache::paintInSteps(Painting& p, int w, int h, Look look, bool surfa
     for (const int end = std::min(h, p.rows + kRows); p.rows < end; ++p.rows)
       p.opaque = unpremultiply(data + static_cast<std::ptrdiff_t>(p.rows) * stride, w) && p.opaque;
   }
-  if (surface && !p.opaque) {  // kept as a surface to blend (see Ref): made at once
+  if (surface && (!p.opaque || packs(w, h, surface))) {  // a surface to blend, or packed (see Ref): made at once
     p.texture = upload(data, stride * 4, w, h, p.opaque, look, true);
     return true;
   }
@@ -485,7 +505,24 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
   makeRoom(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   // One being painted in steps is not on the disk (looked for when it was begun).
   const bool begun = painting_.find(KeyView{key, w, h, look, surface}) != painting_.end();
-  if (disk_ && directPixels_ && !begun) {
+  // A picture held packed is kept on disk packed too (a sixth of the reading, and no
+  // picture-sized buffer to pack it from).
+  const bool packable = disk_ && !begun && look != Look::Fading && packs(w, h, surface);
+  std::string packedKey;
+  if (packable) {
+    // Kept by its key alone, so the size is part of it.
+    packedKey = diskKey_ + "|packed@" + std::to_string(w) + 'x' + std::to_string(h);
+    if (disk_->load(packedKey, 0, 0, picture, version))
+      if (auto packed = PackedPicture::fromWords(picture.pixels.data(), picture.pixels.size());
+          packed && packed->width() == w && packed->height() == h) {
+        t = Ref{nullptr, nullptr, nextId_++, w, h, true};
+        t.packed = packed.release();
+        pixelsOpaque = true;
+        packedKey.clear();  // nothing to keep
+      }
+    picture = {};
+  }
+  if (disk_ && directPixels_ && !begun && !t) {
     t = loadStraight(diskKey_, w, h, look, version, surface);
     pixelsOpaque = t.opaque;
   }
@@ -540,8 +577,17 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
     }
     cairo_surface_destroy(canvas);
   }
+  if (t.packed && !packedKey.empty()) {
+    const std::vector<std::uint32_t> words = t.packed->words();
+    art::CachedPicture kept;
+    kept.width = static_cast<int>(std::min<std::size_t>(words.size(), kPackedRow));
+    kept.height = static_cast<int>((words.size() + kPackedRow - 1) / kPackedRow);
+    kept.pixels.assign(static_cast<std::size_t>(kept.width) * static_cast<std::size_t>(kept.height), 0);
+    std::copy(words.begin(), words.end(), kept.pixels.begin());
+    keepOnDisk(packedKey, std::move(kept), true, version);
+  }
   if (t && pixelsOpaque && look != Look::OverColour) opaqueNames_.emplace(key);
-  if (t) bytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  if (t) bytes_ += bytesOf(t);
   spentMs_ += static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
               static_cast<double>(SDL_GetPerformanceFrequency());
   entries_.emplace(Key{std::string(key), w, h, look, surface}, Entry{t, frame_});

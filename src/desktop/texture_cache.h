@@ -21,6 +21,7 @@
 namespace kick::desktop {
 
 class PictureWriter;
+class PackedPicture;
 
 class TextureCache {
  public:
@@ -55,7 +56,10 @@ class TextureCache {
     std::uint64_t id = 0;  // unique for the cache's life: a new picture is a new id
     int w = 0, h = 0;
     bool opaque = false;  // copied without blending
-    explicit operator bool() const { return texture != nullptr || surface != nullptr; }
+    // Instead of a texture: a large opaque picture held packed (desktop/packed.h), copied into
+    // the window's own pixels.
+    PackedPicture* packed = nullptr;
+    explicit operator bool() const { return texture != nullptr || surface != nullptr || packed != nullptr; }
   };
   // As sprite() and get(), with the texture's id, size and opacity. surface: a picture that
   // blends is kept as a surface instead of a texture (see Ref), blitted by desktop/blend.h,
@@ -97,6 +101,9 @@ class TextureCache {
   // On: pictures read from the disk go straight into the textures' own memory (a streaming
   // texture of SDL's software renderer is plain memory; a GL one would keep a second copy).
   void setDirectPixels(bool on) { directPixels_ = on; }
+  // On: a large opaque picture asked for with `surface` (a backdrop at a phone's size: at least
+  // 6 MB) is held packed (see Ref::packed), in about half its memory.
+  void setPackLarge(bool on) { packLarge_ = on; }
   // Begins a frame's look-ups: a texture not looked up since counts as unused by this frame, and
   // the frame's budget for making pictures starts afresh (a frame found unchanged ends early).
   void beginFrame();
@@ -232,6 +239,8 @@ class TextureCache {
   // and uploaded (p.texture, empty when no texture could be made).
   bool paintInSteps(Painting& p, int w, int h, Look look, bool surface, const SteppedPainter& paint, Uint64 started);
   Ref makeTexture(int w, int h, bool opaque, Look look);
+  // True when an opaque picture of w x h asked for with `surface` is held packed.
+  bool packs(int w, int h, bool surface) const;
 
   SDL_Renderer* renderer_;
   Uint32 opaqueFormat_;
@@ -251,6 +260,7 @@ class TextureCache {
   std::size_t bytes_ = 0, budget_ = std::size_t(-1);
   std::uint64_t nextId_ = 1;
   bool directPixels_ = false;
+  bool packLarge_ = false;
   bool inSteps_ = true;
   std::function<void()> writeHere_;
   bool trimmed_ = false;
