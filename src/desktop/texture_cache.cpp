@@ -31,6 +31,8 @@ constexpr std::uint64_t kResizingFrames = 10;
 // Over the budget, a picture of at least this many bytes goes once a frame's look-ups pass it
 // by; a smaller one once its screen is left.
 constexpr std::size_t kLargePicture = 1u << 20;
+// The names of the parts a large panel is kept as (slicePartRef).
+constexpr std::string_view kSlicePrefix = "slice:";
 // A picture painted in steps of at least this many pixels is finished (made straight alpha and
 // uploaded) a band of rows at a time.
 constexpr std::size_t kBandedFrom = 256u << 10;
@@ -378,10 +380,12 @@ void TextureCache::dropIdle(std::size_t bytes) {
   // A small picture this screen has used stays while the screen lasts: the ball's turns and the
   // footballers' poses come round again, some only every few seconds, and making them again
   // costs more than they hold. A large one goes as soon as a pass does without it (a panel
-  // closed), and everything of the screens before this one.
+  // closed: its parts too, each small but together the size of a large picture), and
+  // everything of the screens before this one.
   std::vector<std::pair<std::uint64_t, const Key*>> idle;
   for (const auto& [key, e] : entries_)
-    if (e.lastUsed < frame_ && (e.lastUsed < screenStart_ || bytesOf(e.ref) >= kLargePicture))
+    if (e.lastUsed < frame_ &&
+        (e.lastUsed < screenStart_ || bytesOf(e.ref) >= kLargePicture || key.name.starts_with(kSlicePrefix)))
       idle.emplace_back(e.lastUsed, &key);
   std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [used, key] : idle) {
@@ -675,7 +679,7 @@ TextureCache::Ref TextureCache::slicePartRef(std::string_view name, int w, int h
     char digits[12];
     sliceKey_.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
   };
-  sliceKey_.assign("slice:").append(name).append(1, '@');
+  sliceKey_.assign(kSlicePrefix).append(name).append(1, '@');
   number(w);
   sliceKey_ += 'x';
   number(h);
