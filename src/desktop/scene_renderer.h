@@ -138,7 +138,7 @@ class SceneRenderer {
     TextStyle style;
     // Filled in when looked up.
     SDL_Texture* texture = nullptr;
-    SDL_Surface* surface = nullptr;  // instead of a texture (see setSurfacePictures)
+    SDL_Surface* surface = nullptr;   // instead of a texture (see setSurfacePictures)
     PackedPicture* packed = nullptr;  // instead of a texture (see setPackedPictures)
     std::uint64_t textureId = 0;
     SDL_Rect src{};
