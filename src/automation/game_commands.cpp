@@ -48,8 +48,8 @@ SettableLocalClock* settableClock(Engine& engine) {
 }
 constexpr const char* kSystemClock = "this run reads the system's clock, which a script cannot move";
 
-void addClockCommands(ScriptRunner& runner) {
-  // The engine the script drives is the current one.
+// The engine the script drives is the current one.
+void addClockLook(ScriptRunner& runner) {
   runner.add({.name = "clock",
               .effect = "`{\"clock\":\"YYYY-MM-DD HH:MM:SS\"}`: the local date and time the game sees",
               .looksOnly = true,
@@ -57,6 +57,8 @@ void addClockCommands(ScriptRunner& runner) {
                 c.answer({{"clock", formatLocalTime(Engine::current()->services().clock->now())}});
                 return std::string();
               }});
+}
+void addClockSetters(ScriptRunner& runner) {
   runner.add({.name = "clock set",
               .args = "YYYY-MM-DD HH:MM:SS",
               .effect = "move the local clock to a date and time (within the years 1 to 9999)",
@@ -86,8 +88,8 @@ void addClockCommands(ScriptRunner& runner) {
                 return "";
               }});
 }
-// The match's input commands: side, inputs, digest.
-void addInputCommands(ScriptRunner& runner) {
+// The match's side command: a control held or let go.
+void addSideCommand(ScriptRunner& runner) {
   runner.add({.name = "side",
               .args = "left|right down|up left|right|jump|shoot",
               .effect = "hold or let go of a side's control through its input record, as that player's key would; "
@@ -106,6 +108,9 @@ void addInputCommands(ScriptRunner& runner) {
                   side.release(control);
                 return "";
               }});
+}
+// What the match and online play show: inputs, digest, online.
+void addMatchLooks(ScriptRunner& runner) {
   runner.add({.name = "inputs",
               .effect = "`{\"frame\":N,\"left\":BITS,\"right\":BITS}`: the held controls of the frame last run "
                         "(left 1, right 2, jump 4, shoot 8)",
@@ -202,9 +207,15 @@ void addGameCommands(ScriptRunner& runner) {
                 Menu::mode = c.args[0] == "1" ? Menu::WORLDCUP : Menu::EXHIBITION;
                 return std::string();
               }});
-  addInputCommands(runner);
-  addClockCommands(runner);
+  addSideCommand(runner);
+  addGameLooks(runner);
+  addClockSetters(runner);
   addAdCommands(runner);
+}
+
+void addGameLooks(ScriptRunner& runner) {
+  addMatchLooks(runner);
+  addClockLook(runner);
 }
 
 }  // namespace kick

@@ -213,11 +213,13 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
     scene_->textures().writeInCaller(config_.picturesWritten ? config_.picturesWritten : [] {});
   }
   syncScreenSize();
+#if !defined(__EMSCRIPTEN__)  // a page plays through its own player (web/page_sound.h): no SDL audio in its module
   if (config_.sound) {
     auto player = std::make_unique<SdlSoundPlayer>(engine_.log(), !config_.page);
     sound_ = player.get();
     silent_ = seam_.setSound(std::move(player));
   }
+#endif
   input_->onClick = [this] {
     if (SoundPlayer* s = seam_.sound()) s->play("click");
   };

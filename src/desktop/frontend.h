@@ -34,7 +34,8 @@ struct FrontendConfig {
   bool offscreen = false;
   // The software renderer even on a display (benchmarks compare both).
   bool software = false;
-  // Sound through SDL audio; off, the engine keeps its silent counting player.
+  // Sound through SDL audio; off, the engine keeps its silent counting player. A page build has
+  // no SDL audio at all (it plays through its own player, web/page_sound.h).
   bool sound = true;
   // Game controllers (desktop play only).
   bool controllers = true;
