@@ -64,7 +64,7 @@ function(kick_web_page target)
   set(web ${CMAKE_CURRENT_SOURCE_DIR}/src/web)
   # The fonts are the cut the game carries inside itself (art/fonts.h): no font files in the page.
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${module}
-    LINK_DEPENDS "${web}/js/pre.js;${web}/js/old-save.js;${web}/js/pictures.js;${web}/js/net.js;${web}/js/audio.js")
+    LINK_DEPENDS "${web}/js/pre.js;${web}/js/old-save.js;${web}/js/pictures.js;${web}/js/net.js;${web}/js/audio.js;${web}/js/canvas-size.js")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     # The picture cache's folder (src/web/js/pictures.js) is Emscripten's file system in memory.
@@ -72,6 +72,8 @@ function(kick_web_page target)
     # SDL's GL renderer uses no WebGL extension: turning every one on cost a phone 0.15 s of
     # main() (a round trip to the GPU process each).
     -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+    # The canvas is resized only when its size changes (src/web/js/canvas-size.js).
+    "SHELL:--js-library ${web}/js/canvas-size.js"
     # (SHELL: keeps CMake from folding the --pre-js options into one)
     "SHELL:--pre-js ${web}/js/pre.js" "SHELL:--pre-js ${web}/js/old-save.js" "SHELL:--pre-js ${web}/js/net.js"
     "SHELL:--pre-js ${web}/js/pictures.js" "SHELL:--pre-js ${web}/js/audio.js"
