@@ -248,10 +248,14 @@ build_freetype() {
     -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
 }
 
-# pixman without SIMD
+# pixman without SIMD, and without what Cairo never asks of it on the page (pixman-*.patch):
+# dithering, and the float combiners of wide formats and operators the game does not draw with.
 build_pixman() {
-  begin pixman "configure, build"
+  begin pixman "patch, configure, build"
   d=$(unpack pixman)
+  for p in "$here"/patches/pixman-*.patch; do
+    run "$logs/pixman.log" patch -d "$d" -p1 -i "$p"
+  done
   configure_build pixman "$d" --disable-openmp --disable-loongson-mmi \
     --disable-mmx --disable-sse2 --disable-ssse3 --disable-vmx --disable-arm-simd \
     --disable-arm-neon --disable-arm-a64-neon --disable-arm-iwmmxt --disable-mips-dspr2 \
@@ -277,7 +281,8 @@ build_cairo() {
   (cd "$d" && run "$logs/cairo.log" emmake make -j "$jobs" -C src install)
 }
 
-# SDL2 with its own Emscripten back end and no threads.
+# SDL2 with its own Emscripten back end, no threads and no audio (the page plays its sound
+# through an AudioWorklet of its own: src/web/js/audio.js).
 build_libsdl2() {
   begin libsdl2 "build"
   d=$(unpack libsdl2)
@@ -286,16 +291,33 @@ build_libsdl2() {
   # 32-bit blits.
   CFLAGS="$CFLAGS -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0" \
   cmake_build libsdl2 "$d" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-    -DSDL_PTHREADS=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
+    -DSDL_PTHREADS=OFF -DSDL_AUDIO=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
     -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF \
     -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_CCACHE=OFF
 }
 
-# mbed TLS: only its crypto library (HMAC-SHA256 and X25519 sign and seal online play's
-# messages); no programs or tests.
+# mbed TLS: only its crypto library, and of it only what signs and seals online play's messages
+# (HMAC-SHA256, X25519): its configuration, installed with its headers so the game compiles
+# against the same one, names nothing else (no other hash, curve, cipher or TLS); no programs
+# or tests.
 build_mbedtls() {
-  begin mbedtls "build"
+  begin mbedtls "configure, build"
   d=$(unpack mbedtls)
+  cat >"$d/include/mbedtls/config.h" <<'CONFIG'
+/* The page's mbed TLS: HMAC-SHA256 and X25519 key agreement (scripts/web/build-deps.sh). */
+#ifndef MBEDTLS_CONFIG_H
+#define MBEDTLS_CONFIG_H
+#define MBEDTLS_BIGNUM_C
+#define MBEDTLS_ECP_C
+#define MBEDTLS_ECP_DP_CURVE25519_ENABLED
+#define MBEDTLS_ECDH_C
+#define MBEDTLS_MD_C
+#define MBEDTLS_SHA256_C
+/* The curve's blinding draws from the random source the game always passes. */
+#define MBEDTLS_ECP_NO_INTERNAL_RNG
+#include "mbedtls/check_config.h"
+#endif
+CONFIG
   cmake_build mbedtls "$d" -DENABLE_PROGRAMS=OFF -DENABLE_TESTING=OFF -DUSE_SHARED_MBEDTLS_LIBRARY=OFF \
     -DUSE_STATIC_MBEDTLS_LIBRARY=ON -DMBEDTLS_FATAL_WARNINGS=OFF
 }
