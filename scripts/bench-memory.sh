@@ -64,12 +64,15 @@ for wh in "${sizes[@]}"; do header+=" | tour in a window, ${wh/ /x}"; done
 for c in "${counts[@]}"; do header+=" | headless, $c matches"; done
 echo "peak resident memory (/usr/bin/time -v)"
 echo "$header |"
+n=0
 for b in "${builds[@]}"; do
   [ -x "$b/kickabout" ] || { echo "bench-memory: no $b/kickabout" >&2; exit 2; }
   row="| $b"
+  n=$((n + 1))
   for wh in "${sizes[@]}"; do
     read -r w h <<<"$wh"
-    cache="$work/cache-$(basename "$b")-$w"
+    # A cache and a save of each build's own (two build folders may share a name).
+    cache="$work/cache-$n-$w"
     mkdir -p "$cache"
     tour=(--window --width "$w" --height "$h" --save "$cache/save.db" --script "$work/tour.txt" --seed 3)
     # A second start, as a player sees it: the first fills the picture cache.

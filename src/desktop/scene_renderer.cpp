@@ -812,13 +812,16 @@ bool SceneRenderer::resolveTurned(Op& op) {
         art::drawSprite(name, cr, w, h);
       },
       op.look == TextureCache::Look::Fading ? TextureCache::Look::Fading : TextureCache::Look::AsDrawn,
-      art::pictureVersion(name), surfaces_);
+      art::pictureVersion(name), surfaces_, true);
   if (!t) {
     warnOnce(std::string(op.sprite));
     return false;
   }
+  // A surface keeps only the box round what shows (a turned ball's corners are transparent):
+  // drawn where that box sits in the turned picture, it leaves the same pixels.
   const float cx = op.dst.x + op.dst.w / 2, cy = op.dst.y + op.dst.h / 2;
-  op.dst = {std::round(cx - tw / 2.0f), std::round(cy - th / 2.0f), static_cast<float>(tw), static_cast<float>(th)};
+  op.dst = {std::round(cx - tw / 2.0f) + static_cast<float>(t.x), std::round(cy - th / 2.0f) + static_cast<float>(t.y),
+            static_cast<float>(t.w), static_cast<float>(t.h)};
   op.angle = 0;
   op.flip = false;
   op.texture = t.texture;

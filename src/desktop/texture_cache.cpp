@@ -407,9 +407,36 @@ SDL_Texture* TextureCache::get(std::string_view key, int w, int h, const Painter
 }
 
 TextureCache::Ref TextureCache::getRef(std::string_view key, int w, int h, const Painter& paint, Look look,
-                                       std::string_view version, bool surface) {
+                                       std::string_view version, bool surface, bool trim) {
   return paintAndKeep(
-      key, w, h, [&paint](cairo_t* cr, int pw, int ph, art::Steps*) { paint(cr, pw, ph); }, look, {}, version, surface);
+      key, w, h, [&paint](cairo_t* cr, int pw, int ph, art::Steps*) { paint(cr, pw, ph); }, look, {}, version, surface,
+      false, trim);
+}
+
+TextureCache::Ref TextureCache::trimmed(const Ref& t) {
+  const SDL_Surface* s = t.surface;
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                             static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] >> 24) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  }
+  const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  if (x1 < 0 || static_cast<long long>(w) * h * 10 > static_cast<long long>(s->w) * s->h * 9) return t;
+  SDL_Surface* cut = blendedSurface(w, h);
+  if (!cut) return t;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(cut->pixels) + static_cast<std::ptrdiff_t>(y) * cut->pitch,
+                static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y0 + y) * s->pitch + x0 * 4,
+                static_cast<std::size_t>(w) * 4);
+  release(t);
+  Ref r{nullptr, cut, nextId_++, w, h, false};
+  r.x = x0;
+  r.y = y0;
+  return r;
 }
 
 bool TextureCache::paintInSteps(Painting& p, int w, int h, Look look, bool surface, const SteppedPainter& paint,
@@ -463,7 +490,7 @@ bool TextureCache::paintInSteps(Painting& p, int w, int h, Look look, bool surfa
 
 TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h, const SteppedPainter& paint, Look look,
                                              std::string_view diskKey, std::string_view version, bool surface,
-                                             bool coversAll) {
+                                             bool coversAll, bool trim) {
   w = std::clamp(w, 1, art::kMaxPictureSide);
   h = std::clamp(h, 1, art::kMaxPictureSide);
   if (auto it = entries_.find(KeyView{key, w, h, look, surface}); it != entries_.end()) {
@@ -590,6 +617,7 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
     std::copy(words.begin(), words.end(), kept.pixels.begin());
     keepOnDisk(packedKey, std::move(kept), true, version);
   }
+  if (t.surface && trim) t = trimmed(t);
   if (t && pixelsOpaque && look != Look::OverColour) opaqueNames_.emplace(key);
   if (t) bytes_ += bytesOf(t);
   spentMs_ += static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /

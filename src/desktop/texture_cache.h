@@ -59,6 +59,9 @@ class TextureCache {
     // Instead of a texture: a large opaque picture held packed (desktop/packed.h), copied into
     // the window's own pixels.
     PackedPicture* packed = nullptr;
+    // Where its pixels sit in the picture asked for: a trimmed surface (see getRef) keeps only
+    // the box round its pixels that show, w x h of them.
+    int x = 0, y = 0;
     explicit operator bool() const { return texture != nullptr || surface != nullptr || packed != nullptr; }
   };
   // As sprite() and get(), with the texture's id, size and opacity. surface: a picture that
@@ -69,8 +72,10 @@ class TextureCache {
   Ref spriteRef(std::string_view name, float w, float h, Look look = Look::AsDrawn, SDL_Color under = {},
                 bool surface = false);
   // version: the version of the painter's drawing, under which the picture is kept on disk.
+  // trim: a surface keeps only the box round its pixels that are not transparent (a turned
+  // ball's corners are; the rest is given by Ref::x, y, w, h).
   Ref getRef(std::string_view key, int w, int h, const Painter& paint, Look look = Look::AsDrawn,
-             std::string_view version = art::artVersion(), bool surface = false);
+             std::string_view version = art::artVersion(), bool surface = false, bool trim = false);
   // Only the part `part` (in the picture's own pixels) of the sprite drawn at w x h: a backdrop
   // larger than the window keeps just what the window shows.
   Ref spritePartRef(std::string_view name, int w, int h, SDL_Rect part, Look look = Look::AsDrawn, SDL_Color under = {},
@@ -231,7 +236,10 @@ class TextureCache {
   // coversAll: the painting's first step paints every pixel opaque (a picture over a colour), so
   // its surface need not be cleared first.
   Ref paintAndKeep(std::string_view key, int w, int h, const SteppedPainter& paint, Look look, std::string_view diskKey,
-                   std::string_view version, bool surface, bool coversAll = false);
+                   std::string_view version, bool surface, bool coversAll = false, bool trim = false);
+  // The surface of t cut down to the box round its pixels that show (t itself when that saves
+  // little).
+  Ref trimmed(const Ref& t);
   // The sprite painted whole for slicePartRef, kept until the frame ends.
   cairo_surface_t* wholePicture(std::string_view name, int w, int h, Look look, SDL_Color under);
   void dropWholePicture();
