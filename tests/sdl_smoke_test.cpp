@@ -1339,6 +1339,36 @@ TEST(DesktopPacked, ScreensDrawnFromPackedPicturesLookAsFromTheirTextures) {
   resetGameStatics();
 }
 
+// Past the texture budget (a phone's size: the stadium alone is over it) a picture made in the
+// middle of a frame lets idle ones go, but never the parts of a panel the frame is still to
+// draw (the score boards'): a running match makes each of its pictures once.
+TEST(DesktopCache, ARunningMatchMakesEachPictureOnce) {
+  resetGameStatics();
+  Engine engine{EngineConfig{.seed = 7, .quietLog = true}};
+  registerGame(engine);
+  Harness h{engine};
+  Frontend frontend(engine, {.width = 2400, .height = 1080, .offscreen = true, .sound = false});
+  ASSERT_TRUE(frontend.ok()) << frontend.error();
+  engine.loadSceneNow("Game");
+  auto play = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (i % 60 == 0) {
+        h.up(i % 120 ? "btnMoveLeft" : "btnMoveRight");
+        h.down(i % 120 ? "btnMoveRight" : "btnMoveLeft");
+      }
+      h.frames(1);
+      frontend.draw();
+      frontend.present();
+    }
+  };
+  play(300);
+  const auto painted = frontend.scene().textures().painted();
+  play(300);
+  // Only what had not come round yet: a few of the ball's turns, a pose or two.
+  EXPECT_LT(frontend.scene().textures().painted() - painted, 20u);
+  resetGameStatics();
+}
+
 // Written on a thread of their own (a window's) or, as a page writes them, by the caller a piece
 // at a time once the frame is drawn, painted in steps within a frame budget and handed over as
 // the painted surfaces themselves: either way a second start paints nothing and shows the same

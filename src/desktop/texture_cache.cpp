@@ -380,12 +380,13 @@ void TextureCache::dropIdle(std::size_t bytes) {
   // A small picture this screen has used stays while the screen lasts: the ball's turns and the
   // footballers' poses come round again, some only every few seconds, and making them again
   // costs more than they hold. A large one goes as soon as a pass does without it (a panel
-  // closed: its parts too, each small but together the size of a large picture), and
-  // everything of the screens before this one.
+  // closed), and everything of the screens before this one. So do a panel's parts, each small
+  // but together a large picture, once a whole pass did without them (this pass may not have
+  // come to them yet: the score boards' are looked up last).
   std::vector<std::pair<std::uint64_t, const Key*>> idle;
   for (const auto& [key, e] : entries_)
-    if (e.lastUsed < frame_ &&
-        (e.lastUsed < screenStart_ || bytesOf(e.ref) >= kLargePicture || key.name.starts_with(kSlicePrefix)))
+    if (e.lastUsed < frame_ && (e.lastUsed < screenStart_ || bytesOf(e.ref) >= kLargePicture ||
+                                (e.lastUsed + 1 < frame_ && key.name.starts_with(kSlicePrefix))))
       idle.emplace_back(e.lastUsed, &key);
   std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [used, key] : idle) {
