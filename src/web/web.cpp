@@ -42,6 +42,12 @@ EM_JS(int, webCanvasKeepsPixels, (), {
 EM_JS(void, webPicturesWritten, (), {
   if (Module.kickaboutPictures) Module.kickaboutPictures.soon();
 });
+// The page hides (perhaps to close): the pictures the game has just written go to IndexedDB now,
+// not in two seconds. (The page's own hiding handler ran before the game wrote them.)
+EM_JS(void, webPicturesNow, (), {
+  var pictures = Module.kickaboutPictures;
+  if (pictures && pictures.flush) pictures.flush();
+});
 // The picture cache's folder holds what IndexedDB kept (src/web/js/pictures.js).
 EM_JS(int, webPicturesReady, (), { return !Module.kickaboutPictures || Module.kickaboutPictures.ready ? 1 : 0; });
 EM_JS(void, webFirstFrame, (), {
@@ -279,8 +285,9 @@ class WebApp {
       // No finger or key stays held while the page is away; the game hears it went away.
       app->frontend_->releaseAllInput();
       app->seam_.appPaused(true);
-      app->engine_->store().flush();       // after the game's own background hooks have written what they keep
-      app->frontend_->writeAllPictures();  // the page copies them on (src/web/js/pictures.js)
+      app->engine_->store().flush();  // after the game's own background hooks have written what they keep
+      app->frontend_->writeAllPictures();
+      webPicturesNow();
     } else {
       app->seam_.appPaused(false);
       app->last_ = emscripten_get_now();  // the hidden time is not owed
