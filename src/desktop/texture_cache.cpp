@@ -249,6 +249,14 @@ void TextureCache::keepSurfaceOnDisk(cairo_surface_t* surface, int w, int h, boo
   job.picture.opaque = opaque;
   job.version = version;
   pending_.push_back(std::move(job));
+  writeBeforeTheFirstFrame();
+}
+
+void TextureCache::writeBeforeTheFirstFrame() {
+  // Pictures made whole (before a page's first frame, under its loading screen) are written at
+  // once, as they are made: the page's first copy to IndexedDB then holds every picture the
+  // opening shows, and a second start reads them all.
+  if (!inSteps_) writePending(false);
 }
 
 bool TextureCache::loadFromDisk(std::string_view key, int w, int h, art::CachedPicture& out,
@@ -267,6 +275,7 @@ void TextureCache::keepOnDisk(std::string key, art::CachedPicture picture, bool 
     job.byKeyAlone = byKeyAlone;
     job.version = version;
     pending_.push_back(std::move(job));
+    writeBeforeTheFirstFrame();
     return;
   }
   if (!writer_) writer_ = std::make_unique<PictureWriter>(*disk_, diskBudget_);

@@ -221,6 +221,7 @@ class TextureCache {
     std::unique_ptr<art::PictureCache::Writing> writing;
   };
   void writePending(bool withinBudget);
+  void writeBeforeTheFirstFrame();
   // Hands a painted surface (straight alpha already) to the disk: on a page, the surface itself
   // waits to be written, not a copy of it.
   void keepSurfaceOnDisk(cairo_surface_t* surface, int w, int h, bool opaque, std::string_view version);
