@@ -132,7 +132,7 @@ async function startUp(url, network) {
     await throttle(page, network);
     firsts.push(await visit(page, url));
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForTimeout(3000);  // the painted pictures reach IndexedDB two seconds after the last
+    await page.waitForTimeout(3000);  // the painted pictures reach IndexedDB a chunk per idle period (the rest as it closes)
     await page.close();
     page = await context.newPage();
     await throttle(page, network);

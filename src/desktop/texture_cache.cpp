@@ -261,7 +261,9 @@ void TextureCache::writeBeforeTheFirstFrame() {
 
 bool TextureCache::loadFromDisk(std::string_view key, int w, int h, art::CachedPicture& out,
                                 std::string_view version) const {
-  return disk_ && disk_->load(key, w, h, out, version);
+  // A label still on its way into the folder is made anew: labels are never put off.
+  if (!disk_ || (arriving_ && arriving_(disk_->fileFor(key, w, h)))) return false;
+  return disk_->load(key, w, h, out, version);
 }
 
 void TextureCache::keepOnDisk(std::string key, art::CachedPicture picture, bool byKeyAlone, std::string_view version) {
@@ -528,6 +530,11 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
     diskKey_ += look == Look::OverColour ? "|over" : "|drawn";
   }
   if (overBudget()) {
+    ++deferred_;
+    return {};
+  }
+  if (arriving_ && disk_ && painting_.find(KeyView{key, w, h, look, surface}) == painting_.end() &&
+      arriving_(disk_->fileFor(diskKey_, w, h))) {
     ++deferred_;
     return {};
   }

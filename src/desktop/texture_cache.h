@@ -109,6 +109,13 @@ class TextureCache {
   // On: a large opaque picture asked for with `surface` (a backdrop at a phone's size: at least
   // 6 MB) is held packed (see Ref::packed), in about half its memory.
   void setPackLarge(bool on) { packLarge_ = on; }
+  // A page copies the folder in from its own storage while the game runs: `arriving(file)` is
+  // asked before a picture is looked for on the disk, and answers true while that file is still
+  // on its way. Such a picture is left for a later frame, as one over the frame's budget is,
+  // instead of being painted again (a label, which is never put off, is made anew).
+  void waitForArrivals(std::function<bool(const std::filesystem::path& file)> arriving) {
+    arriving_ = std::move(arriving);
+  }
   // Begins a frame's look-ups: a texture not looked up since counts as unused by this frame, and
   // the frame's budget for making pictures starts afresh (a frame found unchanged ends early).
   void beginFrame();
@@ -272,6 +279,7 @@ class TextureCache {
   bool packLarge_ = false;
   bool inSteps_ = true;
   std::function<void()> writeHere_;
+  std::function<bool(const std::filesystem::path&)> arriving_;
   bool trimmed_ = false;
   std::uintmax_t diskBudget_ = 192u << 20;
   std::unique_ptr<art::PictureCache> disk_;

@@ -50,7 +50,12 @@ EM_JS(void, webPicturesNow, (), {
 });
 // The picture cache's folder holds what IndexedDB kept (src/web/js/pictures.js).
 EM_JS(int, webPicturesReady, (), { return !Module.kickaboutPictures || Module.kickaboutPictures.ready ? 1 : 0; });
+// Whether a picture file is still being read from IndexedDB into the folder; asking also tells
+// the page which pictures a start uses, and reads an asked-for one next.
+EM_JS(int, webPictureArriving, (const char* file),
+      { return Module.kickaboutPictures && Module.kickaboutPictures.arriving(UTF8ToString(file)) ? 1 : 0; });
 EM_JS(void, webFirstFrame, (), {
+  if (Module.kickaboutPictures) Module.kickaboutPictures.firstFrame();
   if (Module.onFirstFrame) Module.onFirstFrame();
 });
 // One new tab. 'noopener' would make window.open answer null even when the tab opened, so the
@@ -108,6 +113,9 @@ class WebApp {
     // The picture cache as on the desktop, in a folder src/web/js/pictures.js keeps on IndexedDB.
     config.cacheFolder = "/cache";
     config.picturesWritten = [] { webPicturesWritten(); };
+    config.pictureArriving = [](const std::filesystem::path& file) {
+      return webPictureArriving(file.filename().c_str()) != 0;
+    };
     frontend_ = std::make_unique<desktop::Frontend>(*engine_, config);
     if (!frontend_->ok()) {
       std::cerr << "kickabout: " << frontend_->error() << "\n";

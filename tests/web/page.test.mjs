@@ -143,33 +143,83 @@ test('the match stands still while the turn-me screen covers it, "Çıkış" say
   await context.close();
 });
 
-// How many painted pictures the page's picture cache holds in IndexedDB.
-function picturesKept(page) {
+// The page's picture cache in IndexedDB: each picture held whole, {name: {gen, size, chunks,
+// opening}}, once the page has copied out everything the game painted.
+async function picturesKept(page) {
+  await page.waitForFunction(() => {
+    const p = Module.kickaboutPictures;
+    return p.firstFrameSeen && !p.copying && !p.scheduled && !p.reading.length;
+  }, null, { timeout: 30000 });
   return page.evaluate(() => new Promise((resolve) => {
     const open = indexedDB.open('kickabout-pictures');
-    open.onerror = () => resolve(0);
+    open.onerror = () => resolve({});
     open.onsuccess = () => {
-      const db = open.result;
-      if (!db.objectStoreNames.contains('files')) { db.close(); resolve(0); return; }
-      const count = db.transaction('files').objectStore('files').count();
-      count.onsuccess = () => { resolve(count.result); db.close(); };
-      count.onerror = () => { resolve(0); db.close(); };
+      const db = open.result, kept = {};
+      if (!db.objectStoreNames.contains('index')) { db.close(); resolve(kept); return; }
+      const tx = db.transaction('index');
+      tx.objectStore('index').openCursor().onsuccess = (e) => {
+        const c = e.target.result;
+        if (c) { kept[c.key] = c.value; c.continue(); }
+      };
+      tx.oncomplete = () => { db.close(); resolve(kept); };
     };
   }));
 }
 
-test('a second start paints none of the pictures the first one painted', { timeout: 60000 }, async () => {
+// The settled canvas as the game drew it (it keeps its pixels between frames).
+async function canvasPixels(page) {
+  await page.waitForTimeout(1500);
+  return Buffer.from(await page.evaluate(() => {
+    const gl = Module.canvasGl, w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
+    const px = new Uint8Array(w * h * 4);
+    gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    let s = '';
+    for (let i = 0; i < px.length; i += 0x8000) s += String.fromCharCode.apply(null, px.subarray(i, i + 0x8000));
+    return btoa(s);
+  }), 'base64');
+}
+
+// Pictures reach IndexedDB in chunks, written between frames; a second start puts them
+// together again. With every chunk there it paints nothing and its menu is the first start's,
+// pixel for pixel; with a chunk of a picture missing (a page killed halfway through writing
+// it, a damaged store) exactly that picture is painted anew, never shown from what is left.
+test('a second start draws the first one\'s pictures from their chunks, and repaints one with a chunk missing', { timeout: 120000 }, async () => {
   const { context, page } = await fresh();
   await page.goto(server.url);
   await until(page, 'frame', (f) => f.draws > 0, 60);
   await finishOpening(page);
-  for (let i = 0; i < 100 && (await picturesKept(page)) === 0; ++i) await page.waitForTimeout(100);
-  assert.ok(await picturesKept(page) > 0, 'the painted pictures reach IndexedDB');
-  await page.reload();
-  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 30000 });
-  const f = await until(page, 'frame', (a) => a.draws > 0, 30);
-  assert.equal(f.painted, 0, 'the first frame\'s pictures come from the cache');
-  assert.ok(f.loaded > 0);
+  const first = await canvasPixels(page);
+  const kept = await picturesKept(page);
+  const names = Object.keys(kept);
+  assert.ok(names.length > 0, 'the painted pictures reach IndexedDB');
+  // One picture the opening asks for and one it does not (read before and after the first
+  // frame), each of several chunks.
+  const opening = names.filter((n) => kept[n].chunks > 1 && kept[n].opening);
+  const later = names.filter((n) => kept[n].chunks > 1 && !kept[n].opening);
+  assert.ok(opening.length > 0 && later.length > 0, `pictures of several chunks: ${JSON.stringify(kept)}`);
+  for (const damaged of [[], [opening[0], later[0]]]) {
+    if (damaged.length) {
+      await page.evaluate((list) => new Promise((resolve) => {
+        const tx = Module.kickaboutPictures.db.transaction('chunks', 'readwrite');
+        for (const [name, gen] of list) tx.objectStore('chunks').delete([name, gen, 1]);
+        tx.oncomplete = resolve;
+      }), damaged.map((n) => [n, kept[n].gen]));
+    }
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 30000 });
+    await until(page, 'frame', (a) => a.draws > 0 && a.firstFrameMs > 0, 30);
+    await finishOpening(page);
+    const label = damaged.length ? 'a chunk missing' : 'every chunk there';
+    // (The menu paints the next screens' backdrops ahead while it stands: the later picture may
+    // be one of those.)
+    if (damaged.length) await until(page, 'frame', (a) => a.painted >= damaged.length, 20);
+    const again = await canvasPixels(page);
+    const f = await query(page, 'frame');
+    assert.equal(f.painted, damaged.length, `${label}: pictures painted again`);
+    assert.ok(f.loaded > 0, `${label}: pictures read back`);
+    assert.ok(first.equals(again), `${label}: the menu differs from the first start's in ` +
+      `${first.reduce((n, b, i) => n + (b !== again[i]), 0)} of ${first.length} bytes`);
+  }
   await context.close();
 });
 

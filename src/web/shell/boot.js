@@ -62,20 +62,21 @@ Module.monitorRunDependencies = function (left) { if (!left) loading.set(0.95); 
 // scripts take the answers (the save's checks: src/web/js/pre.js; the pictures' folder:
 // src/web/js/pictures.js); each database's layout is made here.
 Module.kickaboutStores = (function () {
-  // Resolves to {db} once database `name` is open (made with `stores` if it is new), or to
-  // {error} ({thrown: true} when it cannot even be asked, {blocked: true} when an older page
-  // holds it).
-  function open(name, stores) {
+  // Resolves to {db} once database `name` is open at `version` (made with `stores` if it is new,
+  // `drop` dropped on an upgrade), or to {error} ({thrown: true} when it cannot even be asked,
+  // {blocked: true} when an older page holds it).
+  function open(name, version, stores, drop) {
     return new Promise(function (resolve) {
       var asked;
       try {
-        asked = indexedDB.open(name, 1);
+        asked = indexedDB.open(name, version);
       } catch (e) {
         resolve({ error: e, thrown: true });
         return;
       }
       asked.onupgradeneeded = function () {
         var db = asked.result;
+        (drop || []).forEach(function (s) { if (db.objectStoreNames.contains(s)) db.deleteObjectStore(s); });
         stores.forEach(function (s) { if (!db.objectStoreNames.contains(s)) db.createObjectStore(s); });
       };
       asked.onblocked = function () { resolve({ error: 'blocked', blocked: true }); };
@@ -112,25 +113,43 @@ Module.kickaboutStores = (function () {
         records: keys.map(function (k, i) { return [k, values[i]]; }) });
     }, function (tx) { tx.objectStore('meta').get('movedOldSave').onsuccess = function (e) { moved = e.target.result; }; });
   }
-  var none = typeof indexedDB === 'undefined';
-  // The save's database is asked for first; the pictures' is opened at once after it (its answer
-  // is small) and read the moment the save is, so that request is under way while main() runs.
-  var readPictures = function () {};
-  var save = none ? Promise.resolve({ error: 'none', none: true }) : open('kickabout', ['kv', 'aside', 'meta']).then(function (s) {
-    if (!s.db) { readPictures(); return s; }
-    return new Promise(function (resolve) { readSave(s.db, function (read) { readPictures(); resolve(read); }); });
-  });
-  var pictures = none ? Promise.resolve({ error: 'none' }) : new Promise(function (resolve) {
-    var saveIn = false, opened = null;
-    function go() {
-      if (!saveIn || !opened) return;
-      if (!opened.db) { resolve(opened); return; }
-      readAll(opened.db, ['files'], 'files', function (keys, values, error) {
-        resolve(error ? { db: opened.db, error: error } : { db: opened.db, keys: keys, values: values });
-      });
+  // The pictures' index, and the chunks of the pictures the game asked for before its first frame
+  // last time, in one transaction: {db, names, entries, chunks: name -> the chunks in order}.
+  // The rest is read after the first frame, between frames (src/web/js/pictures.js).
+  function readPictureStore(db, done) {
+    var names, entries, chunks = {};
+    try {
+      var tx = db.transaction(['index', 'chunks'], 'readonly');
+      var index = tx.objectStore('index'), store = tx.objectStore('chunks');
+      index.getAllKeys().onsuccess = function (e) { names = e.target.result; };
+      index.getAll().onsuccess = function (e) {
+        entries = e.target.result;
+        entries.forEach(function (entry, i) {
+          // (A record that does not check is left to pictures.js, which removes it.)
+          if (!entry || !entry.opening || typeof names[i] !== 'string' || !Number.isSafeInteger(entry.gen)) return;
+          store.getAll(IDBKeyRange.bound([names[i], entry.gen], [names[i], entry.gen, []])).onsuccess = function (e) {
+            chunks[names[i]] = e.target.result;
+          };
+        });
+      };
+    } catch (e) {
+      done({ db: db, error: e });
+      return;
     }
-    open('kickabout-pictures', ['files']).then(function (p) { opened = p; go(); });
-    readPictures = function () { saveIn = true; go(); };
+    tx.oncomplete = function () { done({ db: db, names: names, entries: entries, chunks: chunks }); };
+    tx.onabort = tx.onerror = function () { done({ db: db, error: tx.error }); };
+  }
+  var none = typeof indexedDB === 'undefined';
+  // The save's database is asked for first, the pictures' at once after it, and each is read
+  // as soon as it is open. (When every picture was read before the first frame, the pictures'
+  // answer, megabytes, came first and held up the save and main() with it; now it is what the
+  // first frames show, a megabyte or so.)
+  var save = none ? Promise.resolve({ error: 'none', none: true }) : open('kickabout', 1, ['kv', 'aside', 'meta']).then(function (s) {
+    return s.db ? new Promise(function (resolve) { readSave(s.db, resolve); }) : s;
+  });
+  // Version 2: pictures in chunks (src/web/js/pictures.js); version 1's whole files are dropped.
+  var pictures = none ? Promise.resolve({ error: 'none' }) : open('kickabout-pictures', 2, ['index', 'chunks'], ['files']).then(function (p) {
+    return p.db ? new Promise(function (resolve) { readPictureStore(p.db, resolve); }) : p;
   });
   save.then(function () { mark('save read'); });
   pictures.then(function () { mark('pictures read'); });
@@ -176,9 +195,11 @@ var earlyContext = (function () {
   var total = typeof kickaboutWasmBytes === 'number' ? kickaboutWasmBytes : 0;
   // The bytes are counted on a copy of the response: the browser compiles the response itself,
   // which lets it keep the compiled code for the next visit (a response made here would not).
+  // A page the service worker answers has its bytes at once: copying them costs a phone's main
+  // thread a few tens of milliseconds and shows nothing.
   function counted(response) {
     if (!response.ok) throw new Error('kickabout.wasm: ' + response.status);
-    if (!total || !response.body || !response.clone) return response;
+    if (!total || !response.body || !response.clone || (navigator.serviceWorker && navigator.serviceWorker.controller)) return response;
     var reader = response.clone().body.getReader(), got = 0;
     var next = function () {
       reader.read().then(function (part) {
