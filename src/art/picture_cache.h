@@ -102,6 +102,10 @@ class PictureCache {
   // reads its names again if so.
   void keepIndex() { indexed_ = true; }
   void recheck() const;
+  // Someone else put entries in the folder (the page, from IndexedDB): the names are read again
+  // at the next look-up. (The folder's time alone can miss it: a page sees it in whole seconds,
+  // and the game's own next write moves it again.)
+  void forgetNames() const { names_.reset(); }
   // Removes the least recently written entries until the folder holds at most maxBytes.
   void trim(std::uintmax_t maxBytes) const;
 

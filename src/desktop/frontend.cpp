@@ -211,7 +211,7 @@ Frontend::Frontend(Engine& engine, FrontendConfig config)
     // A browser's storage for a site is a share of its disk: the page keeps fewer pictures.
     scene_->textures().setDiskBudget(kPagePictureBudget);
     scene_->textures().writeInCaller(config_.picturesWritten ? config_.picturesWritten : [] {});
-    if (config_.pictureArriving) scene_->textures().waitForArrivals(config_.pictureArriving);
+    if (config_.pictureArriving) scene_->textures().waitForArrivals(config_.pictureArriving, config_.picturesArrived);
   }
   syncScreenSize();
 #if !defined(__EMSCRIPTEN__)  // a page plays through its own player (web/page_sound.h): no SDL audio in its module

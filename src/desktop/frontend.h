@@ -54,9 +54,10 @@ struct FrontendConfig {
   // A page's pictures are written in the game's thread (it has no other); this is called after
   // each, so the page can copy them on (to IndexedDB).
   std::function<void()> picturesWritten = {};
-  // A page's: true while the picture file `file` is still being copied into the cache folder
-  // (TextureCache::waitForArrivals).
-  std::function<bool(const std::filesystem::path& file)> pictureArriving = {};
+  // A page's: true while the picture file `file` is still being copied into the cache folder,
+  // and whether files came in since last asked (TextureCache::waitForArrivals).
+  std::function<bool(const std::filesystem::path& file, bool canWait)> pictureArriving = {};
+  std::function<bool()> picturesArrived = {};
   // Each frame makes pictures (paints them, or reads them back) for at most about this long,
   // the rest coming in the next frames, so no first showing holds the screen up (0: no limit;
   // a page, whose one thread also runs the browser's frames, sets one).

@@ -192,6 +192,7 @@ void TextureCache::beginFrame() {
   spentMs_ = 0;
   // The page may have filled the folder meanwhile (from IndexedDB).
   if (disk_ && writeHere_) disk_->recheck();
+  if (disk_ && arrived_ && arrived_()) disk_->forgetNames();
 }
 
 void TextureCache::writeInCaller(std::function<void()> written) {
@@ -262,7 +263,7 @@ void TextureCache::writeBeforeTheFirstFrame() {
 bool TextureCache::loadFromDisk(std::string_view key, int w, int h, art::CachedPicture& out,
                                 std::string_view version) const {
   // A label still on its way into the folder is made anew: labels are never put off.
-  if (!disk_ || (arriving_ && arriving_(disk_->fileFor(key, w, h)))) return false;
+  if (!disk_ || (arriving_ && arriving_(disk_->fileFor(key, w, h), false))) return false;
   return disk_->load(key, w, h, out, version);
 }
 
@@ -534,7 +535,7 @@ TextureCache::Ref TextureCache::paintAndKeep(std::string_view key, int w, int h,
     return {};
   }
   if (arriving_ && disk_ && painting_.find(KeyView{key, w, h, look, surface}) == painting_.end() &&
-      arriving_(disk_->fileFor(diskKey_, w, h))) {
+      arriving_(disk_->fileFor(diskKey_, w, h), true)) {
     ++deferred_;
     return {};
   }

@@ -109,12 +109,16 @@ class TextureCache {
   // On: a large opaque picture asked for with `surface` (a backdrop at a phone's size: at least
   // 6 MB) is held packed (see Ref::packed), in about half its memory.
   void setPackLarge(bool on) { packLarge_ = on; }
-  // A page copies the folder in from its own storage while the game runs: `arriving(file)` is
-  // asked before a picture is looked for on the disk, and answers true while that file is still
-  // on its way. Such a picture is left for a later frame, as one over the frame's budget is,
-  // instead of being painted again (a label, which is never put off, is made anew).
-  void waitForArrivals(std::function<bool(const std::filesystem::path& file)> arriving) {
+  // A page copies the folder in from its own storage while the game runs: `arriving(file,
+  // canWait)` is asked before a picture is looked for on the disk, and answers true while that
+  // file is still on its way. Such a picture is left for a later frame, as one over the frame's
+  // budget is, instead of being painted again (a label, which is never put off and is asked with
+  // canWait false, is made anew). `arrived()`, asked as each frame begins, answers true when
+  // files came in since it was last asked.
+  using Arriving = std::function<bool(const std::filesystem::path& file, bool canWait)>;
+  void waitForArrivals(Arriving arriving, std::function<bool()> arrived) {
     arriving_ = std::move(arriving);
+    arrived_ = std::move(arrived);
   }
   // Begins a frame's look-ups: a texture not looked up since counts as unused by this frame, and
   // the frame's budget for making pictures starts afresh (a frame found unchanged ends early).
@@ -279,7 +283,8 @@ class TextureCache {
   bool packLarge_ = false;
   bool inSteps_ = true;
   std::function<void()> writeHere_;
-  std::function<bool(const std::filesystem::path&)> arriving_;
+  Arriving arriving_;
+  std::function<bool()> arrived_;
   bool trimmed_ = false;
   std::uintmax_t diskBudget_ = 192u << 20;
   std::unique_ptr<art::PictureCache> disk_;

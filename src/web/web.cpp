@@ -51,9 +51,11 @@ EM_JS(void, webPicturesNow, (), {
 // The picture cache's folder holds what IndexedDB kept (src/web/js/pictures.js).
 EM_JS(int, webPicturesReady, (), { return !Module.kickaboutPictures || Module.kickaboutPictures.ready ? 1 : 0; });
 // Whether a picture file is still being read from IndexedDB into the folder; asking also tells
-// the page which pictures a start uses, and reads an asked-for one next.
-EM_JS(int, webPictureArriving, (const char* file),
-      { return Module.kickaboutPictures && Module.kickaboutPictures.arriving(UTF8ToString(file)) ? 1 : 0; });
+// the page which pictures a start uses (and which cannot wait), and reads an asked-for one next.
+EM_JS(int, webPictureArriving, (const char* file, int canWait),
+      { return Module.kickaboutPictures && Module.kickaboutPictures.arriving(UTF8ToString(file), !!canWait) ? 1 : 0; });
+// Whether the page put pictures into the folder since last asked.
+EM_JS(int, webPicturesArrived, (), { return Module.kickaboutPictures && Module.kickaboutPictures.arrived() ? 1 : 0; });
 EM_JS(void, webFirstFrame, (), {
   if (Module.kickaboutPictures) Module.kickaboutPictures.firstFrame();
   if (Module.onFirstFrame) Module.onFirstFrame();
@@ -113,9 +115,10 @@ class WebApp {
     // The picture cache as on the desktop, in a folder src/web/js/pictures.js keeps on IndexedDB.
     config.cacheFolder = "/cache";
     config.picturesWritten = [] { webPicturesWritten(); };
-    config.pictureArriving = [](const std::filesystem::path& file) {
-      return webPictureArriving(file.filename().c_str()) != 0;
+    config.pictureArriving = [](const std::filesystem::path& file, bool canWait) {
+      return webPictureArriving(file.filename().c_str(), canWait ? 1 : 0) != 0;
     };
+    config.picturesArrived = [] { return webPicturesArrived() != 0; };
     frontend_ = std::make_unique<desktop::Frontend>(*engine_, config);
     if (!frontend_->ok()) {
       std::cerr << "kickabout: " << frontend_->error() << "\n";

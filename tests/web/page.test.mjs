@@ -144,13 +144,10 @@ test('the match stands still while the turn-me screen covers it, "Çıkış" say
 });
 
 // The page's picture cache in IndexedDB: each picture held whole, {name: {gen, size, chunks,
-// opening}}, once the page has copied out everything the game painted.
+// opening}}, once the page has copied out everything the game painted (the game writes its
+// pictures a piece at a time after its frames: the index must stand still for a second too).
 async function picturesKept(page) {
-  await page.waitForFunction(() => {
-    const p = Module.kickaboutPictures;
-    return p.firstFrameSeen && !p.copying && !p.scheduled && !p.reading.length;
-  }, null, { timeout: 30000 });
-  return page.evaluate(() => new Promise((resolve) => {
+  const read = () => page.evaluate(() => new Promise((resolve) => {
     const open = indexedDB.open('kickabout-pictures');
     open.onerror = () => resolve({});
     open.onsuccess = () => {
@@ -164,6 +161,18 @@ async function picturesKept(page) {
       tx.oncomplete = () => { db.close(); resolve(kept); };
     };
   }));
+  let last = null;
+  for (let tries = 0; tries < 30; ++tries) {
+    await page.waitForFunction(() => {
+      const p = Module.kickaboutPictures;
+      return p.firstFrameSeen && !p.copying && !p.scheduled && !p.reading.length && !p.queue.length;
+    }, null, { timeout: 30000 });
+    const kept = await read();
+    if (last && JSON.stringify(kept) === JSON.stringify(last)) return kept;
+    last = kept;
+    await page.waitForTimeout(1000);
+  }
+  throw new Error('the picture cache never settled');
 }
 
 // The settled canvas as the game drew it (it keeps its pixels between frames).
@@ -180,16 +189,18 @@ async function canvasPixels(page) {
 }
 
 // Pictures reach IndexedDB in chunks, written between frames; a second start puts them
-// together again. With every chunk there it paints nothing and its menu is the first start's,
-// pixel for pixel; with a chunk of a picture missing (a page killed halfway through writing
-// it, a damaged store) exactly that picture is painted anew, never shown from what is left.
-test('a second start draws the first one\'s pictures from their chunks, and repaints one with a chunk missing', { timeout: 120000 }, async () => {
+// together again. With every chunk there it paints none of them again (a picture painted again
+// is copied out anew, under a new generation) and its menu is the first start's, pixel for
+// pixel; with a chunk of a picture missing (a page killed halfway through writing it, a damaged
+// store) exactly that picture is painted anew, never shown from what is left. (A start may
+// also paint pictures the first never made: the opening's bar stops where a tap ends it.)
+test('a second start draws the first one\'s pictures from their chunks, and repaints one with a chunk missing', { timeout: 150000 }, async () => {
   const { context, page } = await fresh();
   await page.goto(server.url);
   await until(page, 'frame', (f) => f.draws > 0, 60);
   await finishOpening(page);
   const first = await canvasPixels(page);
-  const kept = await picturesKept(page);
+  let kept = await picturesKept(page);
   const names = Object.keys(kept);
   assert.ok(names.length > 0, 'the painted pictures reach IndexedDB');
   // One picture the opening asks for and one it does not (read before and after the first
@@ -210,15 +221,16 @@ test('a second start draws the first one\'s pictures from their chunks, and repa
     await until(page, 'frame', (a) => a.draws > 0 && a.firstFrameMs > 0, 30);
     await finishOpening(page);
     const label = damaged.length ? 'a chunk missing' : 'every chunk there';
-    // (The menu paints the next screens' backdrops ahead while it stands: the later picture may
-    // be one of those.)
-    if (damaged.length) await until(page, 'frame', (a) => a.painted >= damaged.length, 20);
+    // (The menu paints the next screens' backdrops ahead while it stands: the later picture
+    // may be one of those.)
     const again = await canvasPixels(page);
-    const f = await query(page, 'frame');
-    assert.equal(f.painted, damaged.length, `${label}: pictures painted again`);
-    assert.ok(f.loaded > 0, `${label}: pictures read back`);
+    const now = await picturesKept(page);
+    const repainted = names.filter((n) => !now[n] || now[n].gen !== kept[n].gen).sort();
+    assert.deepEqual(repainted, [...damaged].sort(), `${label}: pictures painted again`);
+    assert.ok((await query(page, 'frame')).loaded > 0, `${label}: pictures read back`);
     assert.ok(first.equals(again), `${label}: the menu differs from the first start's in ` +
       `${first.reduce((n, b, i) => n + (b !== again[i]), 0)} of ${first.length} bytes`);
+    kept = now;
   }
   await context.close();
 });

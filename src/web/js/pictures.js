@@ -6,7 +6,8 @@
 //
 // Database "kickabout-pictures", version 2 (made by src/web/shell/boot.js; version 1 kept whole
 // files in one store and is dropped on the upgrade, its pictures painted again):
-// - "index": file name -> {layout, gen, size, chunk, chunks, opening, order}: a picture held whole.
+// - "index": file name -> {layout, gen, size, chunk, chunks, opening, label, order}: a picture
+//   held whole.
 // - "chunks": [file name, gen, i] -> the file's bytes from i * chunk on (at most chunk of them).
 // A picture's chunks go one put at a time, between frames (a put of a few megabytes held a
 // phone's page for a tenth of a second); its index record goes with the last one, in the same
@@ -14,24 +15,27 @@
 // `gen` are written beside the old ones, which go when the new index record comes. A reader
 // takes a picture only with every chunk of its gen there and of the right length (and the
 // game's checksum still checks the bytes). `opening`: the game asked for the picture before
-// its first frame; a second visit reads those before its first frame (src/web/shell/boot.js),
-// the others after it, about a chunk's worth at a time, in the order the game first asked
-// for them (`order`).
+// its first frame; `label`: the game cannot wait for it (a label is made anew if it is not
+// there). A second visit reads those before its first frame (src/web/shell/boot.js), the
+// others after it, about a chunk's worth at a time, in the order the game first asked for them
+// (`order`).
 var kickaboutPictures = {
   dir: '/cache/pictures',
   layout: 2,
   chunk: 256 * 1024,  // a put of this much takes a 4x-slowed phone's main thread ~7 ms
   db: null,
-  stored: {},    // name -> {gen, mtime, opening, order}: held whole in IndexedDB
+  stored: {},    // name -> {gen, mtime, opening, label, order}: held whole in IndexedDB
   waiting: {},   // name -> its index record: in IndexedDB, not yet read into the folder
   queue: [],     // names of `waiting` in the order they are read
   reading: [],   // the names being read now
   asked: {},     // name -> when the game first asked for it (1, 2, ...)
   opening: {},   // names the game asked for before its first frame
+  labels: {},    // names the game asked for and could not wait for
   asks: 0,
   firstFrameSeen: false,
   ready: false,  // the folder holds what the first frame needs (or IndexedDB cannot be read)
   copying: null, // the picture being copied out: {name, gen, mtime, size, chunks, i}
+  moved: false,  // pictures were put into the folder since the game was told
   scheduled: false,
   failed: false,
   gen: 0,
@@ -87,17 +91,21 @@ var kickaboutPictures = {
   take: function(name, entry, bytes) {
     if (!bytes) return false;
     var self = kickaboutPictures, path = self.dir + '/' + name;
-    var s = { gen: entry.gen, mtime: -1, opening: !!entry.opening, order: entry.order };
+    var s = { gen: entry.gen, mtime: -1, opening: !!entry.opening, label: !!entry.label, order: entry.order };
     if (!FS.analyzePath(path).exists) {
       FS.writeFile(path, bytes, { canOwn: true });
       s.mtime = FS.stat(path).mtime.getTime();
-      // The game keeps the folder's names in memory and reads them again when the folder's
-      // time moves: it must move even within the millisecond of the game's own last write.
-      var t = FS.stat(self.dir).mtime.getTime() + 1;
-      FS.utime(self.dir, t, t);
+      self.moved = true;
     }
     self.stored[name] = s;
     return true;
+  },
+  // Asked by the game as each frame begins: pictures were put into the folder since (it keeps
+  // the folder's names in memory and reads them again).
+  arrived: function() {
+    var moved = kickaboutPictures.moved;
+    kickaboutPictures.moved = false;
+    return moved;
   },
   // Removes pictures from IndexedDB: [name, index record or null] each, with all their chunks.
   forget: function(list) {
@@ -116,8 +124,9 @@ var kickaboutPictures = {
   // Asked by the game before it looks for a picture in the folder: true while that file is still
   // on its way from IndexedDB (it is read next; the game draws without it meanwhile, keeping
   // its last frame for a backdrop). Also notes what the game needs before its first frame.
-  arriving: function(name) {
+  arriving: function(name, canWait) {
     var self = kickaboutPictures;
+    if (!canWait) self.labels[name] = true;
     if (!(name in self.asked)) {
       self.asked[name] = ++self.asks;
       if (!self.firstFrameSeen) self.opening[name] = true;
@@ -245,12 +254,12 @@ var kickaboutPictures = {
       tx.objectStore('chunks').put(bytes, [c.name, c.gen, c.i]);
       if (++c.i < c.chunks) return true;
       // The last chunk: the index record with it, and the older gen's chunks go.
-      var opening = !!self.opening[c.name], order = self.asked[c.name];
+      var opening = !!self.opening[c.name], label = !!self.labels[c.name], order = self.asked[c.name];
       tx.objectStore('index').put({ layout: self.layout, gen: c.gen, size: c.size, chunk: self.chunk,
-        chunks: c.chunks, opening: opening, order: order }, c.name);
+        chunks: c.chunks, opening: opening, label: label, order: order }, c.name);
       var old = self.stored[c.name];
       if (old) tx.objectStore('chunks').delete(IDBKeyRange.bound([c.name, old.gen], [c.name, old.gen, []]));
-      self.stored[c.name] = { gen: c.gen, mtime: c.mtime, opening: opening, order: order };
+      self.stored[c.name] = { gen: c.gen, mtime: c.mtime, opening: opening, label: label, order: order };
       self.copying = null;
       return true;
     }
@@ -272,13 +281,16 @@ var kickaboutPictures = {
         tx.objectStore('chunks').delete(IDBKeyRange.bound([name], [name, []]));
         delete self.stored[name];
       } else if (self.firstFrameSeen && name in self.asked &&
-                 (s.opening !== !!self.opening[name] || s.order !== self.asked[name])) {
+                 (s.opening !== !!self.opening[name] || s.label !== !!self.labels[name] ||
+                  s.order !== self.asked[name])) {
         s.opening = !!self.opening[name];
+        s.label = !!self.labels[name];
         s.order = self.asked[name];
         var r = tx.objectStore('index').get(name);
         r.onsuccess = function () {
           if (r.result && r.result.gen === s.gen) {
             r.result.opening = s.opening;
+            r.result.label = s.label;
             r.result.order = s.order;
             tx.objectStore('index').put(r.result, name);
           }

@@ -114,8 +114,9 @@ Module.kickaboutStores = (function () {
     }, function (tx) { tx.objectStore('meta').get('movedOldSave').onsuccess = function (e) { moved = e.target.result; }; });
   }
   // The pictures' index, and the chunks of the pictures the game asked for before its first frame
-  // last time, in one transaction: {db, names, entries, chunks: name -> the chunks in order}.
-  // The rest is read after the first frame, between frames (src/web/js/pictures.js).
+  // last time and of its labels (which it never puts off: one still on its way would be made
+  // anew), in one transaction: {db, names, entries, chunks: name -> the chunks in order}. The
+  // rest is read after the first frame, between frames (src/web/js/pictures.js).
   function readPictureStore(db, done) {
     var names, entries, chunks = {};
     try {
@@ -126,7 +127,8 @@ Module.kickaboutStores = (function () {
         entries = e.target.result;
         entries.forEach(function (entry, i) {
           // (A record that does not check is left to pictures.js, which removes it.)
-          if (!entry || !entry.opening || typeof names[i] !== 'string' || !Number.isSafeInteger(entry.gen)) return;
+          if (!entry || !(entry.opening || entry.label) || typeof names[i] !== 'string' ||
+              !Number.isSafeInteger(entry.gen)) return;
           store.getAll(IDBKeyRange.bound([names[i], entry.gen], [names[i], entry.gen, []])).onsuccess = function (e) {
             chunks[names[i]] = e.target.result;
           };
