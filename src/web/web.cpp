@@ -43,10 +43,10 @@ EM_JS(void, webPicturesWritten, (), {
   if (Module.kickaboutPictures) Module.kickaboutPictures.soon();
 });
 // The page hides (perhaps to close): the pictures the game has just written go to IndexedDB now,
-// not in two seconds. (The page's own hiding handler ran before the game wrote them.)
+// not between later frames. (The page's own hiding handler ran before the game wrote them.)
 EM_JS(void, webPicturesNow, (), {
   var pictures = Module.kickaboutPictures;
-  if (pictures && pictures.flush) pictures.flush();
+  if (pictures && pictures.hidden) pictures.hidden();
 });
 // The picture cache's folder holds what IndexedDB kept (src/web/js/pictures.js).
 EM_JS(int, webPicturesReady, (), { return !Module.kickaboutPictures || Module.kickaboutPictures.ready ? 1 : 0; });
