@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -93,6 +95,45 @@ TEST(AppRun, AStopSignalEndsAScriptedRunAtItsNextFrame) {
       EXPECT_EQ(WEXITSTATUS(status), exitCodeForSignal(signal));
       EXPECT_FALSE(fs::exists(save + "-wal")) << "the save was closed, its WAL folded back";
       EXPECT_EQ(reopen(save), (std::map<std::string, SaveStore::Value>{{"money", 42}}));
+    }
+  }
+}
+
+// The bots' loops waited on a clock that a stop signal had stopped: a run stopped with Ctrl-C
+// while a footballer held a button spun at full speed for ever. Each bot ends on the signal, at
+// a frame, and prints no line for a cut match.
+TEST(AppRun, AStopSignalEndsAnAutoplayRun) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"--autoplay", "--matches", "100000", "--policy", "hold-left"},
+      {"--autoplay", "--matches", "100000", "--policy", "human"},
+      {"--autoplay", "--matches", "100000", "--players", "2", "--policy", "jump"},
+      {"--autoplay", "--season"},
+  };
+  for (const auto& args : runs) {
+    for (int signal : {SIGTERM, SIGINT}) {
+      SCOPED_TRACE(args.back() + " " + strsignal(signal));
+      TempFolder folder;
+      std::vector<std::string> all = {"--headless", "--save", folder.file("save.db"), "--seed", "1"};
+      all.insert(all.end(), args.begin(), args.end());
+      GameRun run(all);
+      ASSERT_GT(run.pid, 0);
+      const std::string first = run.line();
+      ASSERT_FALSE(first.empty()) << "it played before the signal";
+      ::kill(run.pid, signal);
+      // A run that spins would hold this test for ever: it is killed after a minute instead.
+      std::jthread guard([pid = run.pid](std::stop_token stop) {
+        for (int i = 0; i < 600 && !stop.stop_requested(); ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!stop.stop_requested()) ::kill(pid, SIGKILL);
+      });
+      std::string rest, l;
+      while (!(l = run.line()).empty()) rest += l + "\n";
+      const int status = run.wait();
+      guard.request_stop();
+      ASSERT_TRUE(WIFEXITED(status)) << "it ends by itself, not by the signal";
+      EXPECT_EQ(WEXITSTATUS(status), exitCodeForSignal(signal));
+      EXPECT_EQ(rest.find("summary"), std::string::npos) << rest;
+      EXPECT_EQ(rest.find("error"), std::string::npos) << rest;
     }
   }
 }

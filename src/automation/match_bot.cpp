@@ -437,7 +437,8 @@ MatchResult playSides(Harness& h, BotPolicy policy, BotPolicy leftPolicy, Button
   double idle = 0;
   long long frame = 0;
   const double end = e.time().realtime() + kMaxMatchSeconds;
-  while (e.sceneName() == scene::kMatch && e.time().realtime() < end && frame < maxFrames) {
+  // A stop signal stops the frames (the clock with them): the loop must end on it, not spin.
+  while (e.sceneName() == scene::kMatch && e.time().realtime() < end && frame < maxFrames && !e.quitRequested()) {
     for (auto& b : bots) b->releaseTaps();
     const GameController* gc = GameController::instance.get();
     const bool live = gc && !gc->isScore && !gc->EndMatch;
@@ -544,13 +545,14 @@ int runMatchBot(Harness& harness, const BotOptions& options, std::ostream& out) 
   }
   int total = 0, bothScored = 0, humanWins = 0, draws = 0, aiWins = 0, unfinished = 0, aiScored = 0;
   double maxIdle = 0, maxJam = 0;
-  for (int i = 0; i < options.matches; ++i) {
+  for (int i = 0; i < options.matches && !e.quitRequested(); ++i) {
     const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(i);
     e.random().seed(seed);
     recorder.setSeed(seed);
     e.loadSceneNow(scene::kMatch);
     const MatchResult r = playHumanSide(harness, *policy, nullptr, *leftPolicy);
     forwardLog(e);
+    if (e.quitRequested()) break;  // stopped by a signal: a cut match is no result, nor a summary
     out << matchLine(i, seed, r) << "\n";
     total += r.left + r.right;
     if (r.left > 0 && r.right > 0) ++bothScored;
@@ -564,6 +566,11 @@ int runMatchBot(Harness& harness, const BotOptions& options, std::ostream& out) 
     if (!r.finished) ++unfinished;
     maxIdle = std::max(maxIdle, r.idleMax);
     maxJam = std::max(maxJam, r.jamMax);
+  }
+  // Stopped by a signal: the matches so far stand, a summary of them would not.
+  if (e.quitRequested()) {
+    out.flush();
+    return 1;
   }
   if (options.matches > 1 && two) {
     out << "{\"summary\":{\"players\":2,\"policy\":\"" << botPolicyName(*policy) << "\",\"policyLeft\":\""

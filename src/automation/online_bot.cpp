@@ -137,7 +137,7 @@ int runOnlineBot(Harness& h, const BotOptions& o, std::ostream& out) {
     h.frames(1);
     forward(e);
   };
-  while (OnlinePlay::current() && inLobby(play->stage()) && !play->inMatch()) {
+  while (OnlinePlay::current() && inLobby(play->stage()) && !play->inMatch() && !e.quitRequested()) {
     if (play->stage() == OnlinePlay::Stage::Knocked) play->accept();
     if (play->isHost() && Clock::now() - opened > std::chrono::duration<double>(kWaitForGuest)) break;
     turn();
@@ -152,6 +152,10 @@ int runOnlineBot(Harness& h, const BotOptions& o, std::ostream& out) {
   // one but the match draws from it.
   Random dice(o.seed * 2 + (play->isHost() ? 1 : 0));
   MatchResult r = playPacedSide(h, *policy, dice, turn, play->isHost() ? Side::Right : Side::Left);
+  if (e.quitRequested()) {  // stopped by a signal: a cut match has no result to print
+    OnlinePlay::close();
+    return 1;
+  }
   // The result screen: a few turns more, so the peer gets what it may still lack.
   for (int i = 0; i < 60 && OnlinePlay::current(); ++i) turn();
   r.digest = MatchInputs::finalDigest;

@@ -68,7 +68,7 @@ class SeasonBot {
   bool leaveMenu() {
     // A player waits for the opening's loading panel to go before reaching for a button.
     const double end = e_.time().realtime() + kOpeningSeconds;
-    while (h_.shown("panelLoading") && e_.time().realtime() < end) h_.frames(1);
+    while (h_.shown("panelLoading") && e_.time().realtime() < end && !e_.quitRequested()) h_.frames(1);
     return press("ButtonWC");
   }
 
@@ -163,7 +163,7 @@ class SeasonBot {
   // then one frame, so the screen has drawn what a player would read.
   bool waitForLoad(int loads, const std::string& scene) {
     const double end = e_.time().realtime() + kSceneSeconds;
-    while (e_.scenesLoaded() == loads && e_.time().realtime() < end) h_.frames(1);
+    while (e_.scenesLoaded() == loads && e_.time().realtime() < end && !e_.quitRequested()) h_.frames(1);
     if (e_.scenesLoaded() == loads || e_.sceneName() != scene) return false;
     h_.frames(1);
     return true;
@@ -171,6 +171,8 @@ class SeasonBot {
   // Reports why the season stopped; false, so a step can end with `return fail(...)`.
   bool fail(const std::string& why) {
     forwardLog();
+    // A stop signal ends the run where it is: that is no fault of the season's.
+    if (e_.quitRequested()) return false;
     out_ << Json{{"error", why}, {"matchday", matchday_}}.dump() << "\n";
     out_.flush();
     return false;
