@@ -174,9 +174,14 @@ var earlyContext = (function () {
     // At the size the game will give it (web.cpp's canvasPixels: the CSS box at a pixel ratio
     // of at most 2, turned to landscape under the turn-me screen), so the context is never
     // resized before the first frame (src/web/js/canvas-size.js); a wrong guess costs a resize.
-    var c = Module.canvas, box = c.getBoundingClientRect(), ratio = Math.min(2, Math.max(1, window.devicePixelRatio || 1));
+    var c = Module.canvas, box = c.getBoundingClientRect(),
+        ratio = Math.min(2, Math.max(1, window.devicePixelRatio || 1));
     var w = Math.max(1, Math.round(box.width * ratio)), h = Math.max(1, Math.round(box.height * ratio));
-    if (h > w && matchMedia('(orientation: portrait) and (max-width: 900px)').matches) { var t = w; w = h; h = t; }
+    if (h > w && matchMedia('(orientation: portrait) and (max-width: 900px)').matches) {
+      var t = w;
+      w = h;
+      h = t;
+    }
     c.width = w;
     c.height = h;
     try {
