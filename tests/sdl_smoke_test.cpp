@@ -472,6 +472,28 @@ TEST_F(DesktopTest, TurkishLettersAllHaveGlyphs) {
   EXPECT_FALSE(frontend.scene().texts().covers("\xe4\xb8\x80", false));  // a CJK ideograph: no glyph
 }
 
+// A face from a file is read at offsets as FreeType asks, never mapped: every read gives the
+// file's own bytes, a read across the end stops at it, and one past it gives nothing.
+TEST(DesktopText, AFontFileReadsBackItsOwnBytes) {
+  art::FontFiles files;
+  const art::FontFace& face = files.face(false);
+  ASSERT_FALSE(face.builtIn) << "DejaVu's files are installed by scripts/deps.sh";
+  std::ifstream in(art::FontFiles::systemFolders()[0] / art::FontFiles::fileName(false), std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(face.size, bytes.size());
+  const std::size_t n = bytes.size();
+  const struct {
+    std::size_t offset, count, got;
+  } cases[] = {{0, 12, 12}, {n / 2, 4096, 4096}, {n - 5, 64, 5}, {n, 8, 0}, {n + 100, 8, 0}, {0, n, n}};
+  for (const auto& c : cases) {
+    std::vector<char> out(c.count, 'x');
+    ASSERT_EQ(face.read(c.offset, out.data(), c.count), c.got) << c.offset << " + " << c.count;
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(c.got),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(std::min(c.offset, n))))
+        << c.offset;
+  }
+}
+
 // Without the system's font files labels are still drawn, with the copy the game carries, and
 // the log says once which files were looked for and where.
 TEST(DesktopText, LabelsAreDrawnWithOrWithoutTheSystemsFontFiles) {

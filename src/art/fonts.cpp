@@ -1,10 +1,10 @@
 #include "art/fonts.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,8 +16,8 @@ namespace {
 // A font file is a few hundred kilobytes; anything far larger is not one.
 constexpr off_t kMaxFontBytes = 64 << 20;
 
-// Maps the file into face; "" when it did, else why not.
-std::string mapFile(const std::filesystem::path& path, FontFace& face) {
+// Opens the file for face; "" when it did, else why not.
+std::string openFile(const std::filesystem::path& path, FontFace& face) {
   // Not blocking on a pipe left at the name; the size says whether it is a plain file at all.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::strerror(errno);
@@ -27,17 +27,32 @@ std::string mapFile(const std::filesystem::path& path, FontFace& face) {
     why = std::strerror(errno);
   } else if (!S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > kMaxFontBytes) {
     why = "not a font file";
-  } else if (void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-             p == MAP_FAILED) {
-    why = std::strerror(errno);
   } else {
-    face.data = static_cast<const unsigned char*>(p);
+    face.fd = fd;
     face.size = static_cast<std::size_t>(st.st_size);
+    return why;
   }
   ::close(fd);
   return why;
 }
 }  // namespace
+
+std::size_t FontFace::read(std::size_t offset, void* out, std::size_t n) const {
+  if (offset >= size) return 0;
+  n = std::min(n, size - offset);
+  if (data) {
+    std::memcpy(out, data + offset, n);
+    return n;
+  }
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd, static_cast<char*>(out) + got, n - got, static_cast<off_t>(offset + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return got;
+}
 
 std::vector<std::filesystem::path> FontFiles::systemFolders() {
 #if defined(__EMSCRIPTEN__)
@@ -53,7 +68,7 @@ FontFiles::FontFiles(std::vector<std::filesystem::path> folders) : folders_(std:
 
 FontFiles::~FontFiles() {
   for (FontFace& f : faces_)
-    if (f.data && !f.builtIn) ::munmap(const_cast<unsigned char*>(f.data), f.size);
+    if (f.fd >= 0) ::close(f.fd);
 }
 
 void FontFiles::find() {
@@ -69,11 +84,11 @@ void FontFiles::find() {
     FontFace& face = faces_[bold ? 1 : 0];
     std::string tried;
     for (const auto& folder : folders_) {
-      const std::string why = mapFile(folder / fileName(bold), face);
+      const std::string why = openFile(folder / fileName(bold), face);
       if (why.empty()) break;
       tried += (tried.empty() ? "" : ", ") + (folder / fileName(bold)).string() + " (" + why + ")";
     }
-    if (face.data) continue;
+    if (face.fd >= 0) continue;
     const BuiltinFont& own = bold ? kBuiltinBold : kBuiltinRegular;
     face = {own.data, own.size, true};
     if (!missed.empty()) missed += "; ";

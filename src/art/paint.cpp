@@ -32,10 +32,26 @@ cairo_font_face_t* fontFromFile(bool bold) {
   if (tried[i]) return faces[i];
   tried[i] = true;
   if (!library && FT_Init_FreeType(&library) != 0) return nullptr;
-  static FontFiles files;  // kept for the run: the faces read from its memory
+  static FontFiles files;  // kept for the run: the faces read from it
   const FontFace& file = files.face(bold);
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(library, file.data, static_cast<FT_Long>(file.size), 0, &face) != 0) return nullptr;
+  if (file.data) {
+    if (FT_New_Memory_Face(library, file.data, static_cast<FT_Long>(file.size), 0, &face) != 0) return nullptr;
+  } else {
+    // A file is read as FreeType asks (count 0 is a seek, which always succeeds).
+    static FT_StreamRec streams[2];
+    FT_StreamRec& stream = streams[i];
+    stream.size = static_cast<unsigned long>(file.size);
+    stream.descriptor.pointer = const_cast<FontFace*>(&file);
+    stream.read = [](FT_Stream s, unsigned long offset, unsigned char* buffer, unsigned long count) -> unsigned long {
+      if (count == 0) return 0;
+      return static_cast<const FontFace*>(s->descriptor.pointer)->read(offset, buffer, count);
+    };
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &stream;
+    if (FT_Open_Face(library, &args, 0, &face) != 0) return nullptr;
+  }
   faces[i] = cairo_ft_font_face_create_for_ft_face(face, 0);  // kept for the run, as the face
   return faces[i];
 }

@@ -30,6 +30,40 @@ std::vector<std::string> splitLines(std::string_view text) {
   return lines;
 }
 
+// A face as a stream of its own (each font has its place in it): a built-in face from memory,
+// a file read at offsets, so none of the file is mapped into the game.
+SDL_RWops* fontStream(const art::FontFace& face) {
+  if (face.data) return SDL_RWFromConstMem(face.data, static_cast<int>(face.size));
+  struct Place {
+    const art::FontFace* face;
+    Sint64 at = 0;
+  };
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->hidden.unknown.data1 = new Place{&face};
+  rw->size = [](SDL_RWops* r) { return static_cast<Sint64>(static_cast<Place*>(r->hidden.unknown.data1)->face->size); };
+  rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+    auto* p = static_cast<Place*>(r->hidden.unknown.data1);
+    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? p->at : static_cast<Sint64>(p->face->size);
+    if (base + offset < 0) return SDL_SetError("seek before the start of a font");
+    return p->at = base + offset;
+  };
+  rw->read = [](SDL_RWops* r, void* out, std::size_t size, std::size_t count) -> std::size_t {
+    auto* p = static_cast<Place*>(r->hidden.unknown.data1);
+    if (size == 0) return 0;
+    const std::size_t got = p->face->read(static_cast<std::size_t>(p->at), out, size * count);
+    p->at += static_cast<Sint64>(got);
+    return got / size;
+  };
+  rw->write = [](SDL_RWops*, const void*, std::size_t, std::size_t) -> std::size_t { return 0; };
+  rw->close = [](SDL_RWops* r) {
+    delete static_cast<Place*>(r->hidden.unknown.data1);
+    SDL_FreeRW(r);
+    return 0;
+  };
+  return rw;
+}
+
 int widthOf(TTF_Font* f, const std::string& s) {
   int w = 0, h = 0;
   if (s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
@@ -95,7 +129,7 @@ TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
     if (const std::string note = files_.fallbackNote(); !note.empty()) log_.line("desktop: " + note);
   }
   const art::FontFace& file = files_.face(bold);
-  TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(file.data, static_cast<int>(file.size)), 1, pixelSize);
+  TTF_Font* f = TTF_OpenFontRW(fontStream(file), 1, pixelSize);
   if (!f) {
     if (!warned_) log_.line(std::string("desktop: cannot open the font, labels are skipped: ") + TTF_GetError());
   } else {
