@@ -1243,6 +1243,20 @@ TEST(DesktopBlend, AFadedOrTintedPictureBlendsAsItsAlphaAndTintSay) {
   SDL_FreeSurface(picture);
 }
 
+// Frames of a match with the human's footballer running one way and the other for a second
+// each, drawn and presented as the window does.
+void playToAndFro(Harness& h, Frontend& frontend, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    if (i % 60 == 0) {
+      h.up(i % 120 ? "btnMoveLeft" : "btnMoveRight");
+      h.down(i % 120 ? "btnMoveRight" : "btnMoveLeft");
+    }
+    h.frames(1);
+    frontend.draw();
+    frontend.present();
+  }
+}
+
 // A packed picture gives back its exact pixels, whatever part is read and in whatever order
 // (tiles coming and going from their slots), and read back from its words; damaged words are
 // refused.
@@ -1329,15 +1343,7 @@ TEST(DesktopPacked, ScreensDrawnFromPackedPicturesLookAsFromTheirTextures) {
     Frontend frontend(engine, {.width = c.w, .height = c.h, .offscreen = true, .sound = false});
     ASSERT_TRUE(frontend.ok()) << frontend.error();
     engine.loadSceneNow(c.scene);
-    for (int i = 0; i < c.frames; ++i) {
-      if (i % 60 == 0) {
-        h.up(i % 120 ? "btnMoveLeft" : "btnMoveRight");
-        h.down(i % 120 ? "btnMoveRight" : "btnMoveLeft");
-      }
-      h.frames(1);
-      frontend.draw();
-      frontend.present();
-    }
+    playToAndFro(h, frontend, c.frames);
     int w = 0, hh = 0;
     const auto shown = frontend.readPixels(w, hh);
     // The same moment drawn whole from a cold cache, the pictures packed and not.
@@ -1372,17 +1378,7 @@ TEST(DesktopCache, ARunningMatchMakesEachPictureOnce) {
   Frontend frontend(engine, {.width = 2400, .height = 1080, .offscreen = true, .sound = false});
   ASSERT_TRUE(frontend.ok()) << frontend.error();
   engine.loadSceneNow("Game");
-  auto play = [&](int frames) {
-    for (int i = 0; i < frames; ++i) {
-      if (i % 60 == 0) {
-        h.up(i % 120 ? "btnMoveLeft" : "btnMoveRight");
-        h.down(i % 120 ? "btnMoveRight" : "btnMoveLeft");
-      }
-      h.frames(1);
-      frontend.draw();
-      frontend.present();
-    }
-  };
+  auto play = [&](int frames) { playToAndFro(h, frontend, frames); };
   play(300);
   const auto painted = frontend.scene().textures().painted();
   play(300);
