@@ -244,10 +244,15 @@ class WebApp {
       const std::vector<std::uint32_t> shown = frontend_->readPixels(w, h);
       frontend_->draw(true);
       const std::vector<std::uint32_t> full = frontend_->readPixels(fw, fh);
-      std::size_t differ = shown.size() == full.size() ? 0 : full.size();
-      for (std::size_t i = 0; i < shown.size() && i < full.size(); ++i) differ += shown[i] != full[i];
-      out << "{\"inPart\":" << frontend_->framesInPart() << ",\"pixels\":" << full.size() << ",\"differ\":" << differ
-          << "}\n";
+      std::size_t differ = shown.size() == full.size() ? 0 : full.size(), first = full.size();
+      for (std::size_t i = 0; i < shown.size() && i < full.size(); ++i)
+        if (shown[i] != full[i] && differ++ == 0) first = i;
+      out << "{\"inPart\":" << frontend_->framesInPart() << ",\"pixels\":" << full.size() << ",\"differ\":" << differ;
+      // Where it went wrong first, so a failure says what to look at.
+      if (first < full.size() && w > 0)
+        out << ",\"first\":[" << first % w << "," << first / w << "],\"shown\":" << shown[first]
+            << ",\"whole\":" << full[first] << ",\"size\":[" << w << "," << h << "]";
+      out << "}\n";
       return out.str();
     }
     if (command == "covered") {  // an advert card or the rating dialog is over the game

@@ -130,7 +130,7 @@ test('frames drawn in part leave the canvas as whole frames would', { timeout: 3
   await lift();
   assert.ok(check.inPart > 30, `frames drawn in part: ${check.inPart}`);
   assert.ok(check.pixels > 0, 'the canvas was read');
-  assert.equal(check.differ, 0, `pixels unlike a whole drawing: ${check.differ} of ${check.pixels}`);
+  assert.equal(check.differ, 0, `pixels unlike a whole drawing: ${check.differ} of ${check.pixels}: ${JSON.stringify(check)}`);
 });
 
 // The rest of the match plays out on the page's own clock: about 90 s, plus 2 s for each goal.
